@@ -1,0 +1,53 @@
+# Shared by scripts/run and scripts/test: install what is missing, then build.
+# shellcheck shell=bash
+
+NITEIRU_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+
+# What building and running the program needs.
+NITEIRU_RUN_PACKAGES=(
+    cmake ninja-build g++ pkg-config
+    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+    fonts-liberation2 fonts-ipafont-gothic
+    libgtest-dev libbenchmark-dev
+)
+
+# What the tests need on top: an X server and a way to drive it and look at it
+# (Xlib's headers for the screenshots), clang's fuzzing runtime, and the desktop
+# metadata validators.
+NITEIRU_TEST_PACKAGES=(
+    xvfb xauth xdotool imagemagick libx11-dev
+    clang-14 libclang-rt-14-dev
+    desktop-file-utils appstream lintian dpkg-dev file
+)
+
+niteiru_missing_packages() {
+    local package
+    for package in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+            printf '%s\n' "$package"
+        fi
+    done
+}
+
+# Installs with apt-get only what is missing; one update, and none when nothing is.
+niteiru_install_missing() {
+    local missing
+    mapfile -t missing < <(niteiru_missing_packages "$@")
+    if ((${#missing[@]} == 0)); then
+        return 0
+    fi
+    echo "Installing: ${missing[*]}"
+    local sudo=()
+    if ((EUID != 0)); then
+        sudo=(sudo)
+    fi
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}"
+}
+
+niteiru_build() {
+    local preset="$1"
+    cmake --preset "$preset" -S "$NITEIRU_ROOT" >/dev/null
+    cmake --build --preset "$preset"
+}
