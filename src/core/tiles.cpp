@@ -1,0 +1,42 @@
+#include "tiles.h"
+
+#include "block_copy.h"
+#include "errors.h"
+#include "smoothing.h"
+
+#include <string>
+
+namespace niteiru {
+
+TTileRects makeTileRects() {
+    TTileRects rects{};
+    std::size_t index = 0;
+    for (int top = 0; top < PictureHeight; top += TileSize) {
+        for (int left = 0; left < PictureWidth; left += TileSize) {
+            rects[index++] = Bounds(left, top, TileSize, TileSize);
+        }
+    }
+    return rects;
+}
+
+void captureTile(const TBitmap& source, const TTileRects& rects, int index, TBitmap& tile) {
+    if (index < 0 || index >= TileCount) {
+        throw EInvalidGraphicOperation("Tile " + std::to_string(index) + " does not exist");
+    }
+    const TRect& rect = rects[static_cast<std::size_t>(index)];
+    copyRegion(source, rect.Left, rect.Top, tile);
+}
+
+bool captureTemplate(const TBitmap& source, const TTileRects& rects, int itemIndex,
+                     bool smoothTemplate, int passes, TBitmap& templ) {
+    if (itemIndex == -1) {
+        return false;
+    }
+    captureTile(source, rects, itemIndex, templ);
+    if (smoothTemplate) {
+        runSmoothingPasses(templ, passes);
+    }
+    return true;
+}
+
+} // namespace niteiru
