@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QApplication>
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace niteiru {
+
+// The application object: start-up in three steps, and the default handler for
+// exceptions that escape an event handler.
+class TApplication : public QApplication {
+    Q_OBJECT
+
+public:
+    TApplication(int& argc, char** argv);
+
+    // Registers the font substitutions the layout's family names rely on.
+    void Initialize();
+
+    // Creates the form; its construction runs its OnCreate handler. The first
+    // form created becomes the main window.
+    template <typename Form> void CreateForm(Form*& reference) {
+        auto form = std::make_unique<Form>();
+        reference = form.get();
+        m_forms.push_back(std::move(form));
+    }
+
+    // Shows the main window and runs the event loop until it is closed; then
+    // destroys the main window. Returns the exit code.
+    int Run();
+
+    // The application's title: the program file's name without folder and
+    // extension.
+    [[nodiscard]] QString Title() const;
+
+    // Shows the message of the exception in flight (or of `error`) in an error
+    // box. The box opens once the current event has been handled, so that a
+    // failing paint cannot open boxes within itself; an identical message that
+    // is already on screen is not shown twice.
+    void HandleException(const std::exception& error);
+    void HandleException();
+
+    // Runs `handler`, passing whatever escapes it to HandleException.
+    static void invokeHandler(const std::function<void()>& handler);
+
+    // The error box text for a message: a "." is appended when the last
+    // character sorts after ".".
+    [[nodiscard]] static QString errorBoxText(const QString& message);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+signals:
+    // Emitted when an error box is about to open, with its text.
+    void errorBoxShown(const QString& text);
+
+private:
+    void showErrorBox(const QString& text);
+
+    // The forms in order of creation; the first is the main window.
+    std::vector<std::unique_ptr<QWidget>> m_forms;
+    QString m_pendingOrShownText;
+};
+
+// The one application object, like the global the handlers are used to.
+[[nodiscard]] TApplication* Application();
+
+} // namespace niteiru

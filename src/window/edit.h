@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QLineEdit>
+
+namespace niteiru {
+
+// A one-line text field that reports every change of its text.
+class TEdit : public QLineEdit {
+    Q_OBJECT
+
+public:
+    explicit TEdit(QWidget* parent = nullptr);
+
+    [[nodiscard]] QString Text() const { return text(); }
+
+signals:
+    void OnChange(QObject* Sender);
+};
+
+} // namespace niteiru

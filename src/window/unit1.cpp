@@ -1,0 +1,230 @@
+#include "unit1.h"
+
+#include "application.h"
+#include "core/block_copy.h"
+#include "core/palette.h"
+#include "core/score.h"
+#include "core/smoothing.h"
+
+#include <QEvent>
+#include <QLocale>
+
+#include <array>
+
+namespace niteiru {
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+QColor toQColor(TRgb color) {
+    return {color.red, color.green, color.blue};
+}
+
+// Horizontal place of the parts of a list row, from the row's left edge.
+constexpr int IndexLeft = 5;
+constexpr int IndexRight = 23;
+constexpr int ImageLeft = 35;
+constexpr int ImageTop = 2;
+constexpr int ResultLeft = 60;
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+    // Reading the layout creates the controls, sets their properties and binds
+    // the handlers; no handler runs before it is complete.
+    setupUi(this);
+    UpDown1->setAssociate(findChild<TEdit*>(UpDown1->AssociateName()));
+    move(192, 107);
+    readDecimalSeparator();
+    nameControlsForAssistiveTechnology();
+    ListBox1->setItemTextSource([this](int index) { return rowDescription(index); });
+    ListBox1->setItemToolTipSource([this](int index) { return rowToolTip(index); });
+    TApplication::invokeHandler([this] { emit OnCreate(this); });
+}
+
+TForm1::~TForm1() {
+    TApplication::invokeHandler([this] { emit OnDestroy(this); });
+}
+
+const TBitmap& TForm1::sourcePicture() const {
+    return Image1->Picture().Bitmap();
+}
+
+void TForm1::readDecimalSeparator() {
+    const QString separator = QLocale().decimalPoint();
+    m_decimalSeparator = separator.isEmpty() ? QStringLiteral(".") : separator;
+}
+
+void TForm1::nameControlsForAssistiveTechnology() {
+    // Each label names the control it stands over.
+    const std::array<std::pair<QWidget*, const QLabel*>, 5> named{{{PaintBox1, Label1},
+                                                                   {ListBox1, Label2},
+                                                                   {Image2, Label3},
+                                                                   {Edit1, Label9},
+                                                                   {UpDown1, Label9}}};
+    for (const auto& [control, label] : named) {
+        control->setAccessibleName(label->text().simplified());
+    }
+    Label1->setBuddy(PaintBox1);
+    Label2->setBuddy(ListBox1);
+    Label3->setBuddy(Image2);
+    Label9->setBuddy(Edit1);
+}
+
+TBitmap TForm1::treatedTile(int index) const {
+    TBitmap tile;
+    makeGrayWorkBitmap(tile, TileSize, TileSize);
+    captureTile(sourcePicture(), FTileRects, index, tile);
+    if (CheckBox1->Checked()) {
+        runSmoothingPasses(tile, UpDown1->Position());
+    }
+    return tile;
+}
+
+QString TForm1::rowDescription(int index) const {
+    if (!FTemplateBitmap || index < 0 || index >= TileCount) {
+        return {};
+    }
+    const double score = similarityScore(treatedTile(index), *FTemplateBitmap);
+    const QString number =
+        QString::fromStdString(formatScore(score, m_decimalSeparator.toStdString()));
+    const QString marker = scoreMarker(score) == '#' ? QStringLiteral(" #") : QString();
+    return QStringLiteral("%1: %2%3").arg(index).arg(number, marker);
+}
+
+QString TForm1::rowToolTip(int index) const {
+    if (!FTemplateBitmap || index < 0 || index >= TileCount) {
+        return {};
+    }
+    const std::int32_t sad = sumOfAbsoluteDifferences(treatedTile(index), *FTemplateBitmap);
+    const QLocale locale;
+    const double perPixel = static_cast<double>(sad) / (TileSize * TileSize);
+    return tr("SAD %1 · %2 gray levels per pixel on average")
+        .arg(locale.toString(sad), locale.toString(perPixel, 'f', 1));
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LocaleChange) {
+        readDecimalSeparator();
+        ListBox1->Repaint();
+    }
+}
+
+void TForm1::FormCreate(QObject* /*Sender*/) {
+    TLogPalette grayPalette;
+    fillInvertedGrayPalette(grayPalette);
+
+    FTileBitmap = std::make_unique<TBitmap>();
+    FTileBitmap->setPixelFormat(TPixelFormat::pf8bit);
+    FTileBitmap->setPalette(CreatePalette(grayPalette));
+
+    FTemplateBitmap = std::make_unique<TBitmap>();
+    FTemplateBitmap->setPixelFormat(TPixelFormat::pf8bit);
+    FTemplateBitmap->setWidth(Image2->width());
+    FTemplateBitmap->setHeight(Image2->height());
+    FTemplateBitmap->setPalette(CreatePalette(grayPalette));
+    FTemplateBitmap->FillRect(Bounds(0, 0, FTemplateBitmap->Width(), FTemplateBitmap->Height()),
+                              clWhite);
+
+    FBufferBitmap = std::make_unique<TCanvasBitmap>();
+    FBufferBitmap->setWidth(PaintBox1->width());
+    FBufferBitmap->setHeight(PaintBox1->height());
+    FBufferBitmap->Canvas().Font.Assign({PaintBox1->font(), Qt::black});
+
+    PaintBox1->setControlStyle(PaintBox1->ControlStyle() | csOpaque);
+    FTileRects = makeTileRects();
+    FTileBitmap->setWidth(TileSize);
+    FTileBitmap->setHeight(TileSize);
+
+    ListBox1->setCount(TileCount);
+    ListBox1->setItemIndex(0);
+    ListBox1Click(ListBox1);
+}
+
+void TForm1::FormDestroy(QObject* /*Sender*/) {
+    FTileBitmap.reset();
+    FTemplateBitmap.reset();
+    FBufferBitmap.reset();
+}
+
+void TForm1::ListBox1Click(QObject* /*Sender*/) {
+    // Without the bitmaps (a start-up that failed part-way) there is nothing
+    // to select into.
+    if (!FTemplateBitmap) {
+        return;
+    }
+    const bool captured =
+        captureTemplate(sourcePicture(), FTileRects, ListBox1->ItemIndex(), CheckBox2->Checked(),
+                        UpDown1->Position(), *FTemplateBitmap);
+    if (!captured) {
+        return;
+    }
+    Image2->Picture().Bitmap().Assign(*FTemplateBitmap);
+    ListBox1->Repaint();
+}
+
+void TForm1::Edit1Change(QObject* /*Sender*/) {
+    ListBox1Click(ListBox1);
+}
+
+void TForm1::CheckBox1Click(QObject* /*Sender*/) {
+    ListBox1Click(ListBox1);
+}
+
+void TForm1::ListBox1DrawItem(QWidget* /*Control*/, int Index, TRect Rect, unsigned /*State*/) {
+    if (!FTileBitmap || !FTemplateBitmap) {
+        return;
+    }
+    TCanvas& canvas = ListBox1->Canvas();
+    const TRect R = Rect;
+    canvas.FillRect(R);
+
+    captureTile(sourcePicture(), FTileRects, Index, *FTileBitmap);
+    if (CheckBox1->Checked()) {
+        runSmoothingPasses(*FTileBitmap, UpDown1->Position());
+    }
+    canvas.BitBlt(R.Left + ImageLeft, R.Top + ImageTop, FTileBitmap->Width(), FTileBitmap->Height(),
+                  *FTileBitmap, 0, 0);
+    canvas.DrawText(IntToStr(Index),
+                    TRect{R.Left + IndexLeft, R.Top, R.Left + IndexRight, R.Bottom},
+                    DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
+
+    const double score = similarityScore(*FTileBitmap, *FTemplateBitmap);
+    const std::string text = resultText(score, m_decimalSeparator.toStdString());
+    canvas.DrawText(QString::fromStdString(text),
+                    TRect{R.Left + ResultLeft, R.Top, R.Right, R.Bottom},
+                    DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+}
+
+void TForm1::PaintBox1Paint(QObject* /*Sender*/) {
+    if (!FBufferBitmap) {
+        return;
+    }
+    {
+        const TBitmapCanvasHandle handle(*FBufferBitmap);
+        TCanvas& canvas = FBufferBitmap->Canvas();
+        canvas.Draw(0, 0, sourcePicture());
+        canvas.Pen.Color = toQColor(clRed);
+        canvas.Font.Color = toQColor(clRed);
+        const int previousMode = canvas.SetBkMode(TRANSPARENT);
+        for (int i = 0; i < TileCount; ++i) {
+            const TRect& tile = FTileRects[static_cast<std::size_t>(i)];
+            const std::array<TPoint, 5> outline{{{tile.Left, tile.Top},
+                                                 {tile.Left, tile.Bottom},
+                                                 {tile.Right, tile.Bottom},
+                                                 {tile.Right, tile.Top},
+                                                 {tile.Left, tile.Top}}};
+            canvas.Polyline(outline);
+            canvas.DrawText(IntToStr(i), tile, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+        }
+        canvas.SetBkMode(previousMode);
+        canvas.Font.Color = toQColor(clBlack);
+        canvas.Pen.Color = toQColor(clBlack);
+    }
+    PaintBox1->Canvas().BitBlt(0, 0, PaintBox1->width(), PaintBox1->height(),
+                               FBufferBitmap->bitmap(), 0, 0);
+}
+
+} // namespace niteiru

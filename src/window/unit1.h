@@ -1,0 +1,75 @@
+#pragma once
+
+#include "canvas_bitmap.h"
+#include "core/bitmap.h"
+#include "core/tiles.h"
+#include "ui_Form1.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+namespace niteiru {
+
+// The window: the source picture with its grid on the left, the list of tiles
+// with their scores in the middle, the template and the settings on the right.
+// Its controls are the members that the stored layout names.
+class TForm1 : public QWidget, public Ui::Form1 {
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // What the handlers work on, for inspection; null before FormCreate has
+    // built them and after FormDestroy.
+    [[nodiscard]] const TBitmap* templateBitmap() const { return FTemplateBitmap.get(); }
+    [[nodiscard]] const TBitmap* tileBitmap() const { return FTileBitmap.get(); }
+    [[nodiscard]] const TCanvasBitmap* bufferBitmap() const { return FBufferBitmap.get(); }
+    [[nodiscard]] const TTileRects& tileRects() const { return FTileRects; }
+    [[nodiscard]] QString decimalSeparator() const { return m_decimalSeparator; }
+
+    // What row `index` says to assistive technology, such as "17: 0.93 #", and
+    // its tool tip with the SAD behind the score. Both are computed afresh from
+    // the current template and settings.
+    [[nodiscard]] QString rowDescription(int index) const;
+    [[nodiscard]] QString rowToolTip(int index) const;
+
+public slots:
+    void FormCreate(QObject* Sender);
+    void FormDestroy(QObject* Sender);
+    void PaintBox1Paint(QObject* Sender);
+    void ListBox1DrawItem(QWidget* Control, int Index, niteiru::TRect Rect, unsigned State);
+    void ListBox1Click(QObject* Sender);
+    void Edit1Change(QObject* Sender);
+    void CheckBox1Click(QObject* Sender);
+
+signals:
+    void OnCreate(QObject* Sender);
+    void OnDestroy(QObject* Sender);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    [[nodiscard]] const TBitmap& sourcePicture() const;
+    void readDecimalSeparator();
+    void nameControlsForAssistiveTechnology();
+    // Tile `index` captured and treated as the list treats it now, in a bitmap
+    // of its own so that the row drawings' scratch bitmap is left alone.
+    [[nodiscard]] TBitmap treatedTile(int index) const;
+
+    std::unique_ptr<TBitmap> FTileBitmap;
+    std::unique_ptr<TCanvasBitmap> FBufferBitmap;
+    std::unique_ptr<TBitmap> FTemplateBitmap;
+    TTileRects FTileRects{};
+    // The decimal separator of the user's locale, read at start and again
+    // whenever the locale changes.
+    QString m_decimalSeparator;
+};
+
+// The one window, set by TApplication::CreateForm.
+extern TForm1* Form1;
+
+} // namespace niteiru
