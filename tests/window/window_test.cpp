@@ -1,0 +1,387 @@
+#include "expectations.h"
+
+#include "core/resource_seam.h"
+#include "window/application.h"
+#include "window/unit1.h"
+
+#include <QMessageBox>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace niteiru;
+namespace ex = niteiru::expected;
+
+namespace {
+
+QRgb red() {
+    return qRgb(255, 0, 0);
+}
+
+QToolButton* arrow(TForm1& form, const char* name) {
+    return form.UpDown1->findChild<QToolButton*>(QString::fromLatin1(name));
+}
+
+} // namespace
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TForm1> m_form;
+
+    TForm1& form() { return *m_form; }
+
+    void clickRow(int index) {
+        const QRect rect = toQRect(form().ListBox1->ItemRect(index));
+        QTest::mouseClick(form().ListBox1->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+
+    void setPasses(int passes) {
+        while (form().UpDown1->Position() < passes) {
+            arrow(form(), "up")->click();
+        }
+        while (form().UpDown1->Position() > passes) {
+            arrow(form(), "down")->click();
+        }
+    }
+
+    void verifyWindowMatchesSettings() {
+        const ex::Settings settings = ex::settingsOf(form());
+        QCOMPARE(ex::firstDifference(ex::shownGray(*form().templateBitmap()),
+                                     ex::shownGray(ex::templateFor(settings))),
+                 QString());
+        QCOMPARE(ex::firstDifference(ex::grabWidget(*form().Image2),
+                                     ex::shownGray(ex::templateFor(settings))),
+                 QString());
+        QCOMPARE(ex::checkVisibleRows(form()), QString());
+    }
+
+private slots:
+    void init() {
+        m_form = std::make_unique<TForm1>();
+        m_form->show();
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    }
+
+    void cleanup() { m_form.reset(); }
+
+    void layout_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("text");
+        // Positions are those of the client area, inside the 4-pixel border.
+        QTest::newRow("Label1") << "Label1" << QRect(4, 4, 288, 15)
+                                << "pf8bit GrayScale (Width:360pixels / Height:480pixels)";
+        QTest::newRow("PaintBox1") << "PaintBox1" << QRect(4, 18, 360, 480) << QString();
+        QTest::newRow("Label2") << "Label2" << QRect(372, 4, 127, 15)
+                                << "Index  Image       Result";
+        QTest::newRow("Image2") << "Image2" << QRect(588, 28, 40, 40) << QString();
+        QTest::newRow("Label3") << "Label3" << QRect(540, 4, 144, 12) << "テンプレート画像のつもり";
+        QTest::newRow("Label9") << "Label9" << QRect(540, 356, 72, 12) << "平滑化の回数";
+        QTest::newRow("ListBox1") << "ListBox1" << QRect(372, 18, 161, 480) << QString();
+        QTest::newRow("Edit1") << "Edit1" << QRect(572, 380, 57, 23) << "2";
+        QTest::newRow("UpDown1") << "UpDown1" << QRect(629, 380, 15, 23) << QString();
+        QTest::newRow("CheckBox1") << "CheckBox1" << QRect(548, 420, 129, 17) << "原画像に適用";
+        QTest::newRow("CheckBox2")
+            << "CheckBox2" << QRect(548, 444, 129, 17) << "テンプレートに適用";
+    }
+
+    void layout() {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, text);
+        auto* control = form().findChild<QWidget*>(name);
+        QVERIFY(control != nullptr);
+        QCOMPARE(control->geometry(), geometry);
+        if (!text.isEmpty()) {
+            QCOMPARE(control->property("text").toString(), text);
+        }
+    }
+
+    void windowSettings() {
+        QCOMPARE(form().windowTitle(),
+                 QString("画像の「似ている度」を計算する (平滑化処理を併用)"));
+        QCOMPARE(form().size(), QSize(688, 502));
+        QVERIFY(!form().Image1->isVisible());
+        QCOMPARE(form().font().family(), QString("Arial"));
+        QCOMPARE(QFontInfo(form().font()).pixelSize(), 12);
+        QCOMPARE(form().Label4->font().family(), QString("ＭＳ ゴシック"));
+        QVERIFY(form().Edit1->isReadOnly());
+        QCOMPARE(form().UpDown1->focusPolicy(), Qt::NoFocus);
+        // The Tab key visits the list, the edit and the two boxes, in that order.
+        QWidget* next = form().ListBox1;
+        for (QWidget* expected :
+             {static_cast<QWidget*>(form().Edit1), static_cast<QWidget*>(form().CheckBox1),
+              static_cast<QWidget*>(form().CheckBox2)}) {
+            next = next->nextInFocusChain();
+            while (next->focusPolicy() == Qt::NoFocus || !next->isVisible()) {
+                next = next->nextInFocusChain();
+            }
+            QCOMPARE(next, expected);
+        }
+    }
+
+    void startUpState() {
+        QCOMPARE(form().ListBox1->Count(), 108);
+        QCOMPARE(form().ListBox1->ItemIndex(), 0);
+        QVERIFY(form().ListBox1->hasFocus());
+        QCOMPARE(form().Edit1->text(), QString("2"));
+        QCOMPARE(form().UpDown1->Position(), 2);
+        QVERIFY(form().CheckBox1->Checked());
+        QVERIFY(form().CheckBox2->Checked());
+        QCOMPARE(form().tileBitmap()->Width(), 40);
+        QVERIFY(form().tileBitmap()->isGrayWorkBitmap());
+        verifyWindowMatchesSettings();
+    }
+
+    void clickingARowMakesItTheTemplate_data() {
+        QTest::addColumn<int>("topIndex");
+        QTest::addColumn<int>("row");
+        QTest::newRow("row 3 from the top") << 0 << 3;
+        QTest::newRow("last whole row in view") << 0 << 9;
+        QTest::newRow("row 57 after scrolling") << 50 << 57;
+        QTest::newRow("row 107 at the end") << 98 << 107;
+    }
+
+    void clickingARowMakesItTheTemplate() {
+        QFETCH(int, topIndex);
+        QFETCH(int, row);
+        form().ListBox1->verticalScrollBar()->setValue(topIndex);
+        QCOMPARE(form().ListBox1->TopIndex(), topIndex);
+        QSignalSpy clicks(form().ListBox1, &TListBox::OnClick);
+        clickRow(row);
+        QCOMPARE(clicks.count(), 1);
+        QCOMPARE(form().ListBox1->ItemIndex(), row);
+        verifyWindowMatchesSettings();
+        // The template's own row, treated like the template, scores 1.00#.
+        QCOMPARE(ex::resultTextFor(row, ex::settingsOf(form()), "."), QString("1.00#"));
+    }
+
+    void keysMoveTheSelection_data() {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("down") << 0 << int(Qt::Key_Down) << 1;
+        QTest::newRow("up at the top") << 0 << int(Qt::Key_Up) << 0;
+        QTest::newRow("page down") << 0 << int(Qt::Key_PageDown) << 9;
+        QTest::newRow("page up") << 30 << int(Qt::Key_PageUp) << 21;
+        QTest::newRow("end") << 4 << int(Qt::Key_End) << 107;
+        QTest::newRow("home") << 80 << int(Qt::Key_Home) << 0;
+    }
+
+    void keysMoveTheSelection() {
+        QFETCH(int, start);
+        QFETCH(int, key);
+        QFETCH(int, expected);
+        form().ListBox1->setItemIndex(start);
+        form().ListBox1Click(form().ListBox1);
+        QTest::keyClick(form().ListBox1, static_cast<Qt::Key>(key));
+        QCOMPARE(form().ListBox1->ItemIndex(), expected);
+        verifyWindowMatchesSettings();
+    }
+
+    void upDownStaysWithinItsRange() {
+        setPasses(20);
+        QCOMPARE(form().Edit1->text(), QString("20"));
+        arrow(form(), "up")->click();
+        QCOMPARE(form().UpDown1->Position(), 20);
+        QCOMPARE(form().Edit1->text(), QString("20"));
+        verifyWindowMatchesSettings();
+
+        setPasses(0);
+        arrow(form(), "down")->click();
+        QCOMPARE(form().UpDown1->Position(), 0);
+        QCOMPARE(form().Edit1->text(), QString("0"));
+        verifyWindowMatchesSettings();
+    }
+
+    void arrowKeysInTheEditStepTheCount() {
+        form().Edit1->setFocus();
+        QTest::keyClick(form().Edit1, Qt::Key_Up);
+        QCOMPARE(form().UpDown1->Position(), 3);
+        QCOMPARE(form().Edit1->text(), QString("3"));
+        QTest::keyClick(form().Edit1, Qt::Key_Down);
+        QTest::keyClick(form().Edit1, Qt::Key_Down);
+        QCOMPARE(form().Edit1->text(), QString("1"));
+        verifyWindowMatchesSettings();
+        // Typing cannot change the count.
+        QTest::keyClicks(form().Edit1, "9");
+        QCOMPARE(form().Edit1->text(), QString("1"));
+    }
+
+    void ticksWithNoPassesChangeNoPixel() {
+        clickRow(13);
+        setPasses(0);
+        // The boxes take the focus when clicked; give it to them first so that
+        // the list's focus frame is the same in every picture.
+        form().CheckBox1->setFocus();
+        const QImage list = ex::grabListView(form());
+        const QImage templ = ex::grabWidget(*form().Image2);
+        QSignalSpy draws(form().ListBox1, &TListBox::OnDrawItem);
+        for (TCheckBox* box : {form().CheckBox1, form().CheckBox2, form().CheckBox1}) {
+            const qsizetype before = draws.count();
+            QTest::mouseClick(box, Qt::LeftButton);
+            // The selection still runs and redraws every row in view.
+            QVERIFY(draws.count() >= before + 11);
+            QCOMPARE(ex::firstDifference(ex::grabListView(form()), list), QString());
+            QCOMPARE(ex::firstDifference(ex::grabWidget(*form().Image2), templ), QString());
+        }
+    }
+
+    void untickingTheTemplateBoxShowsTheTileAsCaptured() {
+        clickRow(22);
+        QTest::mouseClick(form().CheckBox2, Qt::LeftButton);
+        QVERIFY(!form().CheckBox2->Checked());
+        ex::Settings raw = ex::settingsOf(form());
+        raw.passes = 0;
+        QCOMPARE(ex::firstDifference(ex::grabWidget(*form().Image2),
+                                     ex::shownGray(ex::templateFor(raw))),
+                 QString());
+        verifyWindowMatchesSettings();
+        // Ticked again: smoothed by the count once, never twice over.
+        QTest::mouseClick(form().CheckBox2, Qt::LeftButton);
+        verifyWindowMatchesSettings();
+    }
+
+    void rowLook() {
+        const QImage view = ex::grabListView(form());
+        const QPalette palette = form().ListBox1->palette();
+        // Row 0 is selected: highlight in its margins; row 1 is not.
+        QCOMPARE(view.pixel(30, 20), palette.color(QPalette::Highlight).rgb());
+        QCOMPARE(view.pixel(30, 44 + 20), palette.color(QPalette::Base).rgb());
+        // The focus frame inverts the selected row's edge, dot by dot.
+        const QRgb highlight = palette.color(QPalette::Highlight).rgb();
+        QCOMPARE(view.pixel(0, 0), highlight ^ 0x00ffffffu);
+        QCOMPARE(view.pixel(1, 0), highlight);
+        // The tile sits at (35, 2) of its row, pixel for pixel.
+        const QImage tile = ex::shownGray(ex::tileFor(1, ex::settingsOf(form())));
+        QCOMPARE(ex::firstDifference(view.copy(35, 44 + 2, 40, 40), tile), QString());
+        // Ten whole rows and 36 pixels of an eleventh are in view.
+        QCOMPARE(view.height(), 476);
+    }
+
+    void thePaneShowsThePictureWithItsGrid() {
+        const QImage pane = ex::grabWidget(*form().PaintBox1);
+        QCOMPARE(pane.size(), QSize(360, 480));
+        for (int y = 0; y < 480; ++y) {
+            for (int x : {0, 40, 320}) {
+                QCOMPARE(pane.pixel(x, y), red());
+            }
+            QCOMPARE(pane.pixel(359, y) == red(), y % 40 == 0);
+        }
+        for (int x = 0; x < 360; ++x) {
+            for (int y : {0, 40, 440}) {
+                QCOMPARE(pane.pixel(x, y), red());
+            }
+            QCOMPARE(pane.pixel(x, 479) == red(), x % 40 == 0);
+        }
+        const TRgb picture = ex::sourcePicture().pixelColor(20, 5);
+        QCOMPARE(pane.pixel(20, 5), qRgb(picture.red, picture.green, picture.blue));
+
+        // Each number stands in red inside its own tile, around the centre.
+        for (int tile = 0; tile < 108; ++tile) {
+            const QRect centre(40 * (tile % 9) + 8, 40 * (tile / 9) + 12, 24, 16);
+            int redPixels = 0;
+            for (int y = centre.top(); y <= centre.bottom(); ++y) {
+                for (int x = centre.left(); x <= centre.right(); ++x) {
+                    redPixels += pane.pixel(x, y) == red() ? 1 : 0;
+                }
+            }
+            QVERIFY2(redPixels >= 6, qPrintable(QString("tile %1").arg(tile)));
+        }
+
+        // Nothing else changes the pane, and painting it again gives the same.
+        clickRow(5);
+        setPasses(7);
+        QTest::mouseClick(form().CheckBox1, Qt::LeftButton);
+        QCOMPARE(ex::firstDifference(ex::grabWidget(*form().PaintBox1), pane), QString());
+
+        const TCanvas& canvas = const_cast<TCanvasBitmap*>(form().bufferBitmap())->Canvas();
+        QCOMPARE(canvas.Pen.Color, QColor(Qt::black));
+        QCOMPARE(canvas.Font.Color, QColor(Qt::black));
+        QCOMPARE(canvas.bkMode(), int(OPAQUE));
+    }
+
+    void typeToSearch() {
+        TListBox& list = *form().ListBox1;
+        QSignalSpy clicks(&list, &TListBox::OnClick);
+        clickRow(5);
+        QCOMPARE(list.ItemIndex(), 5);
+
+        // Letters find nothing and change nothing.
+        QTest::qWait(TListBox::SearchPauseMs + 50);
+        QTest::keyClicks(&list, "ab");
+        QCOMPARE(list.ItemIndex(), 5);
+
+        // One Backspace leaves "a": still nothing.
+        QTest::keyClick(&list, Qt::Key_Backspace);
+        QCOMPARE(list.ItemIndex(), 5);
+
+        // A character after a pause, then Backspace: empty text selects row 0.
+        QTest::qWait(TListBox::SearchPauseMs + 50);
+        QTest::keyClicks(&list, "x");
+        QTest::keyClick(&list, Qt::Key_Backspace);
+        QCOMPARE(list.ItemIndex(), 0);
+        verifyWindowMatchesSettings();
+
+        // Backspace after a pause selects row 0 again, and reports it.
+        const qsizetype before = clicks.count();
+        QTest::qWait(TListBox::SearchPauseMs + 50);
+        QTest::keyClick(&list, Qt::Key_Backspace);
+        QCOMPARE(list.ItemIndex(), 0);
+        QCOMPARE(clicks.count(), before + 1);
+    }
+
+    void theDecimalSeparatorFollowsTheLocale() {
+        QCOMPARE(form().decimalSeparator(), QString("."));
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        QEvent change(QEvent::LocaleChange);
+        QApplication::sendEvent(&form(), &change);
+        QCOMPARE(form().decimalSeparator(), QString(","));
+        QCOMPARE(ex::checkVisibleRows(form()), QString());
+        QLocale::setDefault(QLocale::c());
+        QApplication::sendEvent(&form(), &change);
+        QCOMPARE(form().decimalSeparator(), QString("."));
+    }
+
+    void aFailingHandlerReachesTheErrorBoxAndTheWindowGoesOn() {
+        QSignalSpy boxes(Application(), &TApplication::errorBoxShown);
+        QString shownText;
+        QTimer::singleShot(0, this, [&] {
+            // Runs once the box is open, inside its own event loop.
+            QTimer::singleShot(50, this, [&] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    shownText = box->text();
+                    QCOMPARE(box->windowTitle(), Application()->Title());
+                    QCOMPARE(box->icon(), QMessageBox::Critical);
+                    box->accept();
+                }
+            });
+        });
+        ResourceSeam::failNthAllocation(1);
+        clickRow(4);
+        ResourceSeam::failNthAllocation(0);
+        QTRY_COMPARE(boxes.count(), 1);
+        QTRY_COMPARE(shownText, QString("Out of system resources."));
+        QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+
+        // The next selection works as if nothing had happened.
+        clickRow(6);
+        verifyWindowMatchesSettings();
+    }
+};
+
+int main(int argc, char** argv) {
+    TApplication application(argc, argv);
+    application.Initialize();
+    WindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "window_test.moc"
