@@ -1,0 +1,28 @@
+# `cpack -G DEB` in the build folder makes niteiru_<version>_<arch>.deb.
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME niteiru)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "the niteiru developers")
+set(CPACK_PACKAGE_CONTACT "niteiru developers <niteiru@niteiru.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "see how alike the tiles of a gray picture are")
+set(CPACK_PACKAGE_DESCRIPTION
+"A desktop program that cuts a 360x480 gray picture into 108 tiles of 40x40
+pixels. Pick one tile as the template and a list shows every tile's likeness
+score against it (1 - SAD/408000), with an optional 3x3 smoothing filter
+applied 0 to 20 times. Made for learning and teaching how a simple
+patch-likeness measure behaves.")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_PACKAGE_NAME niteiru)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The libraries come from dpkg-shlibdeps; the fonts the window names and Qt's
+# X11 platform plugin are needed at run time only.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fonts-ipafont-gothic, qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+include(CPack)
