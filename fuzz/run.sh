@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds the fuzzers (fuzz preset) and runs each for a fixed time budget, from
+# the committed seeds plus the built-in picture. Fails on any crash, leak,
+# sanitizer report or timeout.
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+seconds="${NITEIRU_FUZZ_SECONDS:-60}"
+
+cmake --preset fuzz -S "$root" >/dev/null
+cmake --build --preset fuzz
+
+work="$root/build-fuzz/corpus/picture_block"
+mkdir -p "$work"
+cp "$root/resources/source_picture.blk" "$work/built_in_picture"
+
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+"$root/build-fuzz/fuzz/picture_block_fuzzer" \
+    -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=262144 \
+    -print_final_stats=1 -artifact_prefix="$root/build-fuzz/" \
+    "$work" "$root/fuzz/corpus/picture_block" 2>&1 | grep -Ev "^\"|dictionary" | tail -n 12
+exit "${PIPESTATUS[0]}"
