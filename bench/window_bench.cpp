@@ -1,0 +1,83 @@
+#include "window/application.h"
+#include "window/unit1.h"
+
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace niteiru;
+
+namespace {
+
+std::unique_ptr<TForm1> shownForm() {
+    auto form = std::make_unique<TForm1>();
+    form->show();
+    form->activateWindow();
+    if (!QTest::qWaitForWindowExposed(form.get())) {
+        return nullptr;
+    }
+    return form;
+}
+
+// One template selection with both boxes ticked: the template captured and
+// smoothed, Image2 updated, and every row in view redrawn before it returns.
+void BM_TemplateSelection(benchmark::State& state) {
+    const auto form = shownForm();
+    if (!form) {
+        state.SkipWithError("the window could not be shown");
+        return;
+    }
+    form->UpDown1->setPosition(static_cast<int>(state.range(0)));
+    int row = 0;
+    for (auto _ : state) {
+        form->ListBox1->setItemIndex(row);
+        form->ListBox1Click(form->ListBox1);
+        row = (row + 1) % form->ListBox1->Count();
+    }
+}
+BENCHMARK(BM_TemplateSelection)->Arg(0)->Arg(2)->Arg(20)->Unit(benchmark::kMillisecond);
+
+// One paint of the picture pane: picture, grid and numbers into the back
+// buffer, then the buffer to the screen.
+void BM_PanePaint(benchmark::State& state) {
+    const auto form = shownForm();
+    if (!form) {
+        state.SkipWithError("the window could not be shown");
+        return;
+    }
+    for (auto _ : state) {
+        form->PaintBox1->repaint();
+    }
+}
+BENCHMARK(BM_PanePaint)->Unit(benchmark::kMillisecond);
+
+// From nothing to a window that has painted all of itself once.
+void BM_StartUpToFirstPaint(benchmark::State& state) {
+    for (auto _ : state) {
+        auto form = std::make_unique<TForm1>();
+        form->show();
+        QCoreApplication::processEvents();
+        form->repaint();
+        benchmark::DoNotOptimize(form.get());
+        state.PauseTiming();
+        form.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartUpToFirstPaint)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    TApplication application(argc, argv);
+    application.Initialize();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
