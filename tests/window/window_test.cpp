@@ -1,15 +1,19 @@
 #include "expectations.h"
 
 #include "core/resource_seam.h"
+#include "core/score.h"
 #include "window/application.h"
 #include "window/unit1.h"
 
+#include <QAccessible>
+#include <QHelpEvent>
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <memory>
 
@@ -348,6 +352,76 @@ private slots:
         QLocale::setDefault(QLocale::c());
         QApplication::sendEvent(&form(), &change);
         QCOMPARE(form().decimalSeparator(), QString("."));
+    }
+
+    void controlsAreNamedForAssistiveTechnology_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("picture pane") << "PaintBox1"
+                                      << "pf8bit GrayScale (Width:360pixels / Height:480pixels)";
+        QTest::newRow("tile list") << "ListBox1"
+                                   << "Index Image Result";
+        QTest::newRow("template") << "Image2"
+                                  << "テンプレート画像のつもり";
+        QTest::newRow("pass count") << "Edit1"
+                                    << "平滑化の回数";
+        QTest::newRow("up-down") << "UpDown1"
+                                 << "平滑化の回数";
+        QTest::newRow("tile box") << "CheckBox1"
+                                  << "原画像に適用";
+        QTest::newRow("template box") << "CheckBox2"
+                                      << "テンプレートに適用";
+    }
+
+    void controlsAreNamedForAssistiveTechnology() {
+        QFETCH(QString, control);
+        QFETCH(QString, name);
+        QAccessibleInterface* accessible =
+            QAccessible::queryAccessibleInterface(form().findChild<QWidget*>(control));
+        QVERIFY(accessible != nullptr);
+        QCOMPARE(accessible->text(QAccessible::Name), name);
+    }
+
+    void rowsTellTheirNumberAndResult() {
+        form().ListBox1->setTopIndex(10);
+        clickRow(17);
+        QCOMPARE(form().ListBox1->ItemIndex(), 17);
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(form().ListBox1);
+        QCOMPARE(list->role(), QAccessible::List);
+        QCOMPARE(list->childCount(), 108);
+        const ex::Settings settings = ex::settingsOf(form());
+        for (int row : {0, 17, 50, 107}) {
+            // "0.93#" is read out as "17: 0.93 #", "0.87 " as "17: 0.87".
+            const QString shown = ex::resultTextFor(row, settings, ".");
+            const QString spoken = shown.endsWith('#') ? shown.chopped(1) + " #" : shown.chopped(1);
+            QAccessibleInterface* item = list->child(row);
+            QCOMPARE(item->role(), QAccessible::ListItem);
+            QCOMPARE(item->text(QAccessible::Name), QString("%1: %2").arg(row).arg(spoken));
+            QCOMPARE(item->state().selected, row == 17);
+            QCOMPARE(list->indexOfChild(item), row);
+        }
+        QCOMPARE(list->child(17)->text(QAccessible::Name), QString("17: 1.00 #"));
+        QCOMPARE(list->focusChild(), list->child(17));
+    }
+
+    void rowToolTipExplainsTheScore() {
+        const ex::Settings settings = ex::settingsOf(form());
+        for (int row : {0, 5, 40}) {
+            const std::int32_t sad =
+                sumOfAbsoluteDifferences(ex::tileFor(row, settings), ex::templateFor(settings));
+            const QString expected = QString("SAD %1 · %2 gray levels per pixel on average")
+                                         .arg(QLocale().toString(sad))
+                                         .arg(QLocale().toString(sad / 1600.0, 'f', 1));
+            QCOMPARE(form().rowToolTip(row), expected);
+        }
+        QCOMPARE(form().rowToolTip(0), QString("SAD 0 · 0.0 gray levels per pixel on average"));
+
+        // Hovering row 5 shows its tool tip.
+        QWidget* view = form().ListBox1->viewport();
+        const QPoint at = toQRect(form().ListBox1->ItemRect(5)).center();
+        QHelpEvent hover(QEvent::ToolTip, at, view->mapToGlobal(at));
+        QApplication::sendEvent(view, &hover);
+        QTRY_COMPARE(QToolTip::text(), form().rowToolTip(5));
     }
 
     void aFailingHandlerReachesTheErrorBoxAndTheWindowGoesOn() {
