@@ -19,5 +19,6 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 "$root/build-fuzz/fuzz/picture_block_fuzzer" \
     -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=262144 \
     -print_final_stats=1 -artifact_prefix="$root/build-fuzz/" \
-    "$work" "$root/fuzz/corpus/picture_block" 2>&1 | grep -Ev "^\"|dictionary" | tail -n 12
+    "$work" "$root/fuzz/corpus/picture_block" 2>&1 |
+    grep -Ev '^#[0-9]+|^"|dictionary|^INFO' | tail -n 40
 exit "${PIPESTATUS[0]}"
