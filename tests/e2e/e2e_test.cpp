@@ -1,14 +1,10 @@
 // The built program in an X server of its own (Xvfb), driven with xdotool the
 // way a user would, its window looked at through screenshots of the screen.
 
-#include "core/bitmap.h"
-#include "core/errors.h"
-#include "core/picture_block.h"
-#include "core/smoothing.h"
 #include "core/tiles.h"
+#include "picture_expectations.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QImage>
 #include <QPoint>
 #include <QProcess>
@@ -26,9 +22,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <span>
 
 using namespace niteiru;
+using namespace niteiru::expected;
 
 namespace {
 
@@ -84,77 +80,8 @@ QPoint rowCentre(int row) {
 
 constexpr QRgb Red = 0xffff0000;
 
-// What decides the pixels checked here.
-struct Settings {
-    int selectedRow = 0;
-    int passes = 2;
-    bool smoothTiles = true;
-    bool smoothTemplate = true;
-};
-
-const TBitmap& sourcePicture() {
-    static const TBitmap picture = [] {
-        QFile file(QStringLiteral(NITEIRU_SOURCE_PICTURE));
-        if (!file.open(QIODevice::ReadOnly)) {
-            throw EInvalidGraphic("cannot open " NITEIRU_SOURCE_PICTURE);
-        }
-        const QByteArray block = file.readAll();
-        return decodePictureBlock(std::span(reinterpret_cast<const std::uint8_t*>(block.data()),
-                                            static_cast<std::size_t>(block.size())));
-    }();
-    return picture;
-}
-
-// A gray work bitmap as it shows: value v in gray 255 - v.
-QImage shownGray(const TBitmap& bitmap) {
-    QImage image(bitmap.Width(), bitmap.Height(), QImage::Format_RGB32);
-    for (int y = 0; y < bitmap.Height(); ++y) {
-        const std::uint8_t* row = bitmap.constScanLine(y);
-        for (int x = 0; x < bitmap.Width(); ++x) {
-            const int gray = 255 - row[x];
-            image.setPixel(x, y, qRgb(gray, gray, gray));
-        }
-    }
-    return image;
-}
-
-QImage templateFor(const Settings& settings) {
-    TBitmap templ;
-    makeGrayWorkBitmap(templ, TileSize, TileSize);
-    captureTemplate(sourcePicture(), makeTileRects(), settings.selectedRow, settings.smoothTemplate,
-                    settings.passes, templ);
-    return shownGray(templ);
-}
-
-QImage tileFor(int index, const Settings& settings) {
-    TBitmap tile;
-    makeGrayWorkBitmap(tile, TileSize, TileSize);
-    captureTile(sourcePicture(), makeTileRects(), index, tile);
-    if (settings.smoothTiles) {
-        runSmoothingPasses(tile, settings.passes);
-    }
-    return shownGray(tile);
-}
-
 QString describe(QRgb pixel) {
     return QStringLiteral("#%1").arg(pixel & 0xffffff, 6, 16, QChar('0'));
-}
-
-// The first pixel where `actual` differs from `wanted`, or an empty string.
-QString firstDifference(const QImage& actual, const QImage& wanted) {
-    for (int y = 0; y < wanted.height(); ++y) {
-        for (int x = 0; x < wanted.width(); ++x) {
-            const QRgb a = actual.pixel(x, y) | 0xff000000;
-            const QRgb b = wanted.pixel(x, y) | 0xff000000;
-            if (a != b) {
-                return QStringLiteral("(%1, %2) shows %3, wanted %4")
-                    .arg(x)
-                    .arg(y)
-                    .arg(describe(a), describe(b));
-            }
-        }
-    }
-    return {};
 }
 
 // The picture pane's grid: columns 0, 40, ..., 320 and lines 0, 40, ..., 440
@@ -387,13 +314,14 @@ private:
         const auto part = [&](QPoint topLeft) {
             return shot.copy(QRect(topLeft - covered.topLeft(), QSize(TileSize, TileSize)));
         };
-        if (QString difference = firstDifference(part(Image2TopLeft), templateFor(settings));
+        if (QString difference =
+                firstDifference(part(Image2TopLeft), shownGray(templateFor(settings)));
             !difference.isEmpty()) {
             return QStringLiteral("Image2 ") + difference;
         }
         for (int row = 0; row < WholeRowsInView; ++row) {
             const QPoint tile = FirstRowTileTopLeft + QPoint(0, RowHeight * row);
-            if (QString difference = firstDifference(part(tile), tileFor(row, settings));
+            if (QString difference = firstDifference(part(tile), shownGray(tileFor(row, settings)));
                 !difference.isEmpty()) {
                 return QStringLiteral("tile of row %1 ").arg(row) + difference;
             }

@@ -1,98 +1,12 @@
 #include "expectations.h"
 
-#include "core/errors.h"
-#include "core/picture_block.h"
-#include "core/score.h"
-#include "core/smoothing.h"
-#include "core/tiles.h"
-
-#include <QFile>
 #include <QPainter>
-
-#include <span>
 
 namespace niteiru::expected {
 
 Settings settingsOf(TForm1& form) {
     return {form.ListBox1->ItemIndex(), form.UpDown1->Position(), form.CheckBox1->Checked(),
             form.CheckBox2->Checked()};
-}
-
-const TBitmap& sourcePicture() {
-    static const TBitmap picture = [] {
-        QFile file(QStringLiteral(NITEIRU_SOURCE_PICTURE));
-        if (!file.open(QIODevice::ReadOnly)) {
-            throw EInvalidGraphic("cannot open " NITEIRU_SOURCE_PICTURE);
-        }
-        const QByteArray block = file.readAll();
-        return decodePictureBlock(std::span(reinterpret_cast<const std::uint8_t*>(block.data()),
-                                            static_cast<std::size_t>(block.size())));
-    }();
-    return picture;
-}
-
-TBitmap templateFor(const Settings& settings) {
-    TBitmap templ;
-    makeGrayWorkBitmap(templ, TileSize, TileSize);
-    captureTemplate(sourcePicture(), makeTileRects(), settings.selectedRow, settings.smoothTemplate,
-                    settings.passes, templ);
-    return templ;
-}
-
-TBitmap tileFor(int index, const Settings& settings) {
-    TBitmap tile;
-    makeGrayWorkBitmap(tile, TileSize, TileSize);
-    captureTile(sourcePicture(), makeTileRects(), index, tile);
-    if (settings.smoothTiles) {
-        runSmoothingPasses(tile, settings.passes);
-    }
-    return tile;
-}
-
-QString resultTextFor(int index, const Settings& settings, const QString& separator) {
-    return resultTextFor(index, settings, separator, templateFor(settings));
-}
-
-QString resultTextFor(int index, const Settings& settings, const QString& separator,
-                      const TBitmap& templ) {
-    const double score = similarityScore(tileFor(index, settings), templ);
-    return QString::fromStdString(resultText(score, separator.toStdString()));
-}
-
-QImage shownGray(const TBitmap& bitmap) {
-    QImage image(bitmap.Width(), bitmap.Height(), QImage::Format_RGB32);
-    for (int y = 0; y < bitmap.Height(); ++y) {
-        const std::uint8_t* row = bitmap.constScanLine(y);
-        for (int x = 0; x < bitmap.Width(); ++x) {
-            const int gray = 255 - row[x];
-            image.setPixel(x, y, qRgb(gray, gray, gray));
-        }
-    }
-    return image;
-}
-
-QString firstDifference(const QImage& actual, const QImage& wanted) {
-    if (actual.size() != wanted.size()) {
-        return QStringLiteral("size %1x%2 vs %3x%4")
-            .arg(actual.width())
-            .arg(actual.height())
-            .arg(wanted.width())
-            .arg(wanted.height());
-    }
-    for (int y = 0; y < actual.height(); ++y) {
-        for (int x = 0; x < actual.width(); ++x) {
-            const QRgb a = actual.pixel(x, y);
-            const QRgb b = wanted.pixel(x, y);
-            if (a != b) {
-                return QStringLiteral("(%1, %2): %3 vs %4")
-                    .arg(x)
-                    .arg(y)
-                    .arg(a, 8, 16, QLatin1Char('0'))
-                    .arg(b, 8, 16, QLatin1Char('0'));
-            }
-        }
-    }
-    return {};
 }
 
 QImage rowFor(TForm1& form, int index, int rowWidth, const Settings& settings,

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/bitmap.h"
+
+#include <QImage>
+#include <QString>
+
+namespace niteiru::expected {
+
+// The settings that decide what the window shows.
+struct Settings {
+    int selectedRow = 0;
+    int passes = 2;
+    bool smoothTiles = true;
+    bool smoothTemplate = true;
+};
+
+// The built-in picture, read from the committed block rather than from the
+// program's resources.
+[[nodiscard]] const TBitmap& sourcePicture();
+
+[[nodiscard]] TBitmap templateFor(const Settings& settings);
+[[nodiscard]] TBitmap tileFor(int index, const Settings& settings);
+[[nodiscard]] QString resultTextFor(int index, const Settings& settings, const QString& separator);
+[[nodiscard]] QString resultTextFor(int index, const Settings& settings, const QString& separator,
+                                    const TBitmap& templ);
+
+// A gray work bitmap as it shows: value v in gray 255 - v.
+[[nodiscard]] QImage shownGray(const TBitmap& bitmap);
+
+// The first pixel where the two images differ, as "(x, y): #aarrggbb vs #aarrggbb",
+// or an empty string when they are equal.
+[[nodiscard]] QString firstDifference(const QImage& actual, const QImage& wanted);
+
+} // namespace niteiru::expected
