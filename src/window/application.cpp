@@ -26,7 +26,7 @@ void TApplication::Initialize() {
 
 int TApplication::Run() {
     if (m_forms.empty()) {
-        return 0;
+        return 1;
     }
     m_forms.front()->show();
     const int exitCode = exec();
@@ -57,12 +57,16 @@ void TApplication::HandleException(const std::exception& error) {
 }
 
 void TApplication::HandleException() {
+    showErrorBox(currentExceptionText());
+}
+
+QString TApplication::currentExceptionText() {
     try {
         throw;
     } catch (const std::exception& error) {
-        HandleException(error);
+        return errorBoxText(QString::fromUtf8(error.what()));
     } catch (...) {
-        showErrorBox(errorBoxText(QStringLiteral("Unknown error")));
+        return errorBoxText(QStringLiteral("Unknown error"));
     }
 }
 
@@ -83,13 +87,16 @@ void TApplication::showErrorBox(const QString& text) {
         return;
     }
     m_pendingOrShownText = text;
-    QTimer::singleShot(0, this, [this, text] {
-        emit errorBoxShown(text);
-        QMessageBox box(QMessageBox::Critical, Title(), text, QMessageBox::Ok, activeWindow());
-        box.setObjectName(QStringLiteral("errorBox"));
-        box.exec();
-        m_pendingOrShownText.clear();
-    });
+    QTimer::singleShot(0, this, [this, text] { showErrorBoxNow(text); });
+}
+
+void TApplication::showErrorBoxNow(const QString& text) {
+    m_pendingOrShownText = text;
+    emit errorBoxShown(text);
+    QMessageBox box(QMessageBox::Critical, Title(), text, QMessageBox::Ok, activeWindow());
+    box.setObjectName(QStringLiteral("errorBox"));
+    box.exec();
+    m_pendingOrShownText.clear();
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {

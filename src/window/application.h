@@ -22,15 +22,24 @@ public:
     void Initialize();
 
     // Creates the form; its construction runs its OnCreate handler. The first
-    // form created becomes the main window.
+    // form created becomes the main window. A form that cannot be built (its
+    // stored picture unreadable, say) is reported in the error box and leaves
+    // `reference` null.
     template <typename Form> void CreateForm(Form*& reference) {
-        auto form = std::make_unique<Form>();
-        reference = form.get();
-        m_forms.push_back(std::move(form));
+        reference = nullptr;
+        try {
+            auto form = std::make_unique<Form>();
+            reference = form.get();
+            m_forms.push_back(std::move(form));
+        } catch (...) {
+            // No event loop may ever run to show a queued box, so it opens now.
+            showErrorBoxNow(currentExceptionText());
+        }
     }
 
     // Shows the main window and runs the event loop until it is closed; then
-    // destroys the main window. Returns the exit code.
+    // destroys the main window. Returns the exit code, 1 when there was no
+    // window to show.
     int Run();
 
     // The application's title: the program file's name without folder and
@@ -58,7 +67,10 @@ signals:
     void errorBoxShown(const QString& text);
 
 private:
+    // The error box text for the exception in flight.
+    [[nodiscard]] static QString currentExceptionText();
     void showErrorBox(const QString& text);
+    void showErrorBoxNow(const QString& text);
 
     // The forms in order of creation; the first is the main window.
     std::vector<std::unique_ptr<QWidget>> m_forms;

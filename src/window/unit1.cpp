@@ -199,7 +199,9 @@ void TForm1::ListBox1DrawItem(QWidget* /*Control*/, int Index, TRect Rect, unsig
 }
 
 void TForm1::PaintBox1Paint(QObject* /*Sender*/) {
-    if (!FBufferBitmap) {
+    // A start-up that failed before the buffer had its size leaves nothing to
+    // draw into; the pane then stays as it is rather than failing at every paint.
+    if (!FBufferBitmap || FBufferBitmap->Width() == 0 || FBufferBitmap->Height() == 0) {
         return;
     }
     {

@@ -1,5 +1,6 @@
 #include "expectations.h"
 
+#include "core/errors.h"
 #include "core/resource_seam.h"
 #include "core/score.h"
 #include "window/application.h"
@@ -29,6 +30,12 @@ QRgb red() {
 QToolButton* arrow(TForm1& form, const char* name) {
     return form.UpDown1->findChild<QToolButton*>(QString::fromLatin1(name));
 }
+
+// A form whose stored picture cannot be read.
+class UnreadableForm : public QWidget {
+public:
+    UnreadableForm() { throw EInvalidGraphic("Bitmap image is not valid"); }
+};
 
 } // namespace
 
@@ -422,6 +429,23 @@ private slots:
         QHelpEvent hover(QEvent::ToolTip, at, view->mapToGlobal(at));
         QApplication::sendEvent(view, &hover);
         QTRY_COMPARE(QToolTip::text(), form().rowToolTip(5));
+    }
+
+    void aFormThatCannotBeBuiltIsReportedAndNothingRuns() {
+        QString shownText;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, this, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                shownText = box->text();
+                box->accept();
+            }
+        });
+        closer.start(20);
+        UnreadableForm* unreadable = nullptr;
+        Application()->CreateForm(unreadable);
+        QCOMPARE(shownText, QString("Bitmap image is not valid."));
+        QVERIFY(unreadable == nullptr);
+        QCOMPARE(Application()->Run(), 1);
     }
 
     void aFailingHandlerReachesTheErrorBoxAndTheWindowGoesOn() {
