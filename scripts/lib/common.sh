@@ -15,7 +15,7 @@ NITEIRU_RUN_PACKAGES=(
 # (Xlib's headers for the screenshots), clang's fuzzing runtime, and the desktop
 # metadata validators.
 NITEIRU_TEST_PACKAGES=(
-    xvfb xauth xdotool imagemagick libx11-dev
+    xvfb xauth xdotool libx11-dev
     clang-14 libclang-rt-14-dev
     desktop-file-utils appstream lintian dpkg-dev file
 )
