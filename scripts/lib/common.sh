@@ -18,6 +18,7 @@ NITEIRU_TEST_PACKAGES=(
     xvfb xauth xdotool libx11-dev
     clang-14 libclang-rt-14-dev
     desktop-file-utils appstream lintian dpkg-dev file
+    clang-format git
 )
 
 niteiru_missing_packages() {
