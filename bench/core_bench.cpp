@@ -16,30 +16,11 @@ using namespace niteiru;
 
 namespace {
 
-// A gray picture of the built-in picture's size, for when its file is missing.
-TBitmap syntheticPicture() {
-    TLogPalette record;
-    record.palVersion = 0x300;
-    record.palNumEntries = 256;
-    for (std::size_t g = 0; g < record.palPalEntry.size(); ++g) {
-        const auto level = static_cast<std::uint8_t>(g);
-        record.palPalEntry[g] = {level, level, level, 0};
-    }
-    TBitmap picture = TBitmap::create8bit(PictureWidth, PictureHeight, CreatePalette(record));
-    std::mt19937 random(7);
-    for (int y = 0; y < PictureHeight; ++y) {
-        std::uint8_t* row = picture.ScanLine(y);
-        for (int x = 0; x < PictureWidth; ++x) {
-            row[x] = static_cast<std::uint8_t>(random());
-        }
-    }
-    return picture;
-}
-
+// The built-in picture, or an empty bitmap when its file cannot be read.
 TBitmap sourcePicture() {
     std::ifstream file(NITEIRU_SOURCE_PICTURE, std::ios::binary);
     if (!file) {
-        return syntheticPicture();
+        return {};
     }
     const std::vector<std::uint8_t> block{std::istreambuf_iterator<char>(file),
                                           std::istreambuf_iterator<char>()};
@@ -69,6 +50,10 @@ BENCHMARK(BM_SmoothPass);
 void BM_ListJob(benchmark::State& state) {
     const auto passes = static_cast<int>(state.range(0));
     const TBitmap source = sourcePicture();
+    if (source.Width() == 0) {
+        state.SkipWithError("cannot read " NITEIRU_SOURCE_PICTURE);
+        return;
+    }
     const TTileRects rects = makeTileRects();
     TBitmap templ;
     TBitmap tile;

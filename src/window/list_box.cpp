@@ -46,10 +46,7 @@ void TListBox::setItemIndex(int index) {
     if (newIndex == m_itemIndex) {
         return;
     }
-    m_itemIndex = newIndex;
-    ensureVisible(m_itemIndex);
-    viewport()->update();
-    announceSelection();
+    showSelection(newIndex);
 }
 
 void TListBox::setItemHeight(int height) {
@@ -186,10 +183,18 @@ void TListBox::selectByUser(int index) {
     if (index < 0 || index >= m_count || index == m_itemIndex) {
         return;
     }
+    showSelection(index);
+    reportClick();
+}
+
+void TListBox::showSelection(int index) {
     m_itemIndex = index;
     ensureVisible(index);
     viewport()->update();
     announceSelection();
+}
+
+void TListBox::reportClick() {
     TApplication::invokeHandler([this] { emit OnClick(this); });
 }
 
@@ -264,11 +269,8 @@ void TListBox::typeSearchCharacter(const QString& text, bool backspace) {
     if (!m_searchText.isEmpty()) {
         return;
     }
-    m_itemIndex = 0;
-    ensureVisible(0);
-    viewport()->update();
-    announceSelection();
-    TApplication::invokeHandler([this] { emit OnClick(this); });
+    showSelection(0);
+    reportClick();
 }
 
 void TListBox::focusInEvent(QFocusEvent* event) {

@@ -77,6 +77,11 @@ protected:
 private:
     [[nodiscard]] int fullyVisibleRows() const;
     void drawRow(QPainter& painter, int index);
+    // Selects, scrolls into view, repaints and tells assistive technology,
+    // without OnClick.
+    void showSelection(int index);
+    void reportClick();
+    // A selection by the user: reported through OnClick when it changes the row.
     void selectByUser(int index);
     void typeSearchCharacter(const QString& text, bool backspace);
     void ensureVisible(int index);

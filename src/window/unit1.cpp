@@ -72,13 +72,17 @@ void TForm1::nameControlsForAssistiveTechnology() {
     Label9->setBuddy(Edit1);
 }
 
-TBitmap TForm1::treatedTile(int index) const {
-    TBitmap tile;
-    makeGrayWorkBitmap(tile, TileSize, TileSize);
+void TForm1::captureListTile(int index, TBitmap& tile) const {
     captureTile(sourcePicture(), FTileRects, index, tile);
     if (CheckBox1->Checked()) {
         runSmoothingPasses(tile, UpDown1->Position());
     }
+}
+
+TBitmap TForm1::treatedTile(int index) const {
+    TBitmap tile;
+    makeGrayWorkBitmap(tile, TileSize, TileSize);
+    captureListTile(index, tile);
     return tile;
 }
 
@@ -181,10 +185,7 @@ void TForm1::ListBox1DrawItem(QWidget* /*Control*/, int Index, TRect Rect, unsig
     const TRect R = Rect;
     canvas.FillRect(R);
 
-    captureTile(sourcePicture(), FTileRects, Index, *FTileBitmap);
-    if (CheckBox1->Checked()) {
-        runSmoothingPasses(*FTileBitmap, UpDown1->Position());
-    }
+    captureListTile(Index, *FTileBitmap);
     canvas.BitBlt(R.Left + ImageLeft, R.Top + ImageTop, FTileBitmap->Width(), FTileBitmap->Height(),
                   *FTileBitmap, 0, 0);
     canvas.DrawText(IntToStr(Index),

@@ -56,8 +56,11 @@ private:
     [[nodiscard]] const TBitmap& sourcePicture() const;
     void readDecimalSeparator();
     void nameControlsForAssistiveTechnology();
-    // Tile `index` captured and treated as the list treats it now, in a bitmap
-    // of its own so that the row drawings' scratch bitmap is left alone.
+    // Captures tile `index` into `tile` and smooths it when the tile box is
+    // ticked, with the pass count of this moment: the tile as its row shows it.
+    void captureListTile(int index, TBitmap& tile) const;
+    // The same in a bitmap of its own, so that the row drawings' scratch bitmap
+    // is left alone.
     [[nodiscard]] TBitmap treatedTile(int index) const;
 
     std::unique_ptr<TBitmap> FTileBitmap;

@@ -128,10 +128,8 @@ private:
 
 private slots:
     void init() {
-        m_form = std::make_unique<TForm1>();
-        m_form->show();
-        m_form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        m_form = ex::openActiveForm();
+        QVERIFY(m_form != nullptr);
         m_pane = ex::grabWidget(*m_form->PaintBox1);
     }
 

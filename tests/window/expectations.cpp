@@ -1,8 +1,19 @@
 #include "expectations.h"
 
 #include <QPainter>
+#include <QTest>
 
 namespace niteiru::expected {
+
+std::unique_ptr<TForm1> openActiveForm() {
+    auto form = std::make_unique<TForm1>();
+    form->show();
+    form->activateWindow();
+    if (!QTest::qWaitForWindowActive(form.get())) {
+        return nullptr;
+    }
+    return form;
+}
 
 Settings settingsOf(TForm1& form) {
     return {form.ListBox1->ItemIndex(), form.UpDown1->Position(), form.CheckBox1->Checked(),

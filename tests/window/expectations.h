@@ -6,7 +6,13 @@
 #include <QImage>
 #include <QString>
 
+#include <memory>
+
 namespace niteiru::expected {
+
+// A new window, shown and active, as the tests start from; null when it never
+// became active.
+[[nodiscard]] std::unique_ptr<TForm1> openActiveForm();
 
 // The settings as the form's controls hold them now.
 [[nodiscard]] Settings settingsOf(TForm1& form);

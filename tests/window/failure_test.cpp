@@ -103,10 +103,8 @@ private:
     ErrorBoxCloser& boxes() { return *m_boxes; }
 
     void openForm() {
-        m_form = std::make_unique<TForm1>();
-        m_form->show();
-        m_form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        m_form = ex::openActiveForm();
+        QVERIFY(m_form != nullptr);
     }
 
     void clickRow(int index) {

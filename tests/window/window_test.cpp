@@ -74,10 +74,8 @@ private:
 
 private slots:
     void init() {
-        m_form = std::make_unique<TForm1>();
-        m_form->show();
-        m_form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        m_form = ex::openActiveForm();
+        QVERIFY(m_form != nullptr);
     }
 
     void cleanup() { m_form.reset(); }
