@@ -1,5 +1,5 @@
-#include "core/bitmap.h"
-#include "core/picture_block.h"
+#include "core/graphics/bitmap.h"
+#include "core/graphics/picture_block.h"
 #include "core/score.h"
 #include "core/smoothing.h"
 #include "core/tiles.h"
@@ -54,7 +54,7 @@ void BM_ListJob(benchmark::State& state) {
         state.SkipWithError("cannot read " NITEIRU_SOURCE_PICTURE);
         return;
     }
-    const TTileRects rects = makeTileRects();
+    const TileRects rects = makeTileRects();
     TBitmap templ;
     TBitmap tile;
     makeGrayWorkBitmap(templ, TileSize, TileSize);

@@ -1,4 +1,4 @@
-#include "window/application.h"
+#include "window/controls/application.h"
 #include "window/unit1.h"
 
 #include <QTest>

@@ -2,10 +2,10 @@
 // with EInvalidGraphic or read into a picture of exactly the size its header
 // states, the same every time; anything else is a fault.
 
-#include "core/bitmap.h"
-#include "core/block_copy.h"
-#include "core/errors.h"
-#include "core/picture_block.h"
+#include "core/graphics/bitmap.h"
+#include "core/graphics/block_copy.h"
+#include "core/graphics/errors.h"
+#include "core/graphics/picture_block.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "window/application.h"
+#include "window/controls/application.h"
 #include "window/unit1.h"
 
 int main(int argc, char** argv) {

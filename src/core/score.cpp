@@ -1,6 +1,6 @@
-#include "score.h"
+#include "core/score.h"
 
-#include "errors.h"
+#include "core/graphics/errors.h"
 
 #include <array>
 #include <charconv>

@@ -1,6 +1,6 @@
-#include "smoothing.h"
+#include "core/smoothing.h"
 
-#include "palette.h"
+#include "core/graphics/palette.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bitmap.h"
+#include "core/graphics/bitmap.h"
 
 #include <array>
 #include <cstdint>

@@ -1,15 +1,15 @@
-#include "tiles.h"
+#include "core/tiles.h"
 
-#include "block_copy.h"
-#include "errors.h"
-#include "smoothing.h"
+#include "core/graphics/block_copy.h"
+#include "core/graphics/errors.h"
+#include "core/smoothing.h"
 
 #include <string>
 
 namespace niteiru {
 
-TTileRects makeTileRects() {
-    TTileRects rects{};
+TileRects makeTileRects() {
+    TileRects rects{};
     std::size_t index = 0;
     for (int top = 0; top < PictureHeight; top += TileSize) {
         for (int left = 0; left < PictureWidth; left += TileSize) {
@@ -19,7 +19,7 @@ TTileRects makeTileRects() {
     return rects;
 }
 
-void captureTile(const TBitmap& source, const TTileRects& rects, int index, TBitmap& tile) {
+void captureTile(const TBitmap& source, const TileRects& rects, int index, TBitmap& tile) {
     if (index < 0 || index >= TileCount) {
         throw EInvalidGraphicOperation("Tile " + std::to_string(index) + " does not exist");
     }
@@ -27,7 +27,7 @@ void captureTile(const TBitmap& source, const TTileRects& rects, int index, TBit
     copyRegion(source, rect.Left, rect.Top, tile);
 }
 
-bool captureTemplate(const TBitmap& source, const TTileRects& rects, int itemIndex,
+bool captureTemplate(const TBitmap& source, const TileRects& rects, int itemIndex,
                      bool smoothTemplate, int passes, TBitmap& templ) {
     if (itemIndex == -1) {
         return false;

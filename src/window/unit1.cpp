@@ -1,10 +1,11 @@
-#include "unit1.h"
+#include "window/unit1.h"
 
-#include "application.h"
-#include "core/block_copy.h"
-#include "core/palette.h"
+#include "core/graphics/block_copy.h"
+#include "core/graphics/palette.h"
 #include "core/score.h"
 #include "core/smoothing.h"
+#include "window/controls/application.h"
+#include "window/controls/sys_utils.h"
 
 #include <QEvent>
 #include <QLocale>
@@ -132,7 +133,7 @@ void TForm1::FormCreate(QObject* /*Sender*/) {
     FTemplateBitmap->FillRect(Bounds(0, 0, FTemplateBitmap->Width(), FTemplateBitmap->Height()),
                               clWhite);
 
-    FBufferBitmap = std::make_unique<TCanvasBitmap>();
+    FBufferBitmap = std::make_unique<CanvasBitmap>();
     FBufferBitmap->setWidth(PaintBox1->width());
     FBufferBitmap->setHeight(PaintBox1->height());
     FBufferBitmap->Canvas().Font.Assign({PaintBox1->font(), Qt::black});
@@ -177,7 +178,8 @@ void TForm1::CheckBox1Click(QObject* /*Sender*/) {
     ListBox1Click(ListBox1);
 }
 
-void TForm1::ListBox1DrawItem(QWidget* /*Control*/, int Index, TRect Rect, unsigned /*State*/) {
+void TForm1::ListBox1DrawItem(QWidget* /*Control*/, int Index, TRect Rect,
+                              TOwnerDrawState /*State*/) {
     if (!FTileBitmap || !FTemplateBitmap) {
         return;
     }
@@ -206,7 +208,7 @@ void TForm1::PaintBox1Paint(QObject* /*Sender*/) {
         return;
     }
     {
-        const TBitmapCanvasHandle handle(*FBufferBitmap);
+        const BitmapCanvasScope handle(*FBufferBitmap);
         TCanvas& canvas = FBufferBitmap->Canvas();
         canvas.Draw(0, 0, sourcePicture());
         canvas.Pen.Color = toQColor(clRed);

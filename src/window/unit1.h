@@ -1,9 +1,9 @@
 #pragma once
 
-#include "canvas_bitmap.h"
-#include "core/bitmap.h"
+#include "core/graphics/bitmap.h"
 #include "core/tiles.h"
 #include "ui_Form1.h"
+#include "window/controls/canvas_bitmap.h"
 
 #include <QString>
 #include <QWidget>
@@ -26,8 +26,7 @@ public:
     // built them and after FormDestroy.
     [[nodiscard]] const TBitmap* templateBitmap() const { return FTemplateBitmap.get(); }
     [[nodiscard]] const TBitmap* tileBitmap() const { return FTileBitmap.get(); }
-    [[nodiscard]] const TCanvasBitmap* bufferBitmap() const { return FBufferBitmap.get(); }
-    [[nodiscard]] const TTileRects& tileRects() const { return FTileRects; }
+    [[nodiscard]] const CanvasBitmap* bufferBitmap() const { return FBufferBitmap.get(); }
     [[nodiscard]] QString decimalSeparator() const { return m_decimalSeparator; }
 
     // What row `index` says to assistive technology, such as "17: 0.93 #", and
@@ -40,7 +39,8 @@ public slots:
     void FormCreate(QObject* Sender);
     void FormDestroy(QObject* Sender);
     void PaintBox1Paint(QObject* Sender);
-    void ListBox1DrawItem(QWidget* Control, int Index, niteiru::TRect Rect, unsigned State);
+    void ListBox1DrawItem(QWidget* Control, int Index, niteiru::TRect Rect,
+                          niteiru::TOwnerDrawState State);
     void ListBox1Click(QObject* Sender);
     void Edit1Change(QObject* Sender);
     void CheckBox1Click(QObject* Sender);
@@ -64,9 +64,9 @@ private:
     [[nodiscard]] TBitmap treatedTile(int index) const;
 
     std::unique_ptr<TBitmap> FTileBitmap;
-    std::unique_ptr<TCanvasBitmap> FBufferBitmap;
+    std::unique_ptr<CanvasBitmap> FBufferBitmap;
     std::unique_ptr<TBitmap> FTemplateBitmap;
-    TTileRects FTileRects{};
+    TileRects FTileRects{};
     // The decimal separator of the user's locale, read at start and again
     // whenever the locale changes.
     QString m_decimalSeparator;

@@ -1,8 +1,8 @@
-#include "core/bitmap.h"
-#include "core/block_copy.h"
-#include "core/errors.h"
-#include "core/palette.h"
-#include "core/resource_seam.h"
+#include "core/graphics/bitmap.h"
+#include "core/graphics/block_copy.h"
+#include "core/graphics/errors.h"
+#include "core/graphics/palette.h"
+#include "core/graphics/resource_seam_testing.h"
 
 #include "gray_bitmaps.h"
 
@@ -187,8 +187,8 @@ TEST(BitmapTest, RowOutsideTheBitmapIsRefused) {
 }
 
 TEST(BitmapTest, EveryPaletteIsReleasedOnceWithItsLastHolder) {
-    const long createdBefore = TPaletteObject::createdCount();
-    const long releasedBefore = TPaletteObject::releasedCount();
+    const long createdBefore = resource_seam_testing::palettesCreated();
+    const long releasedBefore = resource_seam_testing::palettesReleased();
     {
         TBitmap first;
         makeGrayWorkBitmap(first, 8, 8);
@@ -203,13 +203,13 @@ TEST(BitmapTest, EveryPaletteIsReleasedOnceWithItsLastHolder) {
         first.Assign(third);
         // Held now: the palette of second's private copy and the one that first
         // and third share.
-        EXPECT_EQ(TPaletteObject::createdCount() - createdBefore -
-                      (TPaletteObject::releasedCount() - releasedBefore),
+        EXPECT_EQ(resource_seam_testing::palettesCreated() - createdBefore -
+                      (resource_seam_testing::palettesReleased() - releasedBefore),
                   2);
     }
-    EXPECT_GT(TPaletteObject::createdCount(), createdBefore);
-    EXPECT_EQ(TPaletteObject::createdCount() - createdBefore,
-              TPaletteObject::releasedCount() - releasedBefore);
+    EXPECT_GT(resource_seam_testing::palettesCreated(), createdBefore);
+    EXPECT_EQ(resource_seam_testing::palettesCreated() - createdBefore,
+              resource_seam_testing::palettesReleased() - releasedBefore);
 }
 
 TEST(BitmapTest, FailedPrivateCopyLeavesBothBitmapsAsTheyWere) {
@@ -218,14 +218,14 @@ TEST(BitmapTest, FailedPrivateCopyLeavesBothBitmapsAsTheyWere) {
     TBitmap copy = original;
     for (const long failing : {1L, 2L}) {
         SCOPED_TRACE(failing);
-        ResourceSeam::failNthAllocation(failing);
+        resource_seam_testing::failNthAllocation(failing);
         try {
             copy.ScanLine(0)[0] = 1;
             ADD_FAILURE() << "the private copy was made";
         } catch (const EOutOfResources& error) {
             EXPECT_STREQ(error.what(), "Out of system resources");
         }
-        ResourceSeam::failNthAllocation(0);
+        resource_seam_testing::failNthAllocation(0);
         EXPECT_TRUE(copy.sharesContentWith(original));
         EXPECT_EQ(valuesOf(original), values);
     }

@@ -1,5 +1,5 @@
-#include "core/block_copy.h"
-#include "core/palette.h"
+#include "core/graphics/block_copy.h"
+#include "core/graphics/palette.h"
 
 #include "gray_bitmaps.h"
 

@@ -2,8 +2,8 @@
 
 // Small builders and readers of bitmaps shared by the core tests.
 
-#include "core/bitmap.h"
-#include "core/palette.h"
+#include "core/graphics/bitmap.h"
+#include "core/graphics/palette.h"
 
 #include <cstddef>
 #include <cstdint>

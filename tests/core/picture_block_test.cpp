@@ -1,5 +1,5 @@
-#include "core/errors.h"
-#include "core/picture_block.h"
+#include "core/graphics/errors.h"
+#include "core/graphics/picture_block.h"
 
 #include "gray_bitmaps.h"
 

@@ -1,4 +1,4 @@
-#include "core/errors.h"
+#include "core/graphics/errors.h"
 #include "core/score.h"
 
 #include "gray_bitmaps.h"

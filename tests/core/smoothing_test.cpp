@@ -1,6 +1,6 @@
-#include "core/errors.h"
-#include "core/palette.h"
-#include "core/resource_seam.h"
+#include "core/graphics/errors.h"
+#include "core/graphics/palette.h"
+#include "core/graphics/resource_seam_testing.h"
 #include "core/smoothing.h"
 
 #include "gray_bitmaps.h"
@@ -220,18 +220,18 @@ TEST(SmoothingTest, FailedAllocationLeavesTheLastFinishedPass) {
     const Values values = randomValues(7, 6, 14);
     for (long failing = 1; failing <= 12; ++failing) {
         SCOPED_TRACE(failing);
-        const long createdBefore = TPaletteObject::createdCount();
-        const long releasedBefore = TPaletteObject::releasedCount();
+        const long createdBefore = resource_seam_testing::palettesCreated();
+        const long releasedBefore = resource_seam_testing::palettesReleased();
         {
             TBitmap bitmap = grayWorkBitmap(values);
-            ResourceSeam::failNthAllocation(failing);
+            resource_seam_testing::failNthAllocation(failing);
             bool failed = false;
             try {
                 runSmoothingPasses(bitmap, 3);
             } catch (const EOutOfResources&) {
                 failed = true;
             }
-            ResourceSeam::failNthAllocation(0);
+            resource_seam_testing::failNthAllocation(0);
             const Values result = valuesOf(bitmap);
             bool isAFinishedPass = false;
             for (int passes = 0; passes <= 3; ++passes) {
@@ -242,8 +242,8 @@ TEST(SmoothingTest, FailedAllocationLeavesTheLastFinishedPass) {
                 EXPECT_EQ(result, referencePasses(values, 3));
             }
         }
-        EXPECT_EQ(TPaletteObject::createdCount() - createdBefore,
-                  TPaletteObject::releasedCount() - releasedBefore);
+        EXPECT_EQ(resource_seam_testing::palettesCreated() - createdBefore,
+                  resource_seam_testing::palettesReleased() - releasedBefore);
     }
 }
 

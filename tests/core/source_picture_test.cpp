@@ -1,5 +1,5 @@
-#include "core/bitmap.h"
-#include "core/picture_block.h"
+#include "core/graphics/bitmap.h"
+#include "core/graphics/picture_block.h"
 #include "core/score.h"
 #include "core/smoothing.h"
 #include "core/tiles.h"
@@ -134,7 +134,7 @@ TEST(SourcePicture, GridTilesResembleEachOtherAfterTwoSmoothingPasses) {
     constexpr int passes = 2;
 
     const niteiru::TBitmap source = niteiru::decodePictureBlock(committedBlock());
-    const niteiru::TTileRects rects = niteiru::makeTileRects();
+    const niteiru::TileRects rects = niteiru::makeTileRects();
 
     niteiru::TBitmap templ;
     niteiru::makeGrayWorkBitmap(templ, niteiru::TileSize, niteiru::TileSize);

@@ -1,4 +1,4 @@
-#include "core/errors.h"
+#include "core/graphics/errors.h"
 #include "core/smoothing.h"
 #include "core/tiles.h"
 
@@ -39,7 +39,7 @@ TEST(TilesTest, TileRectanglesRowByRow) {
         int index;
         TRect rect;
     };
-    const TTileRects rects = makeTileRects();
+    const TileRects rects = makeTileRects();
     for (const Case& c : {Case{0, {0, 0, 40, 40}}, Case{8, {320, 0, 360, 40}},
                           Case{9, {0, 40, 40, 80}}, Case{107, {320, 440, 360, 480}}}) {
         SCOPED_TRACE(c.index);
@@ -48,7 +48,7 @@ TEST(TilesTest, TileRectanglesRowByRow) {
 }
 
 TEST(TilesTest, TileCaptureCopiesItsBlockAsStoredValues) {
-    const TTileRects rects = makeTileRects();
+    const TileRects rects = makeTileRects();
     TBitmap tile;
     makeGrayWorkBitmap(tile, TileSize, TileSize);
     for (const int index : {0, 8, 9, 50, 107}) {
@@ -59,7 +59,7 @@ TEST(TilesTest, TileCaptureCopiesItsBlockAsStoredValues) {
 }
 
 TEST(TilesTest, TileOutsideTheListIsRefused) {
-    const TTileRects rects = makeTileRects();
+    const TileRects rects = makeTileRects();
     TBitmap tile;
     makeGrayWorkBitmap(tile, TileSize, TileSize);
     EXPECT_THROW(captureTile(picture(), rects, -1, tile), EInvalidGraphicOperation);
@@ -67,7 +67,7 @@ TEST(TilesTest, TileOutsideTheListIsRefused) {
 }
 
 TEST(TilesTest, TemplateCaptureWithoutSelectionChangesNothing) {
-    const TTileRects rects = makeTileRects();
+    const TileRects rects = makeTileRects();
     TBitmap templ;
     makeGrayWorkBitmap(templ, TileSize, TileSize);
     const TBitmap before = templ;
@@ -80,7 +80,7 @@ TEST(TilesTest, TemplateIsTheTileSmoothedWhenAsked) {
         bool smoothTemplate;
         int passes;
     };
-    const TTileRects rects = makeTileRects();
+    const TileRects rects = makeTileRects();
     for (const Case& c : {Case{false, 2}, Case{true, 0}, Case{true, 2}}) {
         SCOPED_TRACE(std::to_string(c.smoothTemplate) + " " + std::to_string(c.passes));
         TBitmap templ;

@@ -1,7 +1,7 @@
 #include "picture_expectations.h"
 
-#include "core/errors.h"
-#include "core/picture_block.h"
+#include "core/graphics/errors.h"
+#include "core/graphics/picture_block.h"
 #include "core/score.h"
 #include "core/smoothing.h"
 #include "core/tiles.h"

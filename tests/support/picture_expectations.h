@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/bitmap.h"
+#include "core/graphics/bitmap.h"
 
 #include <QImage>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "expectations.h"
 
-#include "window/application.h"
+#include "window/controls/application.h"
 #include "window/unit1.h"
 
 #include <QScrollBar>

@@ -1,5 +1,7 @@
 #include "expectations.h"
 
+#include "window/controls/qt_geometry.h"
+
 #include <QPainter>
 #include <QTest>
 

@@ -4,9 +4,10 @@
 
 #include "expectations.h"
 
-#include "core/palette.h"
-#include "core/resource_seam.h"
-#include "window/application.h"
+#include "core/graphics/palette.h"
+#include "core/graphics/resource_seam_testing.h"
+#include "window/controls/application.h"
+#include "window/controls/qt_geometry.h"
 #include "window/unit1.h"
 
 #include <QMessageBox>
@@ -54,7 +55,7 @@ bool samePixels(const TBitmap& actual, const TBitmap& wanted) {
 }
 
 long alivePalettes() {
-    return TPaletteObject::createdCount() - TPaletteObject::releasedCount();
+    return resource_seam_testing::palettesCreated() - resource_seam_testing::palettesReleased();
 }
 
 // Closes every error box soon after it opens, and keeps what each one said. It
@@ -221,7 +222,7 @@ private slots:
     void init() { boxes().clear(); }
 
     void cleanup() {
-        ResourceSeam::failNthAllocation(0);
+        resource_seam_testing::failNthAllocation(0);
         // A box still to open opens, and is closed, here.
         QCoreApplication::processEvents();
         QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
@@ -267,9 +268,9 @@ private slots:
         QVERIFY(form().templateBitmap()->sharesContentWith(form().Image2->Picture().Bitmap()));
 
         QSignalSpy draws(form().ListBox1, &TListBox::OnDrawItem);
-        ResourceSeam::failNthAllocation(failAt);
+        resource_seam_testing::failNthAllocation(failAt);
         clickRow(FailingRow);
-        ResourceSeam::failNthAllocation(0);
+        resource_seam_testing::failNthAllocation(0);
 
         // The handler ended at the failure: it never got to show the template or
         // to repaint the list, but the list has the new row selected.
@@ -322,9 +323,9 @@ private slots:
         verifyWindowMatchesSettings();
 
         QSignalSpy draws(form().ListBox1, &TListBox::OnDrawItem);
-        ResourceSeam::failNthAllocation(selectionAllocations(Passes) + 1);
+        resource_seam_testing::failNthAllocation(selectionAllocations(Passes) + 1);
         clickRow(7);
-        ResourceSeam::failNthAllocation(0);
+        resource_seam_testing::failNthAllocation(0);
 
         const TBitmap wanted = ex::templateFor(ex::settingsOf(form()));
         QVERIFY(samePixels(*form().templateBitmap(), wanted));
@@ -377,9 +378,10 @@ private slots:
         const QImage templateBefore = ex::grabWidget(*form().Image2);
 
         QSignalSpy draws(&list, &TListBox::OnDrawItem);
-        ResourceSeam::failNthAllocation(rowInView * rowDrawingAllocations(passes) + allocation);
+        resource_seam_testing::failNthAllocation(rowInView * rowDrawingAllocations(passes) +
+                                                 allocation);
         list.Repaint();
-        ResourceSeam::failNthAllocation(0);
+        resource_seam_testing::failNthAllocation(0);
 
         // Every row in view but the failing one was drawn whole; the failing one
         // ended after filling its background.
@@ -413,8 +415,8 @@ private slots:
         // The core's copy of the picture lives to the end of the program; make it
         // before counting.
         QVERIFY(ex::sourcePicture().Width() > 0);
-        const long createdBefore = TPaletteObject::createdCount();
-        const long releasedBefore = TPaletteObject::releasedCount();
+        const long createdBefore = resource_seam_testing::palettesCreated();
+        const long releasedBefore = resource_seam_testing::palettesReleased();
 
         openForm();
         const long aliveAfterStartUp = alivePalettes();
@@ -429,7 +431,7 @@ private slots:
             const bool fail = withFailures && selection % 3 == 0;
             if (fail) {
                 // Anywhere in the selection or in the rows it draws.
-                ResourceSeam::failNthAllocation(uniform(1, 60));
+                resource_seam_testing::failNthAllocation(uniform(1, 60));
             }
             // Each of these runs exactly one template selection.
             switch (uniform(0, 3)) {
@@ -453,7 +455,7 @@ private slots:
                 form().CheckBox2->click();
                 break;
             }
-            ResourceSeam::failNthAllocation(0);
+            resource_seam_testing::failNthAllocation(0);
             armed += fail ? 1 : 0;
             if (selection % 50 == 0) {
                 QCoreApplication::processEvents();
@@ -487,8 +489,8 @@ private slots:
 
         form().close();
         m_form.reset();
-        const long created = TPaletteObject::createdCount() - createdBefore;
-        const long released = TPaletteObject::releasedCount() - releasedBefore;
+        const long created = resource_seam_testing::palettesCreated() - createdBefore;
+        const long released = resource_seam_testing::palettesReleased() - releasedBefore;
         std::printf("%ld palettes created and %ld released\n", created, released);
         QVERIFY(created > Selections);
         QCOMPARE(released, created);

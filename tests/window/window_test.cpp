@@ -1,9 +1,10 @@
 #include "expectations.h"
 
-#include "core/errors.h"
-#include "core/resource_seam.h"
+#include "core/graphics/errors.h"
+#include "core/graphics/resource_seam_testing.h"
 #include "core/score.h"
-#include "window/application.h"
+#include "window/controls/application.h"
+#include "window/controls/qt_geometry.h"
 #include "window/unit1.h"
 
 #include <QAccessible>
@@ -311,7 +312,7 @@ private slots:
         QTest::mouseClick(form().CheckBox1, Qt::LeftButton);
         QCOMPARE(ex::firstDifference(ex::grabWidget(*form().PaintBox1), pane), QString());
 
-        const TCanvas& canvas = const_cast<TCanvasBitmap*>(form().bufferBitmap())->Canvas();
+        const TCanvas& canvas = const_cast<CanvasBitmap*>(form().bufferBitmap())->Canvas();
         QCOMPARE(canvas.Pen.Color, QColor(Qt::black));
         QCOMPARE(canvas.Font.Color, QColor(Qt::black));
         QCOMPARE(canvas.bkMode(), int(OPAQUE));
@@ -460,9 +461,9 @@ private slots:
                 }
             });
         });
-        ResourceSeam::failNthAllocation(1);
+        resource_seam_testing::failNthAllocation(1);
         clickRow(4);
-        ResourceSeam::failNthAllocation(0);
+        resource_seam_testing::failNthAllocation(0);
         QTRY_COMPARE(boxes.count(), 1);
         QTRY_COMPARE(shownText, QString("Out of system resources."));
         QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);

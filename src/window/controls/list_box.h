@@ -1,0 +1,102 @@
+#pragma once
+
+#include "window/controls/canvas.h"
+#include "window/controls/owner_draw_state.h"
+
+#include <QAbstractScrollArea>
+#include <QElapsedTimer>
+#include <QString>
+
+#include <functional>
+
+namespace niteiru {
+
+// A virtual list with owner-drawn rows of one fixed height: it keeps a row
+// count, the selected row and the row at the top of the view, and asks its
+// OnDrawItem handler to draw every row it shows.
+class TListBox : public QAbstractScrollArea {
+    Q_OBJECT
+    Q_PROPERTY(int ItemHeight READ ItemHeight WRITE setItemHeight)
+
+public:
+    // Characters typed within this many milliseconds of each other form one
+    // search text.
+    static constexpr qint64 SearchPauseMs = 500;
+
+    explicit TListBox(QWidget* parent = nullptr);
+
+    [[nodiscard]] int Count() const { return m_count; }
+    void setCount(int count);
+
+    // The selected row, -1 when none. Setting it selects the row without OnClick.
+    [[nodiscard]] int ItemIndex() const { return m_itemIndex; }
+    void setItemIndex(int index);
+
+    [[nodiscard]] int ItemHeight() const { return m_itemHeight; }
+    void setItemHeight(int height);
+
+    // The row shown at the top of the view.
+    [[nodiscard]] int TopIndex() const;
+    void setTopIndex(int index);
+
+    // The rectangle of row `index` in the view's coordinates.
+    [[nodiscard]] TRect ItemRect(int index) const;
+    // The row under `position` (view coordinates), -1 for none.
+    [[nodiscard]] int ItemAtPos(QPoint position) const;
+
+    // The surface OnDrawItem draws on; attached only while a row is drawn.
+    [[nodiscard]] TCanvas& Canvas() { return m_canvas; }
+
+    // Repaints every row in view before returning.
+    void Repaint();
+
+    // What the rows say to assistive technology and in their tool tips. The
+    // list stores nothing about its rows, so it asks for these when needed.
+    using ItemTextSource = std::function<QString(int index)>;
+    void setItemTextSource(ItemTextSource source) { m_itemText = std::move(source); }
+    void setItemToolTipSource(ItemTextSource source) { m_itemToolTip = std::move(source); }
+    [[nodiscard]] QString itemText(int index) const;
+    [[nodiscard]] QString itemToolTip(int index) const;
+
+signals:
+    // The user changed the selected row (mouse, arrow keys or type-to-search).
+    void OnClick(QObject* Sender);
+    void OnDrawItem(QWidget* Control, int Index, niteiru::TRect Rect,
+                    niteiru::TOwnerDrawState State);
+
+protected:
+    bool viewportEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    [[nodiscard]] int fullyVisibleRows() const;
+    void drawRow(QPainter& painter, int index);
+    // Selects, scrolls into view, repaints and tells assistive technology,
+    // without OnClick.
+    void showSelection(int index);
+    void reportClick();
+    // A selection by the user: reported through OnClick when it changes the row.
+    void selectByUser(int index);
+    void typeSearchCharacter(const QString& text, bool backspace);
+    void ensureVisible(int index);
+    void updateScrollRange();
+    void announceSelection();
+
+    int m_count = 0;
+    int m_itemIndex = -1;
+    int m_itemHeight = 16;
+    TCanvas m_canvas;
+    QString m_searchText;
+    QElapsedTimer m_sinceLastSearchKey;
+    ItemTextSource m_itemText;
+    ItemTextSource m_itemToolTip;
+};
+
+} // namespace niteiru
