@@ -1,12 +1,16 @@
 #include "expectations.h"
 
+#include "core/graphics/resource_seam_testing.h"
 #include "window/controls/application.h"
 #include "window/controls/qt_geometry.h"
 #include "window/unit1.h"
 
+#include <QApplication>
 #include <QList>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -210,6 +214,32 @@ private slots:
         QCOMPARE(list().TopIndex(), top);
         QCOMPARE(list().ItemIndex(), selected);
         QCOMPARE(windowDifference(), QString());
+    }
+
+    void aFailureWhileTheListAutoscrollsShowsOneBoxAndStopsIt() {
+        QStringList shown;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, this, [&shown] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                shown.append(box->text());
+                box->accept();
+            }
+        });
+        closer.start(10);
+        QTest::mousePress(&view(), Qt::LeftButton, {}, rowCentre(2));
+        QTest::mouseMove(&view(), pastEdge(1));
+        resource_seam_testing::failNthAllocation(1);
+        QTRY_COMPARE(shown, QStringList({"Out of system resources."}));
+        resource_seam_testing::failNthAllocation(0);
+        QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+
+        // The box ended the drag: the list stays where it was.
+        const int top = list().TopIndex();
+        const int selected = list().ItemIndex();
+        QTest::qWait(5 * TListBox::AutoScrollIntervalMs);
+        QCOMPARE(list().TopIndex(), top);
+        QCOMPARE(list().ItemIndex(), selected);
+        QCOMPARE(shown.size(), 1);
     }
 };
 
