@@ -6,6 +6,7 @@
 
 #include <QPainter>
 #include <QPolygon>
+#include <QRect>
 
 namespace niteiru {
 
@@ -123,16 +124,18 @@ void TCanvas::DrawFocusRect(const TRect& rect) {
     target.setRenderHint(QPainter::Antialiasing, false);
     target.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     // Every other pixel along the edge, inverted: drawing the frame twice
-    // removes it again.
-    QPolygon dots;
+    // removes it again. Each dot is a filled logical pixel rather than a point
+    // of a one-device-pixel pen, so on a scaled display the frame grows with
+    // the row it sits on instead of thinning to scattered device pixels.
+    const auto invert = [&target](int x, int y) { target.fillRect(QRect(x, y, 1, 1), Qt::white); };
     for (int x = area.left(); x <= area.right(); x += 2) {
-        dots << QPoint(x, area.top()) << QPoint(x, area.bottom());
+        invert(x, area.top());
+        invert(x, area.bottom());
     }
     for (int y = area.top() + 2; y < area.bottom(); y += 2) {
-        dots << QPoint(area.left(), y) << QPoint(area.right(), y);
+        invert(area.left(), y);
+        invert(area.right(), y);
     }
-    target.setPen(QPen(Qt::white, 0));
-    target.drawPoints(dots);
     target.restore();
 }
 

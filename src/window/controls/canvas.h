@@ -71,7 +71,8 @@ public:
     // One line of text in the font and its colour, placed in `rect` by `flags`
     // and clipped to it; on the brush's colour when the background mode is OPAQUE.
     void DrawText(const QString& text, const TRect& rect, unsigned flags);
-    // The dotted focus frame, drawn by inverting the pixels under it.
+    // The dotted focus frame, drawn by inverting the pixels under it: a dot on
+    // every other logical pixel, each as large as a logical pixel on the display.
     void DrawFocusRect(const TRect& rect);
 
     // Binds the canvas to a painter for the duration of one paint.

@@ -31,6 +31,8 @@ TListBox::TListBox(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setBackgroundRole(QPalette::Base);
     verticalScrollBar()->setSingleStep(1);
+    m_autoScrollTimer.setInterval(AutoScrollIntervalMs);
+    connect(&m_autoScrollTimer, &QTimer::timeout, this, &TListBox::autoScrollStep);
 }
 
 void TListBox::setCount(int count) {
@@ -214,9 +216,54 @@ void TListBox::mousePressEvent(QMouseEvent* event) {
 
 void TListBox::mouseMoveEvent(QMouseEvent* event) {
     if (event->buttons() & Qt::LeftButton) {
-        selectByUser(ItemAtPos(event->position().toPoint()));
+        dragTo(event->position().toPoint());
     }
     QAbstractScrollArea::mouseMoveEvent(event);
+}
+
+void TListBox::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        stopAutoScroll();
+    }
+    QAbstractScrollArea::mouseReleaseEvent(event);
+}
+
+void TListBox::hideEvent(QHideEvent* event) {
+    stopAutoScroll();
+    QAbstractScrollArea::hideEvent(event);
+}
+
+int TListBox::edgeRow(int direction) const {
+    if (direction < 0) {
+        return TopIndex();
+    }
+    return std::min(m_count - 1, TopIndex() + fullyVisibleRows() - 1);
+}
+
+void TListBox::dragTo(QPoint position) {
+    const int height = viewport()->height();
+    m_autoScrollDirection = position.y() < 0 ? -1 : (position.y() >= height ? 1 : 0);
+    if (m_autoScrollDirection == 0) {
+        stopAutoScroll();
+        // Beside the view the row at the pointer's height is meant.
+        const int x = std::clamp(position.x(), 0, std::max(0, viewport()->width() - 1));
+        selectByUser(ItemAtPos(QPoint(x, position.y())));
+        return;
+    }
+    selectByUser(edgeRow(m_autoScrollDirection));
+    if (!m_autoScrollTimer.isActive()) {
+        m_autoScrollTimer.start();
+    }
+}
+
+void TListBox::autoScrollStep() {
+    setTopIndex(TopIndex() + m_autoScrollDirection);
+    selectByUser(edgeRow(m_autoScrollDirection));
+}
+
+void TListBox::stopAutoScroll() {
+    m_autoScrollTimer.stop();
+    m_autoScrollDirection = 0;
 }
 
 void TListBox::keyPressEvent(QKeyEvent* event) {
@@ -227,10 +274,13 @@ void TListBox::keyPressEvent(QKeyEvent* event) {
     const int current = std::max(m_itemIndex, 0);
     const int page = std::max(1, fullyVisibleRows() - 1);
     switch (event->key()) {
+    // One column: Left and Right step through it like Up and Down.
     case Qt::Key_Up:
+    case Qt::Key_Left:
         selectByUser(m_itemIndex < 0 ? 0 : std::max(0, current - 1));
         return;
     case Qt::Key_Down:
+    case Qt::Key_Right:
         selectByUser(m_itemIndex < 0 ? 0 : std::min(m_count - 1, current + 1));
         return;
     case Qt::Key_PageUp:
@@ -287,6 +337,8 @@ void TListBox::focusInEvent(QFocusEvent* event) {
 }
 
 void TListBox::focusOutEvent(QFocusEvent* event) {
+    // A list that lost the focus (to an error box, say) gets no release.
+    stopAutoScroll();
     QAbstractScrollArea::focusOutEvent(event);
     viewport()->update();
 }

@@ -6,6 +6,7 @@
 #include <QAbstractScrollArea>
 #include <QElapsedTimer>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 
@@ -22,6 +23,9 @@ public:
     // Characters typed within this many milliseconds of each other form one
     // search text.
     static constexpr qint64 SearchPauseMs = 500;
+    // While the button is held with the pointer above or below the view, the
+    // list scrolls one row per this many milliseconds.
+    static constexpr int AutoScrollIntervalMs = 50;
 
     explicit TListBox(QWidget* parent = nullptr);
 
@@ -69,6 +73,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -88,6 +94,14 @@ private:
     void ensureVisible(int index);
     void updateScrollRange();
     void announceSelection();
+    // The fully visible row at the top (direction < 0) or bottom of the view.
+    [[nodiscard]] int edgeRow(int direction) const;
+    // Follows a pointer dragged with the button held to `position` (view
+    // coordinates): the row under it, or the row at the edge it went past,
+    // with the autoscroll running while it stays past that edge.
+    void dragTo(QPoint position);
+    void autoScrollStep();
+    void stopAutoScroll();
 
     int m_count = 0;
     int m_itemIndex = -1;
@@ -97,6 +111,9 @@ private:
     QElapsedTimer m_sinceLastSearchKey;
     ItemTextSource m_itemText;
     ItemTextSource m_itemToolTip;
+    QTimer m_autoScrollTimer;
+    // -1 while scrolling up, +1 while scrolling down.
+    int m_autoScrollDirection = 0;
 };
 
 } // namespace niteiru
