@@ -22,6 +22,9 @@ void TApplication::Initialize() {
     QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"),
                                {QStringLiteral("IPAGothic"), QStringLiteral("IPAexGothic")});
     setQuitOnLastWindowClosed(true);
+    // The style measures its frames, arrows and scroll bars at 96 dpi, as the
+    // layout's pixels are, whatever font DPI the user sets.
+    setAttribute(Qt::AA_Use96Dpi);
 }
 
 int TApplication::Run() {
