@@ -18,7 +18,7 @@ NITEIRU_TEST_PACKAGES=(
     xvfb xauth xdotool libx11-dev
     clang-14 libclang-rt-14-dev
     desktop-file-utils appstream lintian dpkg-dev file
-    openbox  # a window manager
+    openbox weston qt6-wayland  # a window manager; a Wayland compositor and Qt's plugin for it
     clang-format git
 )
 
