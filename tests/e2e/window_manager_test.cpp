@@ -42,9 +42,11 @@ using WindowId = unsigned long;
 [[nodiscard]] std::pair<QSize, QSize> sizeLimits(Connection& connection, WindowId window);
 // The names of the actions that the window manager offers on the window.
 [[nodiscard]] QStringList allowedActions(Connection& connection, WindowId window);
-// Asks the window manager to add the states (such as "_NET_WM_STATE_MAXIMIZED_VERT")
-// to the window, as a taskbar or a double click on the title does.
-void addStates(Connection& connection, WindowId window, const QStringList& states);
+// The names of the window's states, such as "_NET_WM_STATE_FULLSCREEN".
+[[nodiscard]] QStringList states(Connection& connection, WindowId window);
+// Asks the window manager to add or remove up to two states of the window, as
+// a taskbar or a double click on the title does.
+void changeStates(Connection& connection, WindowId window, bool add, const QStringList& states);
 // Asks the window manager for a new place and size, as a pager does.
 void moveResize(Connection& connection, WindowId window, const QRect& frame);
 
@@ -84,15 +86,18 @@ private slots:
             return;
         }
         start(m_windowManager, QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        QVERIFY2(waitFor([this] { return x11::windowManagerRuns(*m_screen); }),
+        QVERIFY2(waitFor([this] { return x11::windowManagerRuns(*m_screen); }, StartTimeoutMs),
                  "openbox does not take the screen");
         start(m_program, QStringLiteral(NITEIRU_PROGRAM), {});
-        QVERIFY2(waitFor([this] {
-                     m_window = x11::managedWindowOf(*m_screen, m_program.processId());
-                     return m_window != 0;
-                 }),
+        QVERIFY2(waitFor(
+                     [this] {
+                         m_window = x11::managedWindowOf(*m_screen, m_program.processId());
+                         return m_window != 0;
+                     },
+                     StartTimeoutMs),
                  "no window of the program is managed");
-        QVERIFY2(waitFor([this] { return !x11::allowedActions(*m_screen, m_window).isEmpty(); }),
+        QVERIFY2(waitFor([this] { return !x11::allowedActions(*m_screen, m_window).isEmpty(); },
+                         StartTimeoutMs),
                  "openbox names no actions for the window");
     }
 
@@ -141,13 +146,24 @@ private slots:
             x11::moveResize(*m_screen, m_window, QRect(50, 50, 400, 300));
             break;
         case Request::Maximize:
-            x11::addStates(*m_screen, m_window,
-                           {QStringLiteral("_NET_WM_STATE_MAXIMIZED_VERT"),
-                            QStringLiteral("_NET_WM_STATE_MAXIMIZED_HORZ")});
+            x11::changeStates(*m_screen, m_window, /*add=*/true,
+                              {QStringLiteral("_NET_WM_STATE_MAXIMIZED_VERT"),
+                               QStringLiteral("_NET_WM_STATE_MAXIMIZED_HORZ")});
             break;
-        case Request::Fullscreen:
-            x11::addStates(*m_screen, m_window, {QStringLiteral("_NET_WM_STATE_FULLSCREEN")});
-            break;
+        case Request::Fullscreen: {
+            // openbox grants full screen, keeping the size, and then moves the
+            // window no more: the state itself shows the request was handled.
+            const QString fullscreen = QStringLiteral("_NET_WM_STATE_FULLSCREEN");
+            x11::changeStates(*m_screen, m_window, /*add=*/true, {fullscreen});
+            QVERIFY2(waitFor([&] { return x11::states(*m_screen, m_window).contains(fullscreen); }),
+                     "openbox does not make the window full screen");
+            QCOMPARE(x11::geometry(*m_screen, m_window).size(), WindowSize);
+            x11::changeStates(*m_screen, m_window, /*add=*/false, {fullscreen});
+            QVERIFY(
+                waitFor([&] { return !x11::states(*m_screen, m_window).contains(fullscreen); }));
+            QCOMPARE(x11::geometry(*m_screen, m_window).size(), WindowSize);
+            return;
+        }
         }
         // The window manager handles requests in the order they come: once a
         // move asked for after the request has taken place, so has the request.
@@ -166,11 +182,11 @@ private slots:
 
 private:
     // Calls `done` until it returns true or the time is up.
-    template <typename Check> bool waitFor(Check done) {
+    template <typename Check> bool waitFor(Check done, int timeoutMs = PollTimeoutMs) {
         QElapsedTimer timer;
         timer.start();
         while (!done()) {
-            if (timer.elapsed() > PollTimeoutMs) {
+            if (timer.elapsed() > timeoutMs) {
                 return false;
             }
             QTest::qSleep(PollIntervalMs);
@@ -384,13 +400,25 @@ void sendToRoot(Connection& connection, WindowId window, const char* type,
     XSync(connection.display, False);
 }
 
-void addStates(Connection& connection, WindowId window, const QStringList& states) {
+QStringList states(Connection& connection, WindowId window) {
+    QStringList names;
+    for (const unsigned long state : items(connection, window, "_NET_WM_STATE", XA_ATOM)) {
+        if (char* name = XGetAtomName(connection.display, state)) {
+            names << QString::fromLatin1(name);
+            XFree(name);
+        }
+    }
+    return names;
+}
+
+void changeStates(Connection& connection, WindowId window, bool add, const QStringList& states) {
+    constexpr long Remove = 0;
     constexpr long Add = 1;
     constexpr long FromPager = 2;
     const QByteArray first = states.value(0).toLatin1();
     const QByteArray second = states.value(1).toLatin1();
     sendToRoot(connection, window, "_NET_WM_STATE",
-               {Add, static_cast<long>(atom(connection, first.constData())),
+               {add ? Add : Remove, static_cast<long>(atom(connection, first.constData())),
                 second.isEmpty() ? 0L : static_cast<long>(atom(connection, second.constData())),
                 FromPager, 0});
 }
