@@ -160,8 +160,8 @@ private:
     void startCompositor() {
         m_compositor.setProcessEnvironment(plainEnvironment());
         m_compositor.setChildProcessModifier(dieWithParent);
+        m_compositor.setProcessChannelMode(QProcess::MergedChannels);
         m_compositor.setStandardOutputFile(m_runtime.filePath(QStringLiteral("weston.log")));
-        m_compositor.setStandardErrorFile(m_runtime.filePath(QStringLiteral("weston.log")));
         // --debug lets the screenshooter read the output; --no-config keeps the
         // user's weston.ini out of the test.
         m_compositor.start(

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <csignal>
 
 namespace niteiru {
@@ -19,10 +20,23 @@ constexpr std::array<int, 3> Signals{SIGTERM, SIGHUP, SIGINT};
 volatile std::sig_atomic_t writeEnd = -1;
 
 void requestTermination(int /*signal*/) {
+    // The interrupted code may be about to read errno.
+    const int savedErrno = errno;
     const char byte = 1;
     // Nothing can be done in a handler about a full or closed socket; a request
     // already waiting there closes the windows anyway.
     [[maybe_unused]] const ssize_t written = ::write(writeEnd, &byte, 1);
+    errno = savedErrno;
+}
+
+void handle(void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int number : Signals) {
+        ::sigaction(number, &action, nullptr);
+    }
 }
 
 } // namespace
@@ -35,25 +49,16 @@ TerminationRequests::TerminationRequests(QObject* parent) : QObject(parent) {
     }
     m_readEnd = ends[0];
     writeEnd = ends[1];
-    m_notifier = new QSocketNotifier(m_readEnd, QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &TerminationRequests::closeAllWindows);
-
-    struct sigaction action {};
-    action.sa_handler = requestTermination;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (const int signal : Signals) {
-        ::sigaction(signal, &action, nullptr);
-    }
+    const auto* notifier = new QSocketNotifier(m_readEnd, QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, &TerminationRequests::closeAllWindows);
+    handle(requestTermination);
 }
 
 TerminationRequests::~TerminationRequests() {
     if (m_readEnd < 0) {
         return;
     }
-    for (const int signal : Signals) {
-        ::signal(signal, SIG_DFL);
-    }
+    handle(SIG_DFL);
     ::close(writeEnd);
     writeEnd = -1;
     ::close(m_readEnd);

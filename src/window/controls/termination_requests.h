@@ -2,8 +2,6 @@
 
 #include <QObject>
 
-class QSocketNotifier;
-
 namespace niteiru {
 
 // Turns the signals by which a desktop session or a terminal asks a program to
@@ -26,7 +24,6 @@ private:
     // A signal handler may only write to a descriptor; the event loop reads the
     // other end.
     int m_readEnd = -1;
-    QSocketNotifier* m_notifier = nullptr;
 };
 
 } // namespace niteiru
