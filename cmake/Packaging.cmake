@@ -19,10 +19,12 @@ set(CPACK_DEBIAN_PACKAGE_NAME niteiru)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The libraries come from dpkg-shlibdeps; the fonts the window names and Qt's
-# X11 platform plugin are needed at run time only.
+# The libraries come from dpkg-shlibdeps, and with libqt6gui6 Qt's X11 platform
+# plugin; the fonts the window names are needed at run time only. Qt's Wayland
+# plugin lets it run on a Wayland desktop without X.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fonts-ipafont-gothic, qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fonts-ipafont-gothic")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)

@@ -6,7 +6,7 @@ NITEIRU_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 # What building and running the program needs.
 NITEIRU_RUN_PACKAGES=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+    qt6-base-dev qt6-base-dev-tools qt6-wayland libgl-dev
     fonts-liberation2 fonts-ipafont-gothic
     libgtest-dev libbenchmark-dev
 )
@@ -18,6 +18,7 @@ NITEIRU_TEST_PACKAGES=(
     xvfb xauth xdotool libx11-dev
     clang-14 libclang-rt-14-dev
     desktop-file-utils appstream lintian dpkg-dev file
+    openbox weston  # a window manager, a Wayland compositor
     clang-format git
 )
 

@@ -5,10 +5,13 @@
 #include "core/score.h"
 #include "core/smoothing.h"
 #include "window/controls/application.h"
+#include "window/controls/pixel_fonts.h"
 #include "window/controls/sys_utils.h"
 
 #include <QEvent>
 #include <QLocale>
+#include <QMargins>
+#include <QRect>
 
 #include <array>
 
@@ -29,12 +32,30 @@ constexpr int ImageLeft = 35;
 constexpr int ImageTop = 2;
 constexpr int ResultLeft = 60;
 
+// The layout's places, sizes and font sizes are for a display of 96 pixels per
+// inch; the window has a border of 4 pixels around its controls.
+constexpr int LayoutPixelsPerInch = 96;
+constexpr int BorderWidth = 4;
+
+// The extent of the controls with the border around it: the window's size.
+QSize sizeAroundControls(const QWidget& form) {
+    QRect extent;
+    for (const QWidget* control : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        extent |= control->geometry();
+    }
+    return extent.marginsAdded(QMargins(BorderWidth, BorderWidth, BorderWidth, BorderWidth)).size();
+}
+
 } // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     // Reading the layout creates the controls, sets their properties and binds
     // the handlers; no handler runs before it is complete.
     setupUi(this);
+    setFontsInPixels(*this, LayoutPixelsPerInch);
+    // The window sizes itself to its controls, and no user or window manager
+    // can make it larger or smaller: the layout is in pixels.
+    setFixedSize(sizeAroundControls(*this));
     UpDown1->setAssociate(findChild<TEdit*>(UpDown1->AssociateName()));
     move(192, 107);
     readDecimalSeparator();

@@ -1,5 +1,7 @@
 #include "window/controls/application.h"
 
+#include "window/controls/termination_requests.h"
+
 #include <QFileInfo>
 #include <QFont>
 #include <QMessageBox>
@@ -22,6 +24,10 @@ void TApplication::Initialize() {
     QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"),
                                {QStringLiteral("IPAGothic"), QStringLiteral("IPAexGothic")});
     setQuitOnLastWindowClosed(true);
+    // The style measures its frames, arrows and scroll bars at 96 dpi, as the
+    // layout's pixels are, whatever font DPI the user sets.
+    setAttribute(Qt::AA_Use96Dpi);
+    new TerminationRequests(this);
 }
 
 int TApplication::Run() {

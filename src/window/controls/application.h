@@ -18,7 +18,8 @@ class TApplication : public QApplication {
 public:
     TApplication(int& argc, char** argv);
 
-    // Registers the font substitutions the layout's family names rely on.
+    // Registers the font substitutions the layout's family names rely on, and
+    // closes the windows when the session asks the program to end.
     void Initialize();
 
     // Creates the form; its construction runs its OnCreate handler. The first
