@@ -4,11 +4,13 @@
 #include "core/tiles.h"
 #include "ui_Form1.h"
 #include "window/controls/canvas_bitmap.h"
+#include "window/difference_view.h"
 
 #include <QString>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 namespace niteiru {
 
@@ -30,10 +32,14 @@ public:
     [[nodiscard]] QString decimalSeparator() const { return m_decimalSeparator; }
 
     // What row `index` says to assistive technology, such as "17: 0.93 #", and
-    // its tool tip with the SAD behind the score. Both are computed afresh from
-    // the current template and settings.
+    // its description with the numbers behind the score. Both are computed
+    // afresh from the current template and settings.
     [[nodiscard]] QString rowDescription(int index) const;
     [[nodiscard]] QString rowToolTip(int index) const;
+    // Row `index` against the template, from a fresh capture and smoothing:
+    // what the row's tool tip shows. Nothing before FormCreate or for a row
+    // outside the list.
+    [[nodiscard]] std::optional<DifferenceView> differenceView(int index) const;
 
 public slots:
     void FormCreate(QObject* Sender);
