@@ -136,7 +136,6 @@ void PictureToolTip::showAt(QPoint globalTopLeft, QPoint anchor) {
     }
     move(place);
     show();
-    raise();
 }
 
 void PictureToolTip::showNearPointer(QPoint globalPosition) {
