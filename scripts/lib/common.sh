@@ -3,10 +3,12 @@
 
 NITEIRU_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 
-# What building and running the program needs.
+# What building and running the program needs; the translation tools compile
+# the catalogues of the program's own texts.
 NITEIRU_RUN_PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+    qt6-l10n-tools qt6-tools-dev
     fonts-liberation2 fonts-ipafont-gothic
     libgtest-dev libbenchmark-dev
 )
