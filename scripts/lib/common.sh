@@ -3,14 +3,13 @@
 
 NITEIRU_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 
-# What building and running the program needs; the translation tools compile
-# the catalogues of the program's own texts.
+# What building and running the program needs.
 NITEIRU_RUN_PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-    qt6-l10n-tools qt6-tools-dev
     fonts-liberation2 fonts-ipafont-gothic
     libgtest-dev libbenchmark-dev
+    qt6-l10n-tools qt6-tools-dev  # compile the catalogues of the program's own texts
 )
 
 # What the tests need on top: an X server and a way to drive it and look at it
@@ -18,6 +17,7 @@ NITEIRU_RUN_PACKAGES=(
 # metadata validators.
 NITEIRU_TEST_PACKAGES=(
     xvfb xauth xdotool libx11-dev
+    openbox  # the window manager the tool tip's end-to-end test runs under
     clang-14 libclang-rt-14-dev
     desktop-file-utils appstream lintian dpkg-dev file
     clang-format git

@@ -11,6 +11,8 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace niteiru {
 
 DifferenceToolTip::DifferenceToolTip(TListBox& list, ViewSource source, QWidget& owner)
@@ -68,11 +70,14 @@ void DifferenceToolTip::openForCurrentRow() {
     if (!showRow(row)) {
         return;
     }
-    // Beside the row where it shows, else beside the nearest edge of the view.
+    // Level with the row where it shows, else with the nearest edge of the
+    // view; beside the whole list, so that the list stays in sight.
     QWidget* view = m_list.viewport();
-    QRect area = toQRect(m_list.ItemRect(row));
-    area.moveTop(std::clamp(area.top(), 0, std::max(0, view->height() - area.height())));
-    m_window->showBeside(QRect(view->mapToGlobal(area.topLeft()), area.size()));
+    QRect shown = toQRect(m_list.ItemRect(row));
+    shown.moveTop(std::clamp(shown.top(), 0, std::max(0, view->height() - shown.height())));
+    const int top = view->mapToGlobal(shown.topLeft()).y();
+    const int left = m_list.mapToGlobal(QPoint(0, 0)).x();
+    m_window->showBeside(QRect(left, top, m_list.width(), shown.height()));
 }
 
 void DifferenceToolTip::followScrolling() {

@@ -270,14 +270,13 @@ private slots:
         QTest::keyClick(&list, Qt::Key_F1, Qt::ControlModifier);
         QCOMPARE(checkToolTip(9, settings), QString());
 
-        // Beside the row, left or right of it as the screen has room, level with it.
-        QWidget* view = list.viewport();
-        const QRect row = toQRect(list.ItemRect(9));
-        const QRect rowOnScreen(view->mapToGlobal(row.topLeft()), row.size());
+        // Beside the list, left or right of it as the screen has room, level
+        // with the row.
+        const QRect listOnScreen(list.mapToGlobal(QPoint(0, 0)), list.size());
         const QRect tip = toolTip()->geometry();
-        QVERIFY2(tip.left() > rowOnScreen.right() || tip.right() < rowOnScreen.left(),
-                 "the tool tip covers the row");
-        QCOMPARE(tip.top(), rowOnScreen.top());
+        QVERIFY2(tip.left() > listOnScreen.right() || tip.right() < listOnScreen.left(),
+                 "the tool tip covers the list");
+        QCOMPARE(tip.top(), list.viewport()->mapToGlobal(toQRect(list.ItemRect(9)).topLeft()).y());
 
         QTest::keyClick(&list, Qt::Key_Escape);
         QVERIFY(!toolTip()->isVisible());
