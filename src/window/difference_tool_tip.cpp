@@ -16,7 +16,7 @@
 namespace niteiru {
 
 DifferenceToolTip::DifferenceToolTip(TListBox& list, ViewSource source, QWidget& owner)
-    : QObject(&owner), m_list(list), m_source(std::move(source)),
+    : m_list(list), m_source(std::move(source)),
       m_window(new PictureToolTip(&owner)) { // owned by `owner`
     m_window->setObjectName(QStringLiteral("differenceToolTip"));
     // Installed after the list's own handling, so these filters see the events

@@ -26,7 +26,8 @@ public:
     // The view of row `row` now, or nothing when there is none to show.
     using ViewSource = std::function<std::optional<DifferenceView>(int row)>;
 
-    // The tool tip window is a child of `owner`, as is this object.
+    // The tool tip window is a child of `owner`. This object must go before
+    // the list does: the list's own destruction sends events that it must not see.
     DifferenceToolTip(TListBox& list, ViewSource source, QWidget& owner);
 
     // The row whose view shows, -1 when the tool tip is closed.

@@ -42,7 +42,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     nameControlsForAssistiveTechnology();
     ListBox1->setItemTextSource([this](int index) { return rowDescription(index); });
     ListBox1->setItemToolTipSource([this](int index) { return rowToolTip(index); });
-    new DifferenceToolTip( // owned by this form
+    m_differenceToolTip = std::make_unique<DifferenceToolTip>(
         *ListBox1, [this](int index) { return differenceView(index); }, *this);
     TApplication::invokeHandler([this] { emit OnCreate(this); });
 }

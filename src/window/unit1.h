@@ -14,6 +14,8 @@
 
 namespace niteiru {
 
+class DifferenceToolTip;
+
 // The window: the source picture with its grid on the left, the list of tiles
 // with their scores in the middle, the template and the settings on the right.
 // Its controls are the members that the stored layout names.
@@ -76,6 +78,8 @@ private:
     // The decimal separator of the user's locale, read at start and again
     // whenever the locale changes.
     QString m_decimalSeparator;
+    // A row's tool tip; it goes before the controls, which are children.
+    std::unique_ptr<DifferenceToolTip> m_differenceToolTip;
 };
 
 // The one window, set by TApplication::CreateForm.
