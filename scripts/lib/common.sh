@@ -9,6 +9,7 @@ NITEIRU_RUN_PACKAGES=(
     qt6-base-dev qt6-base-dev-tools qt6-wayland libgl-dev
     fonts-liberation2 fonts-ipafont-gothic
     libgtest-dev libbenchmark-dev
+    qt6-l10n-tools qt6-tools-dev  # compile the catalogues of the program's own texts
 )
 
 # What the tests need on top: an X server and a way to drive it and look at it
@@ -16,6 +17,7 @@ NITEIRU_RUN_PACKAGES=(
 # metadata validators.
 NITEIRU_TEST_PACKAGES=(
     xvfb xauth xdotool libx11-dev
+    openbox  # the window manager the tool tip's end-to-end test runs under
     clang-14 libclang-rt-14-dev
     desktop-file-utils appstream lintian dpkg-dev file
     openbox weston  # a window manager, a Wayland compositor

@@ -7,6 +7,7 @@
 #include "window/controls/application.h"
 #include "window/controls/pixel_fonts.h"
 #include "window/controls/sys_utils.h"
+#include "window/difference_tool_tip.h"
 
 #include <QEvent>
 #include <QLocale>
@@ -62,6 +63,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     nameControlsForAssistiveTechnology();
     ListBox1->setItemTextSource([this](int index) { return rowDescription(index); });
     ListBox1->setItemToolTipSource([this](int index) { return rowToolTip(index); });
+    m_differenceToolTip = std::make_unique<DifferenceToolTip>(
+        *ListBox1, [this](int index) { return differenceView(index); }, *this);
     TApplication::invokeHandler([this] { emit OnCreate(this); });
 }
 
@@ -120,14 +123,15 @@ QString TForm1::rowDescription(int index) const {
 }
 
 QString TForm1::rowToolTip(int index) const {
+    const std::optional<DifferenceView> view = differenceView(index);
+    return view ? view->description() : QString();
+}
+
+std::optional<DifferenceView> TForm1::differenceView(int index) const {
     if (!FTemplateBitmap || index < 0 || index >= TileCount) {
-        return {};
+        return std::nullopt;
     }
-    const std::int32_t sad = sumOfAbsoluteDifferences(treatedTile(index), *FTemplateBitmap);
-    const QLocale locale;
-    const double perPixel = static_cast<double>(sad) / (TileSize * TileSize);
-    return tr("SAD %1 · %2 gray levels per pixel on average")
-        .arg(locale.toString(sad), locale.toString(perPixel, 'f', 1));
+    return DifferenceView(index, treatedTile(index), *FTemplateBitmap, m_decimalSeparator);
 }
 
 void TForm1::changeEvent(QEvent* event) {

@@ -4,13 +4,17 @@
 #include "core/tiles.h"
 #include "ui_Form1.h"
 #include "window/controls/canvas_bitmap.h"
+#include "window/difference_view.h"
 
 #include <QString>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 namespace niteiru {
+
+class DifferenceToolTip;
 
 // The window: the source picture with its grid on the left, the list of tiles
 // with their scores in the middle, the template and the settings on the right.
@@ -30,10 +34,14 @@ public:
     [[nodiscard]] QString decimalSeparator() const { return m_decimalSeparator; }
 
     // What row `index` says to assistive technology, such as "17: 0.93 #", and
-    // its tool tip with the SAD behind the score. Both are computed afresh from
-    // the current template and settings.
+    // its description with the numbers behind the score. Both are computed
+    // afresh from the current template and settings.
     [[nodiscard]] QString rowDescription(int index) const;
     [[nodiscard]] QString rowToolTip(int index) const;
+    // Row `index` against the template, from a fresh capture and smoothing:
+    // what the row's tool tip shows. Nothing before FormCreate or for a row
+    // outside the list.
+    [[nodiscard]] std::optional<DifferenceView> differenceView(int index) const;
 
 public slots:
     void FormCreate(QObject* Sender);
@@ -70,6 +78,8 @@ private:
     // The decimal separator of the user's locale, read at start and again
     // whenever the locale changes.
     QString m_decimalSeparator;
+    // A row's tool tip; it goes before the controls, which are children.
+    std::unique_ptr<DifferenceToolTip> m_differenceToolTip;
 };
 
 // The one window, set by TApplication::CreateForm.

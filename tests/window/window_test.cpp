@@ -8,14 +8,12 @@
 #include "window/unit1.h"
 
 #include <QAccessible>
-#include <QHelpEvent>
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <QToolTip>
 
 #include <memory>
 
@@ -408,26 +406,6 @@ private slots:
         }
         QCOMPARE(list->child(17)->text(QAccessible::Name), QString("17: 1.00 #"));
         QCOMPARE(list->focusChild(), list->child(17));
-    }
-
-    void rowToolTipExplainsTheScore() {
-        const ex::Settings settings = ex::settingsOf(form());
-        for (int row : {0, 5, 40}) {
-            const std::int32_t sad =
-                sumOfAbsoluteDifferences(ex::tileFor(row, settings), ex::templateFor(settings));
-            const QString expected = QString("SAD %1 · %2 gray levels per pixel on average")
-                                         .arg(QLocale().toString(sad))
-                                         .arg(QLocale().toString(sad / 1600.0, 'f', 1));
-            QCOMPARE(form().rowToolTip(row), expected);
-        }
-        QCOMPARE(form().rowToolTip(0), QString("SAD 0 · 0.0 gray levels per pixel on average"));
-
-        // Hovering row 5 shows its tool tip.
-        QWidget* view = form().ListBox1->viewport();
-        const QPoint at = toQRect(form().ListBox1->ItemRect(5)).center();
-        QHelpEvent hover(QEvent::ToolTip, at, view->mapToGlobal(at));
-        QApplication::sendEvent(view, &hover);
-        QTRY_COMPARE(QToolTip::text(), form().rowToolTip(5));
     }
 
     void aFormThatCannotBeBuiltIsReportedAndNothingRuns() {

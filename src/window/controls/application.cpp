@@ -4,13 +4,47 @@
 
 #include <QFileInfo>
 #include <QFont>
+#include <QLocale>
 #include <QMessageBox>
 #include <QTimer>
+#include <QTranslator>
 #include <QWidget>
 
 namespace niteiru {
 
+namespace {
+
+// Where the compiled catalogues lie in the resources, and their base name.
+const QString CatalogueFolder = QStringLiteral(":/niteiru/translations");
+const QString CatalogueName = QStringLiteral("niteiru");
+
+} // namespace
+
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+QString TApplication::programLanguage(const QStringList& uiLanguages) {
+    // The first of the user's languages that the program has decides; the
+    // program's own texts are written in English.
+    for (const QString& language : uiLanguages) {
+        const QString code = language.section(QLatin1Char('-'), 0, 0).toLower();
+        if (code == QLatin1String("ja") || code == QLatin1String("en")) {
+            return code;
+        }
+    }
+    return QStringLiteral("en");
+}
+
+void TApplication::loadTranslation() {
+    const QString language = programLanguage(QLocale().uiLanguages());
+    if (language == QLatin1String("en")) {
+        return;
+    }
+    auto translator = std::make_unique<QTranslator>();
+    if (translator->load(CatalogueName + QLatin1Char('_') + language, CatalogueFolder)) {
+        installTranslator(translator.get());
+        m_translator = std::move(translator);
+    }
+}
 
 TApplication* Application() {
     return qobject_cast<TApplication*>(QCoreApplication::instance());
@@ -28,6 +62,7 @@ void TApplication::Initialize() {
     // layout's pixels are, whatever font DPI the user sets.
     setAttribute(Qt::AA_Use96Dpi);
     new TerminationRequests(this);
+    loadTranslation();
 }
 
 int TApplication::Run() {

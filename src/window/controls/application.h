@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QString>
+#include <QStringList>
+#include <QTranslator>
 
 #include <exception>
 #include <functional>
@@ -19,8 +21,13 @@ public:
     TApplication(int& argc, char** argv);
 
     // Registers the font substitutions the layout's family names rely on, and
-    // closes the windows when the session asks the program to end.
+    // installs the catalogue of the program's own texts for the user's language,
+    // and closes the windows when the session asks the program to end.
     void Initialize();
+
+    // The language of the program's own texts for a user who reads
+    // `uiLanguages`, most preferred first: "ja" or "en".
+    [[nodiscard]] static QString programLanguage(const QStringList& uiLanguages);
 
     // Creates the form; its construction runs its OnCreate handler. The first
     // form created becomes the main window. A form that cannot be built (its
@@ -66,6 +73,7 @@ signals:
     void errorBoxShown(const QString& text);
 
 private:
+    void loadTranslation();
     // The error box text for the exception in flight.
     [[nodiscard]] static QString currentExceptionText();
     void showErrorBox(const QString& text);
@@ -74,6 +82,8 @@ private:
     // The forms in order of creation; the first is the main window.
     std::vector<std::unique_ptr<QWidget>> m_forms;
     QString m_pendingOrShownText;
+    // The catalogue of the program's own texts, when the user's language has one.
+    std::unique_ptr<QTranslator> m_translator;
 };
 
 // The one application object, like the global the handlers are used to.

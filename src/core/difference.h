@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/graphics/bitmap.h"
+
+#include <cstdint>
+
+namespace niteiru {
+
+// Where two gray work bitmaps differ: a gray work bitmap of the tile's size
+// whose value at each pixel is |tile value - template value|. Shown through
+// the inverted gray palette, a pixel is gray 255 - |difference|: white where
+// the two agree, black where one is white and the other black. Throws
+// EInvalidGraphicOperation unless both are 8-bit and the template is at least
+// as large as the tile.
+[[nodiscard]] TBitmap differenceBitmap(const TBitmap& tile, const TBitmap& templ);
+
+// The largest sum of absolute differences that still gives a tile of this
+// size the "#" mark, as the score and its marker decide it; -1 when not even
+// a perfect match would get it. Throws EInvalidGraphicOperation for an empty
+// tile or one too large to compare.
+[[nodiscard]] std::int32_t markedSadLimit(int height, int width);
+
+} // namespace niteiru

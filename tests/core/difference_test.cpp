@@ -1,0 +1,71 @@
+#include "core/difference.h"
+#include "core/graphics/errors.h"
+#include "core/score.h"
+
+#include "gray_bitmaps.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+using namespace niteiru;
+using namespace niteiru::test;
+
+namespace {
+
+TEST(DifferenceTest, EachPixelHoldsTheAbsoluteDifferenceAndShowsItsComplement) {
+    const TBitmap tile = grayWorkBitmap({{0, 255, 10}, {200, 7, 128}});
+    const TBitmap templ = grayWorkBitmap({{255, 255, 30}, {0, 9, 128}, {1, 1, 1}});
+    const TBitmap difference = differenceBitmap(tile, templ);
+    EXPECT_EQ(valuesOf(difference), (Values{{255, 0, 20}, {200, 2, 0}}));
+    EXPECT_TRUE(difference.isGrayWorkBitmap());
+    // Black where one is white and the other black, white where they agree.
+    EXPECT_EQ(difference.pixelColor(0, 0), (TRgb{0, 0, 0}));
+    EXPECT_EQ(difference.pixelColor(1, 0), (TRgb{255, 255, 255}));
+    EXPECT_EQ(difference.pixelColor(2, 0), (TRgb{235, 235, 235}));
+}
+
+TEST(DifferenceTest, RandomTilesAddUpToTheirSad) {
+    for (unsigned seed = 1; seed <= 5; ++seed) {
+        const TBitmap tile = grayWorkBitmap(randomValues(40, 40, seed));
+        const TBitmap templ = grayWorkBitmap(randomValues(40, 40, seed + 100));
+        const TBitmap difference = differenceBitmap(tile, templ);
+        long total = 0;
+        for (const auto& row : valuesOf(difference)) {
+            for (const int value : row) {
+                total += value;
+            }
+        }
+        EXPECT_EQ(total, sumOfAbsoluteDifferences(tile, templ)) << "seed " << seed;
+        // Neither input is written.
+        EXPECT_EQ(valuesOf(tile), randomValues(40, 40, seed));
+    }
+}
+
+TEST(DifferenceTest, ComparisonsThatCannotBeMadeAreRefused) {
+    const TBitmap small = grayWorkBitmap(uniformValues(2, 2, 0));
+    const TBitmap large = grayWorkBitmap(uniformValues(3, 3, 0));
+    EXPECT_THROW((void)differenceBitmap(large, small), EInvalidGraphicOperation);
+    TBitmap device;
+    device.setSize(3, 3);
+    EXPECT_THROW((void)differenceBitmap(small, device), EInvalidGraphicOperation);
+    EXPECT_THROW((void)markedSadLimit(0, 40), EInvalidGraphicOperation);
+    EXPECT_THROW((void)markedSadLimit(1 << 16, 1 << 16), EInvalidGraphicOperation);
+}
+
+TEST(DifferenceTest, MarkedLimitIsTheLastSumThatGetsTheMark) {
+    struct Case {
+        int height;
+        int width;
+        std::int32_t limit;
+    };
+    for (const Case& c : std::vector<Case>{{40, 40, 40'800}, {1, 1, 25}, {3, 7, 535}}) {
+        SCOPED_TRACE(testing::Message() << c.height << " x " << c.width);
+        EXPECT_EQ(markedSadLimit(c.height, c.width), c.limit);
+        EXPECT_EQ(scoreMarker(similarityScore(c.limit, c.height, c.width)), '#');
+        EXPECT_EQ(scoreMarker(similarityScore(c.limit + 1, c.height, c.width)), ' ');
+    }
+}
+
+} // namespace

@@ -1,0 +1,360 @@
+// The built program under a window manager (openbox) in an X server of its
+// own: a row's tool tip, opened by the resting pointer and by Ctrl+F1, read
+// back from the screen. The three pictures are found on the screen wherever
+// the tool tip opened, each pixel of the core's bitmaps as a 2 x 2 block.
+
+#include "core/tiles.h"
+#include "picture_expectations.h"
+#include "x11_screen.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPoint>
+#include <QProcess>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+
+#include <sys/prctl.h>
+
+#include <algorithm>
+#include <array>
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <vector>
+
+using namespace niteiru;
+using namespace niteiru::expected;
+
+namespace {
+
+constexpr int StartTimeoutMs = 15000;
+constexpr int PollTimeoutMs = 5000;
+constexpr int PollIntervalMs = 50;
+constexpr QRect ScreenArea(0, 0, 1024, 768);
+
+// Places inside the window's client area.
+constexpr QPoint Image2TopLeft(588, 28);
+constexpr QPoint CheckBox1Indicator(548 + 8, 420 + 8);
+constexpr int ListLeft = 372;
+constexpr int ListRight = 372 + 161;
+constexpr int FirstRowTop = 20;
+constexpr int RowHeight = 44;
+
+QPoint rowCentre(int row) {
+    return {ListLeft + 80, FirstRowTop + RowHeight * row + RowHeight / 2};
+}
+
+void dieWithParent() {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+}
+
+void stop(QProcess& process) {
+    if (process.state() == QProcess::NotRunning) {
+        return;
+    }
+    process.kill();
+    process.waitForFinished(5000);
+}
+
+// Each pixel as a square block of `scale` pixels.
+QImage blocks(const QImage& image, int scale) {
+    QImage scaled(image.size() * scale, QImage::Format_RGB32);
+    for (int y = 0; y < scaled.height(); ++y) {
+        for (int x = 0; x < scaled.width(); ++x) {
+            scaled.setPixel(x, y, image.pixel(x / scale, y / scale));
+        }
+    }
+    return scaled;
+}
+
+// Every place where the screen shows `wanted` pixel for pixel, row by row.
+std::vector<QPoint> findAll(const QImage& screen, const QImage& wanted) {
+    const auto colour = [](const QImage& image, int x, int y) {
+        return image.pixel(x, y) | 0xff000000u;
+    };
+    std::vector<QPoint> places;
+    for (int y = 0; y + wanted.height() <= screen.height(); ++y) {
+        for (int x = 0; x + wanted.width() <= screen.width(); ++x) {
+            bool same = true;
+            for (int dy = 0; same && dy < wanted.height(); ++dy) {
+                for (int dx = 0; same && dx < wanted.width(); ++dx) {
+                    same = colour(screen, x + dx, y + dy) == colour(wanted, dx, dy);
+                }
+            }
+            if (same) {
+                places.emplace_back(x, y);
+            }
+        }
+    }
+    return places;
+}
+
+std::optional<QPoint> find(const QImage& screen, const QImage& wanted) {
+    const std::vector<QPoint> places = findAll(screen, wanted);
+    return places.empty() ? std::nullopt : std::optional<QPoint>(places.front());
+}
+
+// The template, the tile of `row` and their difference as the tool tip shows them.
+std::array<QImage, 3> toolTipPictures(int row, const Settings& settings) {
+    const TBitmap templ = templateFor(settings);
+    const TBitmap tile = tileFor(row, settings);
+    QImage difference(TileSize, TileSize, QImage::Format_RGB32);
+    for (int y = 0; y < TileSize; ++y) {
+        for (int x = 0; x < TileSize; ++x) {
+            const int gray = 255 - std::abs(tile.constScanLine(y)[x] - templ.constScanLine(y)[x]);
+            difference.setPixel(x, y, qRgb(gray, gray, gray));
+        }
+    }
+    return {blocks(shownGray(templ), 2), blocks(shownGray(tile), 2), blocks(difference, 2)};
+}
+
+} // namespace
+
+class ToolTipE2eTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        startXServer();
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        start(m_windowManager, QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        // The desktop's number is there once the window manager has taken the screen.
+        QVERIFY2(poll([this] { return xdotool({QStringLiteral("get_desktop")}); }, StartTimeoutMs)
+                     .isEmpty(),
+                 "openbox does not take the screen");
+        start(m_program, QStringLiteral(NITEIRU_PROGRAM), {});
+        // The window is where Image2 shows the first template: right of the
+        // list's first row, which shows the same tile.
+        const QImage templ = shownGray(templateFor({}));
+        const QString problem = poll(
+            [&]() -> QString {
+                const std::vector<QPoint> found = findAll(m_screen->grab(ScreenArea), templ);
+                if (found.size() < 2) {
+                    return QStringLiteral("the template does not show");
+                }
+                const auto rightmost = std::max_element(
+                    found.begin(), found.end(), [](QPoint a, QPoint b) { return a.x() < b.x(); });
+                m_origin = *rightmost - Image2TopLeft;
+                return {};
+            },
+            StartTimeoutMs);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QVERIFY2(m_windowManager.state() == QProcess::Running, "openbox does not run");
+    }
+
+    void cleanupTestCase() {
+        stop(m_program);
+        stop(m_windowManager);
+        m_screen.reset();
+        stop(m_xServer);
+    }
+
+    void thePointerRestingOnARowShowsItsPictures() {
+        // Tool tips show in the active window: a click on the picture pane
+        // makes it active and changes nothing.
+        QCOMPARE(click(QPoint(10, 30)), QString());
+        QCOMPARE(xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                          QString::number(m_origin.x() + rowCentre(5).x()),
+                          QString::number(m_origin.y() + rowCentre(5).y())}),
+                 QString());
+        const std::array<QImage, 3> pictures = toolTipPictures(5, {});
+        std::array<QPoint, 3> places;
+        const QString problem = poll([&] { return findInALine(pictures, places); });
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+
+        // The pointer leaving the list closes it.
+        QCOMPARE(moveAway(), QString());
+        QVERIFY2(poll([&] { return gone(pictures[2]); }).isEmpty(),
+                 "the tool tip stays open without the pointer");
+    }
+
+    void ctrlF1ShowsTheCurrentRowBesideItAndEscapeClosesIt() {
+        // The tiles unsmoothed and row 3 as the template: three different pictures.
+        QCOMPARE(click(CheckBox1Indicator), QString());
+        QCOMPARE(click(rowCentre(3)), QString());
+        const Settings settings{3, 2, false, true};
+        const std::array<QImage, 3> pictures = toolTipPictures(3, settings);
+        // The pointer goes away, and with it any tool tip it opened, so that
+        // only the keyboard opens the next one.
+        QCOMPARE(moveAway(), QString());
+        QVERIFY2(poll([&] { return gone(pictures[2]); }).isEmpty(),
+                 "the pointer's tool tip stays open");
+
+        QCOMPARE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+F1")}), QString());
+        const int rowTop = m_origin.y() + FirstRowTop + 3 * RowHeight;
+        const QString problem = poll([&]() -> QString {
+            std::array<QPoint, 3> places;
+            if (QString missing = findInALine(pictures, places); !missing.isEmpty()) {
+                return missing;
+            }
+            // Level with the row, and beside the list rather than over it.
+            if (places[0].y() < rowTop || places[0].y() >= rowTop + RowHeight) {
+                return QStringLiteral("pictures at y %1, the row at %2")
+                    .arg(places[0].y())
+                    .arg(rowTop);
+            }
+            if (places[0].x() <= m_origin.x() + ListRight &&
+                places[2].x() + pictures[2].width() >= m_origin.x() + ListLeft) {
+                return QStringLiteral("the tool tip covers the list");
+            }
+            return {};
+        });
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+
+        QCOMPARE(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}), QString());
+        QVERIFY2(poll([&] { return gone(pictures[2]); }).isEmpty(),
+                 "Escape leaves the tool tip open");
+    }
+
+private:
+    // Empty once the screen no longer shows `picture` anywhere.
+    QString gone(const QImage& picture) {
+        return find(m_screen->grab(ScreenArea), picture) ? QStringLiteral("still shows")
+                                                         : QString();
+    }
+
+    // Finds the three pictures on the screen, left to right on one line, into
+    // `places`; says what is missing otherwise.
+    QString findInALine(const std::array<QImage, 3>& pictures, std::array<QPoint, 3>& places) {
+        const QImage screen = m_screen->grab(ScreenArea);
+        if (screen.isNull()) {
+            return QStringLiteral("the screen cannot be read");
+        }
+        static const std::array<const char*, 3> names{"template", "tile", "difference"};
+        for (std::size_t i = 0; i < pictures.size(); ++i) {
+            const std::optional<QPoint> found = find(screen, pictures[i]);
+            if (!found) {
+                return QStringLiteral("the %1 does not show").arg(QLatin1String(names[i]));
+            }
+            places[i] = *found;
+        }
+        if (places[0].y() != places[1].y() || places[1].y() != places[2].y() ||
+            !(places[0].x() + pictures[0].width() <= places[1].x()) ||
+            !(places[1].x() + pictures[1].width() <= places[2].x())) {
+            return QStringLiteral("the pictures are not in a line: (%1, %2) (%3, %4) (%5, %6)")
+                .arg(places[0].x())
+                .arg(places[0].y())
+                .arg(places[1].x())
+                .arg(places[1].y())
+                .arg(places[2].x())
+                .arg(places[2].y());
+        }
+        return {};
+    }
+
+    void startXServer() {
+        m_xServer.setProgram(QStringLiteral("Xvfb"));
+        m_xServer.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                QStringLiteral("-screen"), QStringLiteral("0"),
+                                QStringLiteral("1024x768x24"), QStringLiteral("-dpi"),
+                                QStringLiteral("96"), QStringLiteral("-nolisten"),
+                                QStringLiteral("tcp"), QStringLiteral("-noreset")});
+        m_xServer.setChildProcessModifier(dieWithParent);
+        m_xServer.start();
+        QVERIFY2(m_xServer.waitForStarted(StartTimeoutMs), "Xvfb does not start");
+        QByteArray output;
+        QElapsedTimer timer;
+        timer.start();
+        while (!output.contains('\n') && timer.elapsed() < StartTimeoutMs &&
+               m_xServer.state() == QProcess::Running) {
+            m_xServer.waitForReadyRead(PollIntervalMs);
+            output += m_xServer.readAllStandardOutput();
+        }
+        QVERIFY2(output.contains('\n'), "Xvfb gives no display");
+        m_display = ':' + output.trimmed();
+        m_screen = x11::Screen::open(m_display);
+        QVERIFY2(m_screen, qPrintable(QStringLiteral("cannot open display ") + m_display));
+    }
+
+    [[nodiscard]] QProcessEnvironment environment() const {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_display));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
+        for (const char* name :
+             {"WAYLAND_DISPLAY", "XAUTHORITY", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
+              "QT_ENABLE_HIGHDPI_SCALING", "QT_FONT_DPI", "QT_QPA_PLATFORMTHEME"}) {
+            environment.remove(QString::fromLatin1(name));
+        }
+        return environment;
+    }
+
+    void start(QProcess& process, const QString& program, const QStringList& arguments) {
+        process.setProcessEnvironment(environment());
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.setChildProcessModifier(dieWithParent);
+        process.start(program, arguments);
+        QVERIFY2(process.waitForStarted(StartTimeoutMs),
+                 qPrintable(program + QStringLiteral(" does not start: ") + process.errorString()));
+    }
+
+    // Calls `check` until it returns an empty string or the time is up.
+    QString poll(const std::function<QString()>& check, int timeoutMs = PollTimeoutMs) {
+        QElapsedTimer timer;
+        timer.start();
+        for (;;) {
+            const QString answer = check();
+            if (answer.isEmpty() || timer.elapsed() > timeoutMs) {
+                return answer;
+            }
+            if (m_program.waitForFinished(PollIntervalMs)) {
+                return answer + QStringLiteral("; the program ended");
+            }
+        }
+    }
+
+    // The pointer to a corner of the screen, away from the window.
+    QString moveAway() {
+        return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                        QString::number(ScreenArea.right() - 10),
+                        QString::number(ScreenArea.bottom() - 10)});
+    }
+
+    QString click(QPoint place) {
+        const QPoint target = place + m_origin;
+        QStringList arguments;
+        // Waiting for a pointer that is already in place would never end.
+        if (m_screen->pointer() != target) {
+            arguments << QStringLiteral("mousemove") << QStringLiteral("--sync")
+                      << QString::number(target.x()) << QString::number(target.y());
+        }
+        arguments << QStringLiteral("click") << QStringLiteral("1");
+        return xdotool(arguments);
+    }
+
+    // Runs xdotool on the test's display; returns why it failed, or an empty string.
+    QString xdotool(const QStringList& arguments) {
+        QProcess process;
+        QProcessEnvironment environment = this->environment();
+        process.setProcessEnvironment(environment);
+        process.setChildProcessModifier(dieWithParent);
+        process.start(QStringLiteral("xdotool"), arguments);
+        const bool finished = process.waitForFinished(PollTimeoutMs);
+        if (!finished) {
+            stop(process);
+        }
+        if (finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0) {
+            return {};
+        }
+        return QStringLiteral("xdotool %1 fails: %2")
+            .arg(arguments.join(QChar(' ')),
+                 QString::fromLocal8Bit(process.readAllStandardError()));
+    }
+
+    QProcess m_xServer;
+    QProcess m_windowManager;
+    QProcess m_program;
+    QByteArray m_display;
+    std::optional<x11::Screen> m_screen;
+    // The window's client area's top-left corner on the screen.
+    QPoint m_origin;
+};
+
+QTEST_GUILESS_MAIN(ToolTipE2eTest)
+#include "tool_tip_e2e_test.moc"
