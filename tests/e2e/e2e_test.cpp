@@ -3,6 +3,7 @@
 
 #include "core/tiles.h"
 #include "picture_expectations.h"
+#include "x11_screen.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -16,44 +17,14 @@
 
 #include <sys/prctl.h>
 
-#include <bit>
 #include <csignal>
-#include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 
 using namespace niteiru;
 using namespace niteiru::expected;
 
 namespace {
-
-// The screen of the X server. Xlib's macros (None, Bool, Status, ...) collide
-// with Qt's names, so its header is only included at the end of this file.
-namespace x11 {
-
-struct Connection;
-struct ConnectionCloser {
-    void operator()(Connection* connection) const;
-};
-using ConnectionPtr = std::unique_ptr<Connection, ConnectionCloser>;
-using WindowId = unsigned long;
-
-// Null when the display cannot be opened.
-[[nodiscard]] ConnectionPtr open(const QByteArray& displayName);
-// The mapped top-level window of process `pid`, or 0 while there is none.
-[[nodiscard]] WindowId findWindowOf(Connection& connection, qint64 pid);
-[[nodiscard]] QString title(Connection& connection, WindowId window);
-// Where the window's client area lies on the screen.
-[[nodiscard]] QRect geometry(Connection& connection, WindowId window);
-[[nodiscard]] bool takesDeleteWindow(Connection& connection, WindowId window);
-// What the screen shows in `area`; a null image when it cannot be read.
-[[nodiscard]] QImage grab(Connection& connection, const QRect& area);
-[[nodiscard]] QPoint pointer(Connection& connection);
-// What the close box does without a window manager: ask the window to close.
-void sendDeleteWindow(Connection& connection, WindowId window);
-
-} // namespace x11
 
 constexpr int PollTimeoutMs = 5000;
 constexpr int StartTimeoutMs = 15000;
@@ -199,8 +170,8 @@ private slots:
     }
 
     void closingEndsTheProcessWithZero() {
-        QVERIFY(x11::takesDeleteWindow(*m_screen, m_window));
-        x11::sendDeleteWindow(*m_screen, m_window);
+        QVERIFY(m_screen->takesDeleteWindow(m_window));
+        m_screen->sendDeleteWindow(m_window);
         QVERIFY2(m_program.waitForFinished(PollTimeoutMs), "the program is still running");
         QCOMPARE(m_program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(m_program.exitCode(), 0);
@@ -234,8 +205,9 @@ private:
                             QString::fromLocal8Bit(m_xServer.readAllStandardError())));
         m_display = ':' + output.trimmed();
 
-        m_screen = x11::open(m_display);
-        QVERIFY2(m_screen, qPrintable(QStringLiteral("cannot open display ") + m_display));
+        m_screen = x11::Screen::open(m_display);
+        QVERIFY2(m_screen.has_value(),
+                 qPrintable(QStringLiteral("cannot open display ") + m_display));
     }
 
     void startProgram() {
@@ -264,7 +236,7 @@ private:
         QElapsedTimer timer;
         timer.start();
         while (m_window == 0 && timer.elapsed() < StartTimeoutMs) {
-            m_window = x11::findWindowOf(*m_screen, m_program.processId());
+            m_window = m_screen->findWindowOf(m_program.processId());
             if (m_window == 0 && m_program.waitForFinished(PollIntervalMs)) {
                 QFAIL(
                     qPrintable(QStringLiteral("the program ended with %1 before its window showed")
@@ -272,14 +244,14 @@ private:
             }
         }
         QVERIFY2(m_window != 0, "no window of the program shows");
-        QCOMPARE(x11::title(*m_screen, m_window), WindowTitle);
-        m_windowRect = x11::geometry(*m_screen, m_window);
+        QCOMPARE(m_screen->title(m_window), WindowTitle);
+        m_windowRect = m_screen->geometry(m_window);
         QCOMPARE(m_windowRect.size(), WindowSize);
         QVERIFY(QRect(0, 0, 1024, 768).contains(m_windowRect));
     }
 
     [[nodiscard]] QImage grabWindow(const QRect& area) {
-        return x11::grab(*m_screen, area.translated(m_windowRect.topLeft()));
+        return m_screen->grab(area.translated(m_windowRect.topLeft()));
     }
 
     // Calls `check` until it returns an empty string or the time is up; returns
@@ -347,7 +319,7 @@ private:
         const QPoint target = place + m_windowRect.topLeft();
         QStringList arguments;
         // Waiting for a pointer that is already in place would never end.
-        if (x11::pointer(*m_screen) != target) {
+        if (m_screen->pointer() != target) {
             arguments << QStringLiteral("mousemove") << QStringLiteral("--sync")
                       << QString::number(target.x()) << QString::number(target.y());
         }
@@ -381,7 +353,7 @@ private:
     QProcess m_program;
     // Holds ":n" once the X server runs.
     QByteArray m_display;
-    x11::ConnectionPtr m_screen;
+    std::optional<x11::Screen> m_screen;
     x11::WindowId m_window = 0;
     // The window's client area on the screen, once it shows.
     QRect m_windowRect;
@@ -395,175 +367,3 @@ private:
 
 QTEST_GUILESS_MAIN(E2eTest)
 #include "e2e_test.moc"
-
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
-namespace {
-namespace x11 {
-
-struct Connection {
-    Display* display = nullptr;
-};
-
-// Windows can go between listing and asking about them; such errors are
-// expected and must not end the test, which Xlib's default handler would do.
-int ignoreError(Display* /*display*/, XErrorEvent* /*error*/) {
-    return 0;
-}
-
-void ConnectionCloser::operator()(Connection* connection) const {
-    XCloseDisplay(connection->display);
-    delete connection;
-}
-
-ConnectionPtr open(const QByteArray& displayName) {
-    Display* display = XOpenDisplay(displayName.constData());
-    if (display == nullptr) {
-        return nullptr;
-    }
-    XSetErrorHandler(ignoreError);
-    return ConnectionPtr(new Connection{display});
-}
-
-// The property's bytes, or nothing when the window lacks it.
-std::optional<QByteArray> property(Connection& connection, WindowId window, const char* name,
-                                   Atom type) {
-    Atom actualType = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long remaining = 0;
-    unsigned char* data = nullptr;
-    const Atom atom = XInternAtom(connection.display, name, False);
-    if (XGetWindowProperty(connection.display, window, atom, 0, 1024, False, type, &actualType,
-                           &format, &count, &remaining, &data) != Success ||
-        data == nullptr) {
-        return std::nullopt;
-    }
-    // 32-bit items arrive as longs.
-    const unsigned long itemSize =
-        format == 32 ? sizeof(long) : static_cast<unsigned long>(format / 8);
-    QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(count * itemSize));
-    XFree(data);
-    if (actualType != type) {
-        return std::nullopt;
-    }
-    return bytes;
-}
-
-WindowId findWindowOf(Connection& connection, qint64 pid) {
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree(connection.display, DefaultRootWindow(connection.display), &root, &parent,
-                   &children, &count) == 0) {
-        return 0;
-    }
-    WindowId found = 0;
-    for (unsigned int i = 0; i < count && found == 0; ++i) {
-        XWindowAttributes attributes{};
-        if (XGetWindowAttributes(connection.display, children[i], &attributes) == 0 ||
-            attributes.map_state != IsViewable) {
-            continue;
-        }
-        const std::optional<QByteArray> owner =
-            property(connection, children[i], "_NET_WM_PID", XA_CARDINAL);
-        if (owner && owner->size() >= static_cast<qsizetype>(sizeof(long)) &&
-            *reinterpret_cast<const long*>(owner->constData()) == pid) {
-            found = children[i];
-        }
-    }
-    XFree(children);
-    return found;
-}
-
-QString title(Connection& connection, WindowId window) {
-    const Atom utf8 = XInternAtom(connection.display, "UTF8_STRING", False);
-    return QString::fromUtf8(
-        property(connection, window, "_NET_WM_NAME", utf8).value_or(QByteArray()));
-}
-
-QRect geometry(Connection& connection, WindowId window) {
-    XWindowAttributes attributes{};
-    if (XGetWindowAttributes(connection.display, window, &attributes) == 0) {
-        return {};
-    }
-    int x = 0;
-    int y = 0;
-    Window child = 0;
-    XTranslateCoordinates(connection.display, window, DefaultRootWindow(connection.display), 0, 0,
-                          &x, &y, &child);
-    return {x, y, attributes.width, attributes.height};
-}
-
-bool takesDeleteWindow(Connection& connection, WindowId window) {
-    Atom* protocols = nullptr;
-    int count = 0;
-    if (XGetWMProtocols(connection.display, window, &protocols, &count) == 0) {
-        return false;
-    }
-    const Atom deleteWindow = XInternAtom(connection.display, "WM_DELETE_WINDOW", False);
-    bool found = false;
-    for (int i = 0; i < count; ++i) {
-        found = found || protocols[i] == deleteWindow;
-    }
-    XFree(protocols);
-    return found;
-}
-
-QImage grab(Connection& connection, const QRect& area) {
-    XImage* image = XGetImage(connection.display, DefaultRootWindow(connection.display), area.x(),
-                              area.y(), static_cast<unsigned int>(area.width()),
-                              static_cast<unsigned int>(area.height()), AllPlanes, ZPixmap);
-    if (image == nullptr) {
-        return {};
-    }
-    const auto channel = [](unsigned long pixel, unsigned long mask) {
-        const unsigned long value = (pixel & mask) >> std::countr_zero(mask);
-        const int bits = std::popcount(mask);
-        return static_cast<int>(bits >= 8 ? value >> (bits - 8)
-                                          : value * 255 / ((1UL << bits) - 1));
-    };
-    QImage shot(area.size(), QImage::Format_RGB32);
-    for (int y = 0; y < area.height(); ++y) {
-        for (int x = 0; x < area.width(); ++x) {
-            const unsigned long pixel = XGetPixel(image, x, y);
-            shot.setPixel(x, y,
-                          qRgb(channel(pixel, image->red_mask), channel(pixel, image->green_mask),
-                               channel(pixel, image->blue_mask)));
-        }
-    }
-    XDestroyImage(image);
-    return shot;
-}
-
-QPoint pointer(Connection& connection) {
-    Window root = 0;
-    Window child = 0;
-    int rootX = 0;
-    int rootY = 0;
-    int windowX = 0;
-    int windowY = 0;
-    unsigned int buttons = 0;
-    XQueryPointer(connection.display, DefaultRootWindow(connection.display), &root, &child, &rootX,
-                  &rootY, &windowX, &windowY, &buttons);
-    return {rootX, rootY};
-}
-
-void sendDeleteWindow(Connection& connection, WindowId window) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(connection.display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] =
-        static_cast<long>(XInternAtom(connection.display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(connection.display, window, False, NoEventMask, &event);
-    XFlush(connection.display);
-}
-
-} // namespace x11
-} // namespace
