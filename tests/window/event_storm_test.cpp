@@ -1,11 +1,11 @@
-#include "expectations.h"
+#include "form_driver.h"
+#include "window_expectations.h"
+#include "window_test_main.h"
 
-#include "window/controls/application.h"
 #include "window/unit1.h"
 
 #include <QScrollBar>
 #include <QTest>
-#include <QToolButton>
 
 #include <cstdio>
 #include <functional>
@@ -15,6 +15,7 @@
 
 using namespace niteiru;
 namespace ex = niteiru::expected;
+namespace drive = niteiru::drive;
 
 namespace {
 
@@ -40,9 +41,7 @@ private:
 
     int uniform(int low, int high) { return std::uniform_int_distribution(low, high)(m_random); }
 
-    void clickArrow(const char* name) {
-        form().UpDown1->findChild<QToolButton*>(QString::fromLatin1(name))->click();
-    }
+    void clickArrow(const char* name) { drive::arrow(form(), name)->click(); }
 
     void keyIntoList(Qt::Key key) {
         form().ListBox1->setFocus();
@@ -102,12 +101,7 @@ private:
                 .arg(form().Edit1->text())
                 .arg(settings.passes);
         }
-        const QImage wantedTemplate = ex::shownGray(ex::templateFor(settings));
-        QString difference = ex::firstDifference(ex::grabWidget(*form().Image2), wantedTemplate);
-        if (!difference.isEmpty()) {
-            return QStringLiteral("Image2 ") + difference;
-        }
-        difference = ex::checkVisibleRows(form());
+        QString difference = ex::checkWindowMatchesSettings(form());
         if (!difference.isEmpty()) {
             return difference;
         }
@@ -128,7 +122,7 @@ private:
 
 private slots:
     void init() {
-        m_form = ex::openActiveForm();
+        m_form = drive::openActiveForm();
         QVERIFY(m_form != nullptr);
         m_pane = ex::grabWidget(*m_form->PaintBox1);
     }
@@ -157,11 +151,5 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    TApplication application(argc, argv);
-    application.Initialize();
-    EventStormTest test;
-    return QTest::qExec(&test, argc, argv);
-}
-
+NITEIRU_WINDOW_TEST_MAIN(EventStormTest)
 #include "event_storm_test.moc"

@@ -2,7 +2,9 @@
 // it happens, reaches the error box, and leaves nothing half-done behind; and
 // every palette the window makes is released exactly once.
 
-#include "expectations.h"
+#include "form_driver.h"
+#include "window_expectations.h"
+#include "window_test_main.h"
 
 #include "core/graphics/palette.h"
 #include "core/graphics/resource_seam_testing.h"
@@ -23,6 +25,7 @@
 
 using namespace niteiru;
 namespace ex = niteiru::expected;
+namespace drive = niteiru::drive;
 
 namespace {
 
@@ -58,39 +61,6 @@ long alivePalettes() {
     return resource_seam_testing::palettesCreated() - resource_seam_testing::palettesReleased();
 }
 
-// Closes every error box soon after it opens, and keeps what each one said. It
-// lives as long as the test, so that no box a failed check left behind can
-// hold up the tests after it.
-class ErrorBoxCloser : public QObject {
-public:
-    ErrorBoxCloser() {
-        connect(Application(), &TApplication::errorBoxShown, this,
-                [this](const QString& text) { announced.append(text); });
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                shown.append(box->text());
-                critical = critical && box->icon() == QMessageBox::Critical &&
-                           box->windowTitle() == Application()->Title();
-                box->accept();
-            }
-        });
-        m_timer.start(10);
-    }
-
-    void clear() {
-        announced.clear();
-        shown.clear();
-        critical = true;
-    }
-
-    QStringList announced;
-    QStringList shown;
-    bool critical = true;
-
-private:
-    QTimer m_timer;
-};
-
 } // namespace
 
 class FailureTest : public QObject {
@@ -98,20 +68,17 @@ class FailureTest : public QObject {
 
 private:
     std::unique_ptr<TForm1> m_form;
-    std::unique_ptr<ErrorBoxCloser> m_boxes;
+    std::unique_ptr<drive::ErrorBoxCloser> m_boxes;
 
     TForm1& form() { return *m_form; }
-    ErrorBoxCloser& boxes() { return *m_boxes; }
+    drive::ErrorBoxCloser& boxes() { return *m_boxes; }
 
     void openForm() {
-        m_form = ex::openActiveForm();
+        m_form = drive::openActiveForm();
         QVERIFY(m_form != nullptr);
     }
 
-    void clickRow(int index) {
-        const QRect rect = toQRect(form().ListBox1->ItemRect(index));
-        QTest::mouseClick(form().ListBox1->viewport(), Qt::LeftButton, {}, rect.center());
-    }
+    void clickRow(int index) { drive::clickRow(form(), index); }
 
     // Waits until the box is gone and the window has the focus back, so that the
     // list shows its rows in the colours of an active window again.
@@ -150,57 +117,10 @@ private:
     }
 
     void verifyWindowMatchesSettings() {
-        const TBitmap wanted = ex::templateFor(ex::settingsOf(form()));
-        QCOMPARE(
-            ex::firstDifference(ex::shownGray(*form().templateBitmap()), ex::shownGray(wanted)),
-            QString());
-        QCOMPARE(ex::firstDifference(ex::grabWidget(*form().Image2), ex::shownGray(wanted)),
-                 QString());
-        QCOMPARE(ex::checkVisibleRows(form()), QString());
+        QCOMPARE(ex::checkWindowMatchesSettings(form()), QString());
     }
 
-    // What the screen shows of the list's view, as the last drawing left it:
-    // grab() would draw the rows anew.
-    QImage listViewOnScreen() {
-        QWidget* view = form().ListBox1->viewport();
-        const QPoint origin = view->mapTo(m_form.get(), QPoint(0, 0));
-        return form()
-            .screen()
-            ->grabWindow(form().winId(), origin.x(), origin.y(), view->width(), view->height())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    }
-
-    // Each row in view as the screen shows it against the row drawn from the core,
-    // leaving out the rows' outermost pixels (the focus frame). `blankRow` must
-    // show nothing but its background instead.
-    QString checkRowsOnScreen(int blankRow) {
-        const QImage view = listViewOnScreen();
-        const ex::Settings settings = ex::settingsOf(form());
-        const TBitmap templ = ex::templateFor(settings);
-        TListBox& list = *form().ListBox1;
-        if (view.size() != list.viewport()->size()) {
-            return QStringLiteral("the screen shows no list");
-        }
-        for (int index = list.TopIndex(); index < list.Count(); ++index) {
-            const QRect rect = toQRect(list.ItemRect(index)).intersected(view.rect());
-            if (rect.isEmpty()) {
-                break;
-            }
-            const QRect inner(1, 1, rect.width() - 2, rect.height() - 2);
-            QImage wanted = ex::rowFor(form(), index, view.width(), settings, templ);
-            if (index == blankRow) {
-                const bool selected = index == settings.selectedRow;
-                wanted.fill(list.palette().color(selected ? QPalette::Highlight : QPalette::Base));
-            }
-            const QString difference =
-                ex::firstDifference(view.copy(rect).copy(inner), wanted.copy(inner));
-            if (!difference.isEmpty()) {
-                return QStringLiteral("row %1 %2").arg(index).arg(difference);
-            }
-        }
-        return {};
-    }
+    QString checkRowsOnScreen(int blankRow) { return ex::checkRowsOnScreen(form(), blankRow); }
 
     // What the template holds, in words, for a failure message.
     QString describeTemplate(int previousRow, int row, int passes) {
@@ -217,7 +137,7 @@ private:
     }
 
 private slots:
-    void initTestCase() { m_boxes = std::make_unique<ErrorBoxCloser>(); }
+    void initTestCase() { m_boxes = std::make_unique<drive::ErrorBoxCloser>(); }
 
     void init() { boxes().clear(); }
 
@@ -497,11 +417,5 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    TApplication application(argc, argv);
-    application.Initialize();
-    FailureTest test;
-    return QTest::qExec(&test, argc, argv);
-}
-
+NITEIRU_WINDOW_TEST_MAIN(FailureTest)
 #include "failure_test.moc"
