@@ -26,8 +26,7 @@ QImage rowFor(TForm1& form, int index, int rowWidth, const Settings& settings,
     const bool selected = index == settings.selectedRow;
     const QColor text = list.palette().color(selected ? QPalette::HighlightedText : QPalette::Text);
 
-    QImage row(rowWidth, list.ItemHeight(), QImage::Format_RGB32);
-    row.fill(rowBackground(list, selected));
+    QImage row = blankRowFor(form, index, rowWidth, settings);
     QPainter painter(&row);
     painter.drawImage(35, 2, shownGray(tileFor(index, settings)));
     painter.setFont(list.font());
@@ -58,33 +57,47 @@ QImage listViewOnScreen(TForm1& form) {
         .convertToFormat(QImage::Format_RGB32);
 }
 
-QRect innerRowRect(TForm1& form, const QImage& view, int index) {
-    const QRect rect = toQRect(form.ListBox1->ItemRect(index)).intersected(view.rect());
-    if (rect.isEmpty()) {
-        return {};
+QList<int> rowsInView(TForm1& form) {
+    const TListBox& list = *form.ListBox1;
+    const QRect view = list.viewport()->rect();
+    QList<int> rows;
+    for (int index = list.TopIndex(); index < list.Count(); ++index) {
+        if (!rowRect(form, index).intersects(view)) {
+            break;
+        }
+        rows.append(index);
     }
-    return rect.adjusted(1, 1, -1, -1);
+    return rows;
+}
+
+QRect rowRect(TForm1& form, int index) {
+    return toQRect(form.ListBox1->ItemRect(index));
+}
+
+QImage blankRowFor(TForm1& form, int index, int rowWidth, const Settings& settings) {
+    const TListBox& list = *form.ListBox1;
+    QImage row(rowWidth, list.ItemHeight(), QImage::Format_RGB32);
+    row.fill(rowBackground(list, index == settings.selectedRow));
+    return row;
+}
+
+QString rowDifference(TForm1& form, const QImage& view, int index, const QImage& wanted) {
+    const QRect rect = rowRect(form, index);
+    const QRect inner = rect.intersected(view.rect()).adjusted(1, 1, -1, -1);
+    return firstDifference(view.copy(inner), wanted.copy(inner.translated(-rect.topLeft())));
 }
 
 QString checkRows(TForm1& form, const QImage& view, int blankRow) {
-    TListBox& list = *form.ListBox1;
-    if (view.size() != list.viewport()->size()) {
+    if (view.size() != form.ListBox1->viewport()->size()) {
         return QStringLiteral("the view shows no list");
     }
     const Settings settings = settingsOf(form);
     const TBitmap templ = templateFor(settings);
-    for (int index = list.TopIndex(); index < list.Count(); ++index) {
-        const QRect inner = innerRowRect(form, view, index);
-        if (inner.isEmpty()) {
-            break;
-        }
-        QImage wanted = rowFor(form, index, view.width(), settings, templ);
-        if (index == blankRow) {
-            wanted.fill(rowBackground(list, index == settings.selectedRow));
-        }
-        const QPoint rowTop = toQRect(list.ItemRect(index)).topLeft();
-        const QString difference =
-            firstDifference(view.copy(inner), wanted.copy(inner.translated(-rowTop)));
+    for (const int index : rowsInView(form)) {
+        const QImage wanted = index == blankRow
+                                  ? blankRowFor(form, index, view.width(), settings)
+                                  : rowFor(form, index, view.width(), settings, templ);
+        const QString difference = rowDifference(form, view, index, wanted);
         if (!difference.isEmpty()) {
             return QStringLiteral("row %1 %2").arg(index).arg(difference);
         }

@@ -4,6 +4,7 @@
 #include "window/unit1.h"
 
 #include <QImage>
+#include <QList>
 #include <QString>
 
 namespace niteiru::expected {
@@ -24,14 +25,25 @@ namespace niteiru::expected {
 // (grabListView would draw the rows anew).
 [[nodiscard]] QImage listViewOnScreen(TForm1& form);
 
-// The part of `view`, an image of the list's view, where row `index` lies,
-// without its outermost pixels, where the focus frame may run; empty when the
-// row is out of view.
-[[nodiscard]] QRect innerRowRect(TForm1& form, const QImage& view, int index);
+// The rows the list's view shows now, whole or in part, top to bottom.
+[[nodiscard]] QList<int> rowsInView(TForm1& form);
 
-// Every fully or partly visible row of `view` compared with rowFor, inside its
-// innerRowRect. `blankRow` must show nothing but its background instead.
-// Returns a description of the first mismatch, or an empty string.
+// Where row `index` lies in the list's view.
+[[nodiscard]] QRect rowRect(TForm1& form, int index);
+
+// Row `index` as it shows with nothing drawn on it but its background.
+[[nodiscard]] QImage blankRowFor(TForm1& form, int index, int rowWidth, const Settings& settings);
+
+// Row `index` of `view`, an image of the list's view, against `wanted`, an
+// image of that row alone, leaving out the row's outermost pixels, where the
+// focus frame may run. Returns a description of the first mismatch, or an
+// empty string.
+[[nodiscard]] QString rowDifference(TForm1& form, const QImage& view, int index,
+                                    const QImage& wanted);
+
+// Every row in view compared with rowFor, as rowDifference does; `blankRow`
+// must show nothing but its background instead. Returns a description of the
+// first mismatch, or an empty string.
 [[nodiscard]] QString checkRows(TForm1& form, const QImage& view, int blankRow = -1);
 
 // checkRows for the rows as drawn now, and as the screen shows them.
