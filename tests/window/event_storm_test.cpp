@@ -1,4 +1,5 @@
 #include "form_driver.h"
+#include "form_test_case.h"
 #include "window_expectations.h"
 #include "window_test_main.h"
 
@@ -29,15 +30,12 @@ unsigned environmentNumber(const char* name, unsigned fallback) {
 
 } // namespace
 
-class EventStormTest : public QObject {
+class EventStormTest : public drive::FormTestCase {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TForm1> m_form;
     std::mt19937 m_random;
     QImage m_pane;
-
-    TForm1& form() { return *m_form; }
 
     int uniform(int low, int high) { return std::uniform_int_distribution(low, high)(m_random); }
 
@@ -101,6 +99,9 @@ private:
                 .arg(form().Edit1->text())
                 .arg(settings.passes);
         }
+        if (!boxes().announced.isEmpty()) {
+            return QStringLiteral("an error box says ") + boxes().announced.join(QChar(' '));
+        }
         QString difference = ex::checkWindowMatchesSettings(form());
         if (!difference.isEmpty()) {
             return difference;
@@ -122,12 +123,11 @@ private:
 
 private slots:
     void init() {
-        m_form = drive::openActiveForm();
-        QVERIFY(m_form != nullptr);
-        m_pane = ex::grabWidget(*m_form->PaintBox1);
+        QVERIFY(openForm());
+        m_pane = ex::grabWidget(*form().PaintBox1);
     }
 
-    void cleanup() { m_form.reset(); }
+    void cleanup() { closeForm(); }
 
     void everyActionKeepsTheWindowTrue() {
         const unsigned seed = environmentNumber("NITEIRU_STORM_SEED", 20261215u);

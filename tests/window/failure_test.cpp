@@ -5,6 +5,7 @@
 // every palette the window makes is released exactly once.
 
 #include "form_driver.h"
+#include "form_test_case.h"
 #include "window_expectations.h"
 #include "window_test_main.h"
 
@@ -59,23 +60,11 @@ QList<int> drawnRows(const QSignalSpy& draws) {
 
 } // namespace
 
-class FailureTest : public QObject {
+class FailureTest : public drive::FormTestCase {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TForm1> m_form;
-    std::unique_ptr<drive::ErrorBoxCloser> m_boxes;
     QImage m_pane;
-
-    TForm1& form() { return *m_form; }
-    drive::ErrorBoxCloser& boxes() { return *m_boxes; }
-
-    void openForm() {
-        m_form = drive::openActiveForm();
-        QVERIFY(m_form != nullptr);
-    }
-
-    void clickRow(int index) { drive::clickRow(form(), index); }
 
     void verifyWindowMatchesSettings() {
         QCOMPARE(ex::checkWindowMatchesSettings(form()), QString());
@@ -103,7 +92,7 @@ private:
         QVERIFY(boxes().critical);
         QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
         form().activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        QVERIFY(QTest::qWaitForWindowActive(&form()));
     }
 
     void verifyPaneUntouched() {
@@ -162,7 +151,6 @@ private:
 
 private slots:
     void initTestCase() {
-        m_boxes = std::make_unique<drive::ErrorBoxCloser>();
         // The core's copy of the picture lives to the end of the program; make
         // it before palettes are counted.
         QVERIFY(ex::sourcePicture().Width() > 0);
@@ -175,10 +163,8 @@ private slots:
         // A box still to open opens, and is closed, here.
         QCoreApplication::processEvents();
         QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
-        m_form.reset();
+        closeForm();
     }
-
-    void cleanupTestCase() { m_boxes.reset(); }
 
     void aSelectionFailingAnywhereLeavesACompleteTemplateShown_data() {
         QTest::addColumn<int>("passes");
@@ -201,7 +187,7 @@ private slots:
         constexpr int NextRow = 5;
         const long createdBefore = resource_seam_testing::palettesCreated();
         const long releasedBefore = resource_seam_testing::palettesReleased();
-        openForm();
+        QVERIFY(openForm());
         applySettings(passes, smoothTiles, smoothTemplate);
         m_pane = ex::paneFor(form().PaintBox1->font());
         clickRow(PreviousRow);
@@ -277,7 +263,7 @@ private slots:
             boxes().clear();
         });
 
-        m_form.reset();
+        closeForm();
         QCOMPARE(resource_seam_testing::palettesReleased() - releasedBefore,
                  resource_seam_testing::palettesCreated() - createdBefore - expectationPalettes);
     }
@@ -298,7 +284,7 @@ private slots:
         QFETCH(int, selectedRow);
         const long createdBefore = resource_seam_testing::palettesCreated();
         const long releasedBefore = resource_seam_testing::palettesReleased();
-        openForm();
+        QVERIFY(openForm());
         TListBox& list = *form().ListBox1;
         form().UpDown1->setPosition(passes);
         list.setItemIndex(selectedRow);
@@ -348,7 +334,7 @@ private slots:
             boxes().clear();
         });
 
-        m_form.reset();
+        closeForm();
         QCOMPARE(resource_seam_testing::palettesReleased() - releasedBefore,
                  resource_seam_testing::palettesCreated() - createdBefore);
     }
@@ -366,7 +352,7 @@ private slots:
         const long createdBefore = resource_seam_testing::palettesCreated();
         const long releasedBefore = resource_seam_testing::palettesReleased();
 
-        openForm();
+        QVERIFY(openForm());
         const long aliveAfterStartUp = alivePalettes();
         QVERIFY(aliveAfterStartUp > 0);
         std::mt19937 random(20261215u);
@@ -430,13 +416,13 @@ private slots:
             QVERIFY(boxes().announced.isEmpty());
         }
         form().activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        QVERIFY(QTest::qWaitForWindowActive(&form()));
         // One more selection, and the window shows what the core computes.
         TApplication::invokeHandler([&] { form().ListBox1Click(&list); });
         verifyWindowMatchesSettings();
 
         form().close();
-        m_form.reset();
+        closeForm();
         const long created = resource_seam_testing::palettesCreated() - createdBefore;
         const long released = resource_seam_testing::palettesReleased() - releasedBefore;
         std::printf("%ld palettes created and %ld released\n", created, released);

@@ -1,4 +1,5 @@
 #include "form_driver.h"
+#include "form_test_case.h"
 #include "window_expectations.h"
 #include "window_test_main.h"
 
@@ -37,31 +38,19 @@ public:
 
 } // namespace
 
-class WindowTest : public QObject {
+class WindowTest : public drive::FormTestCase {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TForm1> m_form;
-    std::unique_ptr<drive::ErrorBoxCloser> m_boxes;
-
-    TForm1& form() { return *m_form; }
-    drive::ErrorBoxCloser& boxes() { return *m_boxes; }
-
-    void clickRow(int index) { drive::clickRow(form(), index); }
     void setPasses(int passes) { drive::setPassesWithArrows(form(), passes); }
 
 private slots:
-    void initTestCase() { m_boxes = std::make_unique<drive::ErrorBoxCloser>(); }
-
     void init() {
         boxes().clear();
-        m_form = drive::openActiveForm();
-        QVERIFY(m_form != nullptr);
+        QVERIFY(openForm());
     }
 
-    void cleanup() { m_form.reset(); }
-
-    void cleanupTestCase() { m_boxes.reset(); }
+    void cleanup() { closeForm(); }
 
     void layout_data() {
         QTest::addColumn<QString>("name");
