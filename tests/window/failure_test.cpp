@@ -121,11 +121,11 @@ private:
         const TBitmap templ = ex::templateFor(settings);
         const QList<int> inView = ex::rowsInView(form());
         for (const int index : inView) {
-            const QString asComputed = ex::rowDifference(
-                form(), view, index, ex::rowFor(form(), index, view.width(), settings, templ));
             if (drawn.contains(index)) {
-                QVERIFY2(asComputed.isEmpty(),
-                         qPrintable(QStringLiteral("row %1 %2").arg(index).arg(asComputed)));
+                const QString difference = ex::rowDifference(
+                    form(), view, index, ex::rowFor(form(), index, view.width(), settings, templ));
+                QVERIFY2(difference.isEmpty(),
+                         qPrintable(QStringLiteral("row %1 %2").arg(index).arg(difference)));
                 continue;
             }
             const bool asBefore =
@@ -139,7 +139,8 @@ private:
                      qPrintable(QStringLiteral("row %1 was not drawn, yet changed").arg(index)));
         }
         for (const int index : drawn) {
-            QVERIFY2(inView.contains(index), qPrintable(QString::number(index)));
+            QVERIFY2(inView.contains(index),
+                     qPrintable(QStringLiteral("row %1 drawn out of view").arg(index)));
         }
         if (!drawn.isEmpty()) {
             QVERIFY2(
@@ -175,6 +176,7 @@ private slots:
         QTest::newRow("two passes") << 2 << true << true;
         QTest::newRow("two passes, template only") << 2 << false << true;
         QTest::newRow("two passes, tiles only") << 2 << true << false;
+        QTest::newRow("twenty passes, template only") << 20 << false << true;
         QTest::newRow("one pass, neither") << 1 << false << false;
     }
 
@@ -272,9 +274,8 @@ private slots:
         QTest::addColumn<int>("passes");
         QTest::addColumn<int>("topIndex");
         QTest::addColumn<int>("selectedRow");
-        QTest::newRow("no passes, first row selected") << 0 << 0 << 0;
         QTest::newRow("two passes, a row in the middle selected") << 2 << 0 << 4;
-        QTest::newRow("scrolled, one pass") << 1 << 50 << 53;
+        QTest::newRow("no passes, scrolled") << 0 << 50 << 53;
         QTest::newRow("scrolled to the end, the last row partly shown") << 1 << 98 << 100;
     }
 
