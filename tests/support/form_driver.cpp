@@ -40,12 +40,12 @@ void setPassesWithArrows(TForm1& form, int passes) {
 
 ErrorBoxCloser::ErrorBoxCloser() {
     connect(Application(), &TApplication::errorBoxShown, this,
-            [this](const QString& text) { announced.append(text); });
+            [this](const QString& text) { m_announced.append(text); });
     connect(&m_timer, &QTimer::timeout, this, [this] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            shown.append(box->text());
-            critical = critical && box->icon() == QMessageBox::Critical &&
-                       box->windowTitle() == Application()->Title();
+            m_shown.append(box->text());
+            m_critical = m_critical && box->icon() == QMessageBox::Critical &&
+                         box->windowTitle() == Application()->Title();
             box->accept();
         }
     });
@@ -53,9 +53,9 @@ ErrorBoxCloser::ErrorBoxCloser() {
 }
 
 void ErrorBoxCloser::clear() {
-    announced.clear();
-    shown.clear();
-    critical = true;
+    m_announced.clear();
+    m_shown.clear();
+    m_critical = true;
 }
 
 } // namespace niteiru::drive

@@ -12,8 +12,8 @@
 namespace niteiru::drive {
 
 // A new window, shown and active, as the tests start from; null when it never
-// became active. Within a test function, a warning about a connection that
-// cannot be made while it is built fails the test function.
+// became active. Opened in a test function, from then to the function's end a
+// warning about a connection that cannot be made fails it.
 [[nodiscard]] std::unique_ptr<TForm1> openActiveForm();
 
 // A click of the left button in the middle of list row `index` where it lies
@@ -37,13 +37,16 @@ public:
 
     // The texts announced by TApplication::errorBoxShown, and those the boxes
     // showed, in order.
-    QStringList announced;
-    QStringList shown;
+    [[nodiscard]] const QStringList& announced() const { return m_announced; }
+    [[nodiscard]] const QStringList& shown() const { return m_shown; }
     // Whether every box closed so far was a critical one with the
     // application's title.
-    bool critical = true;
+    [[nodiscard]] bool critical() const { return m_critical; }
 
 private:
+    QStringList m_announced;
+    QStringList m_shown;
+    bool m_critical = true;
     QTimer m_timer;
 };
 

@@ -99,8 +99,8 @@ private:
                 .arg(form().Edit1->text())
                 .arg(settings.passes);
         }
-        if (!boxes().announced.isEmpty()) {
-            return QStringLiteral("an error box says ") + boxes().announced.join(QChar(' '));
+        if (!boxes().announced().isEmpty()) {
+            return QStringLiteral("an error box says ") + boxes().announced().join(QChar(' '));
         }
         QString difference = ex::checkWindowMatchesSettings(form());
         if (!difference.isEmpty()) {

@@ -87,9 +87,9 @@ private:
     // The one error box the failure opened says so; then the window has the
     // focus back, so that the list shows its rows in an active window's colours.
     void verifyOneErrorBox() {
-        QTRY_COMPARE(boxes().shown, QStringList{OutOfResources});
-        QCOMPARE(boxes().announced, QStringList{OutOfResources});
-        QVERIFY(boxes().critical);
+        QTRY_COMPARE(boxes().shown(), QStringList{OutOfResources});
+        QCOMPARE(boxes().announced(), QStringList{OutOfResources});
+        QVERIFY(boxes().critical());
         QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
         form().activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form()));
@@ -256,7 +256,7 @@ private slots:
             verifyWindowMatchesSettings();
             form().ListBox1->Repaint();
             QCOMPARE(ex::checkRowsOnScreen(form()), QString());
-            QCOMPARE(boxes().shown.size(), 1);
+            QCOMPARE(boxes().shown().size(), 1);
             QCOMPARE(alivePalettes() - expectationPalettes, alive);
 
             // Back to where the next failure starts.
@@ -409,12 +409,12 @@ private slots:
         std::printf("%d selections, %d of them with an allocation set to fail\n", Selections,
                     armed);
         if (withFailures) {
-            QTRY_VERIFY(!boxes().shown.isEmpty());
+            QTRY_VERIFY(!boxes().shown().isEmpty());
             QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
-            QCOMPARE(boxes().shown.size(), boxes().announced.size());
-            std::printf("%lld error boxes\n", static_cast<long long>(boxes().shown.size()));
+            QCOMPARE(boxes().shown().size(), boxes().announced().size());
+            std::printf("%lld error boxes\n", static_cast<long long>(boxes().shown().size()));
         } else {
-            QVERIFY(boxes().announced.isEmpty());
+            QVERIFY(boxes().announced().isEmpty());
         }
         form().activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form()));

@@ -410,8 +410,8 @@ private slots:
     void aFormThatCannotBeBuiltIsReportedAndNothingRuns() {
         UnreadableForm* unreadable = nullptr;
         Application()->CreateForm(unreadable);
-        QCOMPARE(boxes().shown, QStringList{"Bitmap image is not valid."});
-        QVERIFY(boxes().critical);
+        QCOMPARE(boxes().shown(), QStringList{"Bitmap image is not valid."});
+        QVERIFY(boxes().critical());
         QVERIFY(unreadable == nullptr);
         QCOMPARE(Application()->Run(), 1);
     }
@@ -420,9 +420,9 @@ private slots:
         resource_seam_testing::failNthAllocation(1);
         clickRow(4);
         resource_seam_testing::failNthAllocation(0);
-        QTRY_COMPARE(boxes().shown, QStringList{"Out of system resources."});
-        QCOMPARE(boxes().announced, boxes().shown);
-        QVERIFY(boxes().critical);
+        QTRY_COMPARE(boxes().shown(), QStringList{"Out of system resources."});
+        QCOMPARE(boxes().announced(), boxes().shown());
+        QVERIFY(boxes().critical());
         QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
 
         // The next selection works as if nothing had happened.
@@ -483,9 +483,9 @@ private slots:
             return;
         }
         TApplication::invokeHandler([&] { throw std::runtime_error(message.toStdString()); });
-        QTRY_COMPARE(boxes().shown, QStringList{shown});
-        QCOMPARE(boxes().announced, QStringList{shown});
-        QVERIFY(boxes().critical);
+        QTRY_COMPARE(boxes().shown(), QStringList{shown});
+        QCOMPARE(boxes().announced(), QStringList{shown});
+        QVERIFY(boxes().critical());
         QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
     }
 };
