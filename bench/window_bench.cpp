@@ -1,32 +1,23 @@
-#include "window/controls/application.h"
-#include "window/unit1.h"
+#include "form_driver.h"
+#include "window_test_main.h"
 
-#include <QTest>
+#include "window/unit1.h"
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 using namespace niteiru;
+namespace drive = niteiru::drive;
 
 namespace {
-
-std::unique_ptr<TForm1> shownForm() {
-    auto form = std::make_unique<TForm1>();
-    form->show();
-    form->activateWindow();
-    if (!QTest::qWaitForWindowExposed(form.get())) {
-        return nullptr;
-    }
-    return form;
-}
 
 // One template selection with both boxes ticked: the template captured and
 // smoothed, Image2 updated, and every row in view redrawn before it returns.
 void BM_TemplateSelection(benchmark::State& state) {
-    const auto form = shownForm();
+    const auto form = drive::openActiveForm();
     if (!form) {
-        state.SkipWithError("the window could not be shown");
+        state.SkipWithError("the window does not become active");
         return;
     }
     form->UpDown1->setPosition(static_cast<int>(state.range(0)));
@@ -42,9 +33,9 @@ BENCHMARK(BM_TemplateSelection)->Arg(0)->Arg(2)->Arg(20)->Unit(benchmark::kMilli
 // One paint of the picture pane: picture, grid and numbers into the back
 // buffer, then the buffer to the screen.
 void BM_PanePaint(benchmark::State& state) {
-    const auto form = shownForm();
+    const auto form = drive::openActiveForm();
     if (!form) {
-        state.SkipWithError("the window could not be shown");
+        state.SkipWithError("the window does not become active");
         return;
     }
     for (auto _ : state) {
@@ -71,11 +62,7 @@ BENCHMARK(BM_StartUpToFirstPaint)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    TApplication application(argc, argv);
-    application.Initialize();
+    const auto application = drive::startApplication(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

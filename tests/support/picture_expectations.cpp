@@ -7,6 +7,7 @@
 #include "core/tiles.h"
 
 #include <QFile>
+#include <QPainter>
 
 #include <span>
 
@@ -63,6 +64,31 @@ QImage shownGray(const TBitmap& bitmap) {
         }
     }
     return image;
+}
+
+QImage paneFor(const QFont& font, int firstNumber) {
+    const TBitmap& picture = sourcePicture();
+    QImage pane(picture.Width(), picture.Height(), QImage::Format_RGB32);
+    for (int y = 0; y < pane.height(); ++y) {
+        for (int x = 0; x < pane.width(); ++x) {
+            const TRgb colour = picture.pixelColor(x, y);
+            pane.setPixel(x, y, qRgb(colour.red, colour.green, colour.blue));
+        }
+    }
+    QPainter painter(&pane);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setFont(font);
+    // A cosmetic pen: each outline runs along the tile's left and top edges and
+    // just past its right and bottom ones, on the next tile's outline.
+    painter.setPen(QPen(Qt::red, 0));
+    for (int tile = 0; tile < TileCount; ++tile) {
+        const QRect rect(TileSize * (tile % TileColumns), TileSize * (tile / TileColumns), TileSize,
+                         TileSize);
+        painter.drawRect(rect);
+        painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine,
+                         QString::number(firstNumber + tile));
+    }
+    return pane;
 }
 
 QString firstDifference(const QImage& actual, const QImage& wanted) {

@@ -2,6 +2,7 @@
 
 #include "core/graphics/bitmap.h"
 
+#include <QFont>
 #include <QImage>
 #include <QString>
 
@@ -27,6 +28,11 @@ struct Settings {
 
 // A gray work bitmap as it shows: value v in gray 255 - v.
 [[nodiscard]] QImage shownGray(const TBitmap& bitmap);
+
+// The picture pane as it should look, drawn with plain QPainter calls: the
+// picture, each tile outlined in red and its number, counted from
+// `firstNumber`, centred in it in red in `font`.
+[[nodiscard]] QImage paneFor(const QFont& font, int firstNumber = 0);
 
 // The first pixel where the two images differ, as "(x, y): #aarrggbb vs #aarrggbb",
 // or an empty string when they are equal.

@@ -1,6 +1,7 @@
-#include "expectations.h"
+#include "form_driver.h"
+#include "window_expectations.h"
+#include "window_test_main.h"
 
-#include "window/controls/application.h"
 #include "window/unit1.h"
 
 #include <QTest>
@@ -9,6 +10,7 @@
 
 using namespace niteiru;
 namespace ex = niteiru::expected;
+namespace drive = niteiru::drive;
 
 // Runs with two device pixels per layout pixel: the pictures must grow by
 // repeating pixels, never by blending them.
@@ -33,28 +35,20 @@ private:
 
 private slots:
     void picturesAreScaledByNearestNeighbour() {
-        const auto form = std::make_unique<TForm1>();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        const auto form = drive::openActiveForm();
+        QVERIFY(form != nullptr);
         QCOMPARE(form->devicePixelRatio(), 2.0);
 
-        const QImage templ = form->Image2->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage templ = ex::grabWidget(*form->Image2);
         const ex::Settings settings = ex::settingsOf(*form);
         QCOMPARE(checkDoubled(templ, ex::shownGray(ex::templateFor(settings))), QString());
 
-        const QImage row =
-            form->ListBox1->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage row = ex::grabListView(*form);
         QCOMPARE(checkDoubled(row.copy(2 * 35, 2 * (44 + 2), 80, 80),
                               ex::shownGray(ex::tileFor(1, settings))),
                  QString());
     }
 };
 
-int main(int argc, char** argv) {
-    TApplication application(argc, argv);
-    application.Initialize();
-    DenseDisplayTest test;
-    return QTest::qExec(&test, argc, argv);
-}
-
+NITEIRU_WINDOW_TEST_MAIN(DenseDisplayTest)
 #include "dense_display_test.moc"

@@ -2,7 +2,9 @@
 // a block, pixel for pixel against the core, with the numbers behind the score
 // in the language the test runs in (NITEIRU_EXPECTED_LANGUAGE, "en" or "ja").
 
-#include "expectations.h"
+#include "form_driver.h"
+#include "window_expectations.h"
+#include "window_test_main.h"
 
 #include "core/score.h"
 #include "core/tiles.h"
@@ -198,7 +200,7 @@ private:
 
 private slots:
     void init() {
-        m_form = ex::openActiveForm();
+        m_form = niteiru::drive::openActiveForm();
         QVERIFY(m_form != nullptr);
     }
 
@@ -302,11 +304,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    TApplication application(argc, argv);
-    application.Initialize();
-    DifferenceToolTipTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+NITEIRU_WINDOW_TEST_MAIN(DifferenceToolTipTest)
 
 #include "difference_tool_tip_test.moc"

@@ -1,11 +1,12 @@
-#include "expectations.h"
+#include "form_driver.h"
+#include "form_test_case.h"
+#include "window_expectations.h"
+#include "window_test_main.h"
 
-#include "window/controls/application.h"
 #include "window/unit1.h"
 
 #include <QScrollBar>
 #include <QTest>
-#include <QToolButton>
 
 #include <cstdio>
 #include <functional>
@@ -15,6 +16,7 @@
 
 using namespace niteiru;
 namespace ex = niteiru::expected;
+namespace drive = niteiru::drive;
 
 namespace {
 
@@ -28,21 +30,16 @@ unsigned environmentNumber(const char* name, unsigned fallback) {
 
 } // namespace
 
-class EventStormTest : public QObject {
+class EventStormTest : public drive::FormTestCase {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TForm1> m_form;
     std::mt19937 m_random;
     QImage m_pane;
 
-    TForm1& form() { return *m_form; }
-
     int uniform(int low, int high) { return std::uniform_int_distribution(low, high)(m_random); }
 
-    void clickArrow(const char* name) {
-        form().UpDown1->findChild<QToolButton*>(QString::fromLatin1(name))->click();
-    }
+    void clickArrow(const char* name) { drive::arrow(form(), name)->click(); }
 
     void keyIntoList(Qt::Key key) {
         form().ListBox1->setFocus();
@@ -102,12 +99,10 @@ private:
                 .arg(form().Edit1->text())
                 .arg(settings.passes);
         }
-        const QImage wantedTemplate = ex::shownGray(ex::templateFor(settings));
-        QString difference = ex::firstDifference(ex::grabWidget(*form().Image2), wantedTemplate);
-        if (!difference.isEmpty()) {
-            return QStringLiteral("Image2 ") + difference;
+        if (!boxes().announced().isEmpty()) {
+            return QStringLiteral("an error box says ") + boxes().announced().join(QChar(' '));
         }
-        difference = ex::checkVisibleRows(form());
+        QString difference = ex::checkWindowMatchesSettings(form());
         if (!difference.isEmpty()) {
             return difference;
         }
@@ -128,12 +123,11 @@ private:
 
 private slots:
     void init() {
-        m_form = ex::openActiveForm();
-        QVERIFY(m_form != nullptr);
-        m_pane = ex::grabWidget(*m_form->PaintBox1);
+        QVERIFY(openForm());
+        m_pane = ex::grabWidget(*form().PaintBox1);
     }
 
-    void cleanup() { m_form.reset(); }
+    void cleanup() { closeForm(); }
 
     void everyActionKeepsTheWindowTrue() {
         const unsigned seed = environmentNumber("NITEIRU_STORM_SEED", 20261215u);
@@ -157,11 +151,5 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    TApplication application(argc, argv);
-    application.Initialize();
-    EventStormTest test;
-    return QTest::qExec(&test, argc, argv);
-}
-
+NITEIRU_WINDOW_TEST_MAIN(EventStormTest)
 #include "event_storm_test.moc"

@@ -1,52 +1,34 @@
-// Allocations that fail inside the handlers: the failure ends the handler where
-// it happens, reaches the error box, and leaves nothing half-done behind; and
+// Allocations that fail inside the handlers. Each allocation that a selection
+// or a drawing of the list makes is set to fail in turn, however many there
+// are and in whatever order they come: the failure ends the handler where it
+// happens, reaches the error box, and leaves nothing half-done behind; and
 // every palette the window makes is released exactly once.
 
-#include "expectations.h"
+#include "form_driver.h"
+#include "form_test_case.h"
+#include "window_expectations.h"
+#include "window_test_main.h"
 
-#include "core/graphics/palette.h"
 #include "core/graphics/resource_seam_testing.h"
 #include "window/controls/application.h"
-#include "window/controls/qt_geometry.h"
 #include "window/unit1.h"
 
-#include <QMessageBox>
-#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <random>
+#include <vector>
 
 using namespace niteiru;
 namespace ex = niteiru::expected;
+namespace drive = niteiru::drive;
 
 namespace {
-
-// The order in which a template selection allocates bitmap content and palettes,
-// starting from what a completed selection leaves (the template sharing its
-// content with Image2's picture):
-// - the capture detaches the template from that picture: a content, then the
-//   copy of its palette;
-// - the pass run sets up its output bitmap: a palette, a content, then the
-//   halftone palette and a content for the 8-bit format;
-// - every pass detaches its output from its input: a content, then a palette.
-// A row drawing with smoothed tiles makes the same pass run, and only that: the
-// list's tile bitmap is its own, so the capture into it allocates nothing.
-constexpr long CaptureAllocations = 2;
-constexpr long PassRunSetupAllocations = 4;
-constexpr long AllocationsPerPass = 2;
-
-constexpr long selectionAllocations(int passes) {
-    return CaptureAllocations + PassRunSetupAllocations + AllocationsPerPass * passes;
-}
-
-constexpr long rowDrawingAllocations(int passes) {
-    return PassRunSetupAllocations + AllocationsPerPass * passes;
-}
 
 const QString OutOfResources = QStringLiteral("Out of system resources.");
 
@@ -58,166 +40,122 @@ long alivePalettes() {
     return resource_seam_testing::palettesCreated() - resource_seam_testing::palettesReleased();
 }
 
-// Closes every error box soon after it opens, and keeps what each one said. It
-// lives as long as the test, so that no box a failed check left behind can
-// hold up the tests after it.
-class ErrorBoxCloser : public QObject {
-public:
-    ErrorBoxCloser() {
-        connect(Application(), &TApplication::errorBoxShown, this,
-                [this](const QString& text) { announced.append(text); });
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                shown.append(box->text());
-                critical = critical && box->icon() == QMessageBox::Critical &&
-                           box->windowTitle() == Application()->Title();
-                box->accept();
-            }
-        });
-        m_timer.start(10);
+// How many allocations `action` makes, counted through the seam. The count only
+// says how far to sweep: nothing depends on which allocation is which.
+long allocationsOf(const std::function<void()>& action) {
+    const long before = resource_seam_testing::allocationCount();
+    action();
+    return resource_seam_testing::allocationCount() - before;
+}
+
+// The rows whose drawing the list reported. The report comes after the
+// window's own handler, so a drawing that failed is not among them.
+QList<int> drawnRows(const QSignalSpy& draws) {
+    QList<int> rows;
+    for (const QList<QVariant>& arguments : draws) {
+        rows.append(arguments.at(1).toInt());
     }
-
-    void clear() {
-        announced.clear();
-        shown.clear();
-        critical = true;
-    }
-
-    QStringList announced;
-    QStringList shown;
-    bool critical = true;
-
-private:
-    QTimer m_timer;
-};
+    return rows;
+}
 
 } // namespace
 
-class FailureTest : public QObject {
+class FailureTest : public drive::FormTestCase {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TForm1> m_form;
-    std::unique_ptr<ErrorBoxCloser> m_boxes;
-
-    TForm1& form() { return *m_form; }
-    ErrorBoxCloser& boxes() { return *m_boxes; }
-
-    void openForm() {
-        m_form = ex::openActiveForm();
-        QVERIFY(m_form != nullptr);
-    }
-
-    void clickRow(int index) {
-        const QRect rect = toQRect(form().ListBox1->ItemRect(index));
-        QTest::mouseClick(form().ListBox1->viewport(), Qt::LeftButton, {}, rect.center());
-    }
-
-    // Waits until the box is gone and the window has the focus back, so that the
-    // list shows its rows in the colours of an active window again.
-    void waitForTheWindowAgain(qsizetype count) {
-        QTRY_COMPARE(boxes().shown.size(), count);
-        QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
-        form().activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-        QCOMPARE(boxes().announced.size(), count);
-        QVERIFY(boxes().critical);
-    }
-
-    // The rows whose drawing the list reported. The report comes after the
-    // window's own handler, so a drawing that failed is not among them.
-    static QList<int> drawnRows(const QSignalSpy& draws) {
-        QList<int> rows;
-        for (const QList<QVariant>& arguments : draws) {
-            rows.append(arguments.at(1).toInt());
-        }
-        return rows;
-    }
-
-    // The rows in view, all but `leftOut`.
-    QList<int> rowsInViewBut(int leftOut) {
-        const TListBox& list = *form().ListBox1;
-        QList<int> rows;
-        for (int index = list.TopIndex(); index < list.Count(); ++index) {
-            if ((index - list.TopIndex()) * list.ItemHeight() >= list.viewport()->height()) {
-                break;
-            }
-            if (index != leftOut) {
-                rows.append(index);
-            }
-        }
-        return rows;
-    }
+    QImage m_pane;
 
     void verifyWindowMatchesSettings() {
-        const TBitmap wanted = ex::templateFor(ex::settingsOf(form()));
-        QCOMPARE(
-            ex::firstDifference(ex::shownGray(*form().templateBitmap()), ex::shownGray(wanted)),
-            QString());
-        QCOMPARE(ex::firstDifference(ex::grabWidget(*form().Image2), ex::shownGray(wanted)),
-                 QString());
-        QCOMPARE(ex::checkVisibleRows(form()), QString());
+        QCOMPARE(ex::checkWindowMatchesSettings(form()), QString());
     }
 
-    // What the screen shows of the list's view, as the last drawing left it:
-    // grab() would draw the rows anew.
-    QImage listViewOnScreen() {
-        QWidget* view = form().ListBox1->viewport();
-        const QPoint origin = view->mapTo(m_form.get(), QPoint(0, 0));
-        return form()
-            .screen()
-            ->grabWindow(form().winId(), origin.x(), origin.y(), view->width(), view->height())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
+    // Ticks the boxes and sets the pass count without a failure armed.
+    void applySettings(int passes, bool smoothTiles, bool smoothTemplate) {
+        form().UpDown1->setPosition(passes);
+        for (auto [box, ticked] : {std::pair{form().CheckBox1, smoothTiles},
+                                   std::pair{form().CheckBox2, smoothTemplate}}) {
+            if (box->Checked() != ticked) {
+                box->click();
+            }
+        }
+        QCOMPARE(ex::settingsOf(form()).passes, passes);
+        QCOMPARE(ex::settingsOf(form()).smoothTiles, smoothTiles);
+        QCOMPARE(ex::settingsOf(form()).smoothTemplate, smoothTemplate);
     }
 
-    // Each row in view as the screen shows it against the row drawn from the core,
-    // leaving out the rows' outermost pixels (the focus frame). `blankRow` must
-    // show nothing but its background instead.
-    QString checkRowsOnScreen(int blankRow) {
-        const QImage view = listViewOnScreen();
+    // The one error box the failure opened says so; then the window has the
+    // focus back, so that the list shows its rows in an active window's colours.
+    void verifyOneErrorBox() {
+        QTRY_COMPARE(boxes().shown(), QStringList{OutOfResources});
+        QCOMPARE(boxes().announced(), QStringList{OutOfResources});
+        QVERIFY(boxes().critical());
+        QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+        form().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form()));
+    }
+
+    void verifyPaneUntouched() {
+        QCOMPARE(ex::firstDifference(ex::grabWidget(*form().PaintBox1), m_pane), QString());
+    }
+
+    // Runs `failAt(n)` for every n from 1 to `count`, saying which one broke.
+    void sweep(long count, const std::function<void(long)>& failAt) {
+        std::printf("%s: %ld allocations to fail in turn\n", QTest::currentDataTag(), count);
+        for (long n = 1; n <= count; ++n) {
+            failAt(n);
+            if (QTest::currentTestFailed()) {
+                qInfo("with allocation %ld of %ld set to fail", n, count);
+                return;
+            }
+        }
+    }
+
+    // Each row in view after a list drawing that may have failed part-way: a
+    // row reported drawn shows what the core computes; any other row is as it
+    // was before, or shows its background alone where its drawing failed.
+    // Once one row was drawn, every row in view but at most one was.
+    void verifyRowsAfterFailure(const QImage& before, const QList<int>& drawn) {
+        const QImage view = ex::listViewOnScreen(form());
         const ex::Settings settings = ex::settingsOf(form());
         const TBitmap templ = ex::templateFor(settings);
-        TListBox& list = *form().ListBox1;
-        if (view.size() != list.viewport()->size()) {
-            return QStringLiteral("the screen shows no list");
-        }
-        for (int index = list.TopIndex(); index < list.Count(); ++index) {
-            const QRect rect = toQRect(list.ItemRect(index)).intersected(view.rect());
-            if (rect.isEmpty()) {
-                break;
+        const QList<int> inView = ex::rowsInView(form());
+        for (const int index : inView) {
+            if (drawn.contains(index)) {
+                const QString difference = ex::rowDifference(
+                    form(), view, index, ex::rowFor(form(), index, view.width(), settings, templ));
+                QVERIFY2(difference.isEmpty(),
+                         qPrintable(QStringLiteral("row %1 %2").arg(index).arg(difference)));
+                continue;
             }
-            const QRect inner(1, 1, rect.width() - 2, rect.height() - 2);
-            QImage wanted = ex::rowFor(form(), index, view.width(), settings, templ);
-            if (index == blankRow) {
-                const bool selected = index == settings.selectedRow;
-                wanted.fill(list.palette().color(selected ? QPalette::Highlight : QPalette::Base));
-            }
-            const QString difference =
-                ex::firstDifference(view.copy(rect).copy(inner), wanted.copy(inner));
-            if (!difference.isEmpty()) {
-                return QStringLiteral("row %1 %2").arg(index).arg(difference);
-            }
+            const bool asBefore =
+                ex::rowDifference(form(), view, index, before.copy(ex::rowRect(form(), index)))
+                    .isEmpty();
+            const bool blank =
+                ex::rowDifference(form(), view, index,
+                                  ex::blankRowFor(form(), index, view.width(), settings))
+                    .isEmpty();
+            QVERIFY2(asBefore || blank,
+                     qPrintable(QStringLiteral("row %1 was not drawn, yet changed").arg(index)));
         }
-        return {};
-    }
-
-    // What the template holds, in words, for a failure message.
-    QString describeTemplate(int previousRow, int row, int passes) {
-        const TBitmap& templ = *form().templateBitmap();
-        if (samePixels(templ, ex::templateFor({previousRow, passes, true, true}))) {
-            return QStringLiteral("the previous template");
+        for (const int index : drawn) {
+            QVERIFY2(inView.contains(index),
+                     qPrintable(QStringLiteral("row %1 drawn out of view").arg(index)));
         }
-        for (int done = 0; done <= passes; ++done) {
-            if (samePixels(templ, ex::templateFor({row, done, true, true}))) {
-                return QStringLiteral("the capture after %1 passes").arg(done);
-            }
+        if (!drawn.isEmpty()) {
+            QVERIFY2(
+                drawn.size() >= inView.size() - 1,
+                qPrintable(
+                    QStringLiteral("%1 of %2 rows drawn").arg(drawn.size()).arg(inView.size())));
         }
-        return QStringLiteral("none of the states a selection goes through");
     }
 
 private slots:
-    void initTestCase() { m_boxes = std::make_unique<ErrorBoxCloser>(); }
+    void initTestCase() {
+        // The core's copy of the picture lives to the end of the program; make
+        // it before palettes are counted.
+        QVERIFY(ex::sourcePicture().Width() > 0);
+    }
 
     void init() { boxes().clear(); }
 
@@ -226,146 +164,128 @@ private slots:
         // A box still to open opens, and is closed, here.
         QCoreApplication::processEvents();
         QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
-        m_form.reset();
+        closeForm();
     }
 
-    void cleanupTestCase() { m_boxes.reset(); }
-
-    void aFailingSelectionKeepsTheLastCompletedPass_data() {
+    void aSelectionFailingAnywhereLeavesACompleteTemplateShown_data() {
         QTest::addColumn<int>("passes");
-        QTest::addColumn<long>("failAt");
-        // Passes the template has been through when the failure ends the
-        // selection; -1 when the capture itself failed and the template is still
-        // the previous one.
-        QTest::addColumn<int>("completed");
-        QTest::newRow("capture, content") << 5 << 1L << -1;
-        QTest::newRow("capture, palette") << 5 << 2L << -1;
-        QTest::newRow("pass run set-up, first") << 5 << 3L << 0;
-        QTest::newRow("pass run set-up, last") << 5 << 6L << 0;
-        QTest::newRow("pass run set-up, no passes") << 0 << 4L << 0;
-        QTest::newRow("pass 1, content") << 5 << 7L << 0;
-        QTest::newRow("pass 1, palette") << 5 << 8L << 0;
-        QTest::newRow("pass 2, content") << 5 << 9L << 1;
-        QTest::newRow("pass 3, palette") << 5 << 12L << 2;
-        QTest::newRow("pass 5 of 5, palette") << 5 << selectionAllocations(5) << 4;
-        QTest::newRow("pass 11 of 20") << 20 << selectionAllocations(10) + 1 << 10;
-        QTest::newRow("pass 20 of 20, palette") << 20 << selectionAllocations(20) << 19;
+        QTest::addColumn<bool>("smoothTiles");
+        QTest::addColumn<bool>("smoothTemplate");
+        QTest::newRow("no passes") << 0 << true << true;
+        QTest::newRow("one pass") << 1 << true << true;
+        QTest::newRow("two passes") << 2 << true << true;
+        QTest::newRow("two passes, template only") << 2 << false << true;
+        QTest::newRow("two passes, tiles only") << 2 << true << false;
+        QTest::newRow("twenty passes, template only") << 20 << false << true;
+        QTest::newRow("one pass, neither") << 1 << false << false;
     }
 
-    void aFailingSelectionKeepsTheLastCompletedPass() {
+    void aSelectionFailingAnywhereLeavesACompleteTemplateShown() {
         QFETCH(int, passes);
-        QFETCH(long, failAt);
-        QFETCH(int, completed);
+        QFETCH(bool, smoothTiles);
+        QFETCH(bool, smoothTemplate);
         constexpr int PreviousRow = 3;
         constexpr int FailingRow = 8;
         constexpr int NextRow = 5;
-        openForm();
-        form().UpDown1->setPosition(passes);
+        const long createdBefore = resource_seam_testing::palettesCreated();
+        const long releasedBefore = resource_seam_testing::palettesReleased();
+        QVERIFY(openForm());
+        applySettings(passes, smoothTiles, smoothTemplate);
+        m_pane = ex::paneFor(form().PaintBox1->font());
         clickRow(PreviousRow);
         verifyWindowMatchesSettings();
-        const TBitmap previous = ex::templateFor(ex::settingsOf(form()));
-        // Where the allocation schedule above starts.
-        QVERIFY(form().templateBitmap()->sharesContentWith(form().Image2->Picture().Bitmap()));
+        // The window's own palettes, apart from those of the expectations.
+        const long alive = alivePalettes();
 
-        QSignalSpy draws(form().ListBox1, &TListBox::OnDrawItem);
-        resource_seam_testing::failNthAllocation(failAt);
-        clickRow(FailingRow);
-        resource_seam_testing::failNthAllocation(0);
+        ex::Settings settings = ex::settingsOf(form());
+        const TBitmap previous = ex::templateFor(settings);
+        settings.selectedRow = FailingRow;
+        const TBitmap wanted = ex::templateFor(settings);
+        QVERIFY(!samePixels(previous, wanted));
+        // What the template may hold when a failure ends the selection: the
+        // previous template, or the new one after a finished pass.
+        std::vector<TBitmap> finished{previous};
+        for (int done = 0; done <= (smoothTemplate ? passes : 0); ++done) {
+            finished.push_back(ex::templateFor({FailingRow, done, smoothTiles, true}));
+        }
 
-        // The handler ended at the failure: it never got to show the template or
-        // to repaint the list, but the list has the new row selected.
-        QCOMPARE(draws.count(), 0);
-        QCOMPARE(form().ListBox1->ItemIndex(), FailingRow);
-        QVERIFY(form().templateBitmap()->isGrayWorkBitmap());
-        QCOMPARE(form().templateBitmap()->Width(), TileSize);
-        QCOMPARE(form().templateBitmap()->Height(), TileSize);
-        const QString wanted = completed < 0
-                                   ? QStringLiteral("the previous template")
-                                   : QStringLiteral("the capture after %1 passes").arg(completed);
-        const TBitmap wantedTemplate =
-            completed < 0 ? previous : ex::templateFor({FailingRow, completed, true, true});
-        QVERIFY2(samePixels(*form().templateBitmap(), wantedTemplate),
-                 qPrintable(QStringLiteral("the template holds %1, not %2")
-                                .arg(describeTemplate(PreviousRow, FailingRow, passes), wanted)));
-        // A capture that went through wrote into a copy of its own, never into
-        // the content Image2 shows.
-        QCOMPARE(form().templateBitmap()->sharesContentWith(form().Image2->Picture().Bitmap()),
-                 completed < 0);
-        QVERIFY(samePixels(form().Image2->Picture().Bitmap(), previous));
-        QCOMPARE(ex::firstDifference(ex::grabWidget(*form().Image2), ex::shownGray(previous)),
-                 QString());
+        const long expectationPalettes = alivePalettes() - alive;
+        const long count = allocationsOf([&] { clickRow(FailingRow); });
+        clickRow(PreviousRow);
+        sweep(count, [&](long n) {
+            const QImage before = ex::listViewOnScreen(form());
+            QSignalSpy draws(form().ListBox1, &TListBox::OnDrawItem);
+            resource_seam_testing::failNthAllocation(n);
+            clickRow(FailingRow);
+            resource_seam_testing::failNthAllocation(0);
 
-        QTRY_COMPARE(boxes().announced, QStringList{OutOfResources});
-        waitForTheWindowAgain(1);
-        QCOMPARE(boxes().shown, QStringList{OutOfResources});
-        // Drawn again after the box, the template picture still shows the
-        // previous template.
-        QCOMPARE(ex::firstDifference(ex::grabWidget(*form().Image2), ex::shownGray(previous)),
-                 QString());
+            // The list has the new row selected; the template is one of the
+            // states the selection goes through, never a pass half-done.
+            QCOMPARE(form().ListBox1->ItemIndex(), FailingRow);
+            const TBitmap& templ = *form().templateBitmap();
+            QVERIFY(templ.isGrayWorkBitmap());
+            QCOMPARE(templ.Width(), TileSize);
+            QCOMPARE(templ.Height(), TileSize);
+            QVERIFY2(std::any_of(finished.begin(), finished.end(),
+                                 [&](const TBitmap& state) { return samePixels(templ, state); }),
+                     "the template holds none of the states a selection goes through");
+            // Image2 shows a complete template: the previous one, or the new
+            // one once the template is complete.
+            const QImage shown = ex::grabWidget(*form().Image2);
+            const bool showsNew = ex::firstDifference(shown, ex::shownGray(wanted)).isEmpty();
+            QVERIFY2(showsNew || ex::firstDifference(shown, ex::shownGray(previous)).isEmpty(),
+                     "Image2 shows neither the previous template nor the new one");
+            QVERIFY(samePixels(form().Image2->Picture().Bitmap(), showsNew ? wanted : previous));
+            QVERIFY(!showsNew || samePixels(templ, wanted));
+            verifyRowsAfterFailure(before, drawnRows(draws));
+            QVERIFY(showsNew || draws.isEmpty());
 
-        // The window goes on: the next selection shows what the core computes,
-        // and so does selecting the row that failed once more.
-        clickRow(NextRow);
-        QCOMPARE(form().ListBox1->ItemIndex(), NextRow);
-        verifyWindowMatchesSettings();
-        clickRow(FailingRow);
-        verifyWindowMatchesSettings();
-        QCOMPARE(boxes().shown.size(), 1);
+            verifyOneErrorBox();
+            // Drawn again after the box, Image2 still shows what it showed.
+            QCOMPARE(ex::firstDifference(ex::grabWidget(*form().Image2), shown), QString());
+            verifyPaneUntouched();
+
+            // The window goes on: the next selection shows what the core
+            // computes, and so does selecting the row that failed once more;
+            // so does the next drawing of the list.
+            clickRow(NextRow);
+            QCOMPARE(form().ListBox1->ItemIndex(), NextRow);
+            verifyWindowMatchesSettings();
+            QCOMPARE(ex::checkRowsOnScreen(form()), QString());
+            clickRow(FailingRow);
+            verifyWindowMatchesSettings();
+            form().ListBox1->Repaint();
+            QCOMPARE(ex::checkRowsOnScreen(form()), QString());
+            QCOMPARE(boxes().shown().size(), 1);
+            QCOMPARE(alivePalettes() - expectationPalettes, alive);
+
+            // Back to where the next failure starts.
+            clickRow(PreviousRow);
+            verifyWindowMatchesSettings();
+            boxes().clear();
+        });
+
+        closeForm();
+        QCOMPARE(resource_seam_testing::palettesReleased() - releasedBefore,
+                 resource_seam_testing::palettesCreated() - createdBefore - expectationPalettes);
     }
 
-    // One allocation past the template's: the selection completes, and the
-    // failure lands in the first row that its repaint of the list draws.
-    void aFailureJustAfterTheTemplateLandsInTheRowDrawing() {
-        constexpr int Passes = 3;
-        openForm();
-        form().UpDown1->setPosition(Passes);
-        clickRow(2);
-        verifyWindowMatchesSettings();
-
-        QSignalSpy draws(form().ListBox1, &TListBox::OnDrawItem);
-        resource_seam_testing::failNthAllocation(selectionAllocations(Passes) + 1);
-        clickRow(7);
-        resource_seam_testing::failNthAllocation(0);
-
-        const TBitmap wanted = ex::templateFor(ex::settingsOf(form()));
-        QVERIFY(samePixels(*form().templateBitmap(), wanted));
-        QVERIFY(samePixels(form().Image2->Picture().Bitmap(), wanted));
-        QCOMPARE(drawnRows(draws), rowsInViewBut(form().ListBox1->TopIndex()));
-        QCOMPARE(checkRowsOnScreen(form().ListBox1->TopIndex()), QString());
-
-        waitForTheWindowAgain(1);
-        QCOMPARE(boxes().shown, QStringList{OutOfResources});
-        verifyWindowMatchesSettings();
-    }
-
-    void aFailingRowDrawingIsDrawnAfreshNextTime_data() {
+    void aRowDrawingFailingAnywhereIsDrawnAfreshNextTime_data() {
         QTest::addColumn<int>("passes");
         QTest::addColumn<int>("topIndex");
         QTest::addColumn<int>("selectedRow");
-        // The row that fails, counted from the top of the view, and the
-        // allocation within its drawing that fails (from 1).
-        QTest::addColumn<int>("rowInView");
-        QTest::addColumn<long>("allocation");
-        QTest::newRow("top row, pass run set-up") << 2 << 0 << 0 << 0 << 1L;
-        QTest::newRow("top row, last pass") << 2 << 0 << 4 << 0 << rowDrawingAllocations(2);
-        QTest::newRow("selected row, pass run set-up") << 2 << 0 << 3 << 3 << 4L;
-        QTest::newRow("selected row, pass 7 of 12") << 12 << 0 << 6 << 6 << 17L;
-        QTest::newRow("no passes") << 0 << 0 << 1 << 5 << 2L;
-        QTest::newRow("last whole row, pass 1") << 4 << 0 << 0 << 9 << 5L;
-        QTest::newRow("partly shown row, pass 20 of 20")
-            << 20 << 0 << 0 << 10 << rowDrawingAllocations(20);
-        QTest::newRow("scrolled, selected row")
-            << 6 << 50 << 53 << 3 << rowDrawingAllocations(6) - 3;
-        QTest::newRow("scrolled to the end, last row") << 1 << 98 << 100 << 9 << 6L;
+        QTest::newRow("two passes, a row in the middle selected") << 2 << 0 << 4;
+        QTest::newRow("no passes, scrolled") << 0 << 50 << 53;
+        QTest::newRow("scrolled to the end, the last row partly shown") << 1 << 98 << 100;
     }
 
-    void aFailingRowDrawingIsDrawnAfreshNextTime() {
+    void aRowDrawingFailingAnywhereIsDrawnAfreshNextTime() {
         QFETCH(int, passes);
         QFETCH(int, topIndex);
         QFETCH(int, selectedRow);
-        QFETCH(int, rowInView);
-        QFETCH(long, allocation);
-        openForm();
+        const long createdBefore = resource_seam_testing::palettesCreated();
+        const long releasedBefore = resource_seam_testing::palettesReleased();
+        QVERIFY(openForm());
         TListBox& list = *form().ListBox1;
         form().UpDown1->setPosition(passes);
         list.setItemIndex(selectedRow);
@@ -373,33 +293,51 @@ private slots:
         list.verticalScrollBar()->setValue(topIndex);
         QCOMPARE(list.TopIndex(), topIndex);
         list.Repaint();
-        QCOMPARE(checkRowsOnScreen(-1), QString());
-        const QImage paneBefore = ex::grabWidget(*form().PaintBox1);
-        const QImage templateBefore = ex::grabWidget(*form().Image2);
+        QCOMPARE(ex::checkRowsOnScreen(form()), QString());
+        m_pane = ex::paneFor(form().PaintBox1->font());
+        const QImage templateShown = ex::grabWidget(*form().Image2);
+        const long alive = alivePalettes();
 
-        QSignalSpy draws(&list, &TListBox::OnDrawItem);
-        resource_seam_testing::failNthAllocation(rowInView * rowDrawingAllocations(passes) +
-                                                 allocation);
-        list.Repaint();
-        resource_seam_testing::failNthAllocation(0);
+        const long count = allocationsOf([&] { list.Repaint(); });
+        if (count == 0) {
+            QSKIP("drawing the list allocates nothing here: nothing to fail");
+        }
+        sweep(count, [&](long n) {
+            QSignalSpy draws(&list, &TListBox::OnDrawItem);
+            resource_seam_testing::failNthAllocation(n);
+            list.Repaint();
+            resource_seam_testing::failNthAllocation(0);
 
-        // Every row in view but the failing one was drawn whole; the failing one
-        // ended after filling its background.
-        QCOMPARE(drawnRows(draws), rowsInViewBut(topIndex + rowInView));
-        QCOMPARE(checkRowsOnScreen(topIndex + rowInView), QString());
+            // Every row in view but the failing one was drawn whole; the
+            // failing one shows its background alone.
+            const QList<int> drawn = drawnRows(draws);
+            QList<int> notDrawn;
+            for (const int index : ex::rowsInView(form())) {
+                if (!drawn.contains(index)) {
+                    notDrawn.append(index);
+                }
+            }
+            QCOMPARE(notDrawn.size(), 1);
+            QCOMPARE(ex::checkRowsOnScreen(form(), notDrawn.front()), QString());
 
-        waitForTheWindowAgain(1);
-        QCOMPARE(boxes().shown, QStringList{OutOfResources});
+            verifyOneErrorBox();
 
-        // The next drawing draws every row afresh and correctly.
-        list.Repaint();
-        QCOMPARE(checkRowsOnScreen(-1), QString());
-        QCOMPARE(ex::checkVisibleRows(form()), QString());
-        // Nothing else was touched.
-        QCOMPARE(list.ItemIndex(), selectedRow);
-        QCOMPARE(ex::firstDifference(ex::grabWidget(*form().Image2), templateBefore), QString());
-        QCOMPARE(ex::firstDifference(ex::grabWidget(*form().PaintBox1), paneBefore), QString());
-        verifyWindowMatchesSettings();
+            // The next drawing draws every row afresh and correctly; nothing
+            // else was touched.
+            list.Repaint();
+            QCOMPARE(ex::checkRowsOnScreen(form()), QString());
+            QCOMPARE(list.ItemIndex(), selectedRow);
+            QCOMPARE(list.TopIndex(), topIndex);
+            QCOMPARE(ex::firstDifference(ex::grabWidget(*form().Image2), templateShown), QString());
+            verifyPaneUntouched();
+            verifyWindowMatchesSettings();
+            QCOMPARE(alivePalettes(), alive);
+            boxes().clear();
+        });
+
+        closeForm();
+        QCOMPARE(resource_seam_testing::palettesReleased() - releasedBefore,
+                 resource_seam_testing::palettesCreated() - createdBefore);
     }
 
     void palettesAreReleasedExactlyOnce_data() {
@@ -412,13 +350,10 @@ private slots:
         QFETCH(bool, withFailures);
         constexpr int Selections = 1000;
         constexpr int MaxPasses = 20;
-        // The core's copy of the picture lives to the end of the program; make it
-        // before counting.
-        QVERIFY(ex::sourcePicture().Width() > 0);
         const long createdBefore = resource_seam_testing::palettesCreated();
         const long releasedBefore = resource_seam_testing::palettesReleased();
 
-        openForm();
+        QVERIFY(openForm());
         const long aliveAfterStartUp = alivePalettes();
         QVERIFY(aliveAfterStartUp > 0);
         std::mt19937 random(20261215u);
@@ -474,21 +409,21 @@ private slots:
         std::printf("%d selections, %d of them with an allocation set to fail\n", Selections,
                     armed);
         if (withFailures) {
-            QTRY_VERIFY(!boxes().shown.isEmpty());
+            QTRY_VERIFY(!boxes().shown().isEmpty());
             QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
-            QCOMPARE(boxes().shown.size(), boxes().announced.size());
-            std::printf("%lld error boxes\n", static_cast<long long>(boxes().shown.size()));
+            QCOMPARE(boxes().shown().size(), boxes().announced().size());
+            std::printf("%lld error boxes\n", static_cast<long long>(boxes().shown().size()));
         } else {
-            QVERIFY(boxes().announced.isEmpty());
+            QVERIFY(boxes().announced().isEmpty());
         }
         form().activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        QVERIFY(QTest::qWaitForWindowActive(&form()));
         // One more selection, and the window shows what the core computes.
         TApplication::invokeHandler([&] { form().ListBox1Click(&list); });
         verifyWindowMatchesSettings();
 
         form().close();
-        m_form.reset();
+        closeForm();
         const long created = resource_seam_testing::palettesCreated() - createdBefore;
         const long released = resource_seam_testing::palettesReleased() - releasedBefore;
         std::printf("%ld palettes created and %ld released\n", created, released);
@@ -497,11 +432,5 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    TApplication application(argc, argv);
-    application.Initialize();
-    FailureTest test;
-    return QTest::qExec(&test, argc, argv);
-}
-
+NITEIRU_WINDOW_TEST_MAIN(FailureTest)
 #include "failure_test.moc"

@@ -1,4 +1,6 @@
-#include "expectations.h"
+#include "form_driver.h"
+#include "window_expectations.h"
+#include "window_test_main.h"
 
 #include "window/controls/application.h"
 #include "window/controls/qt_geometry.h"
@@ -83,7 +85,7 @@ class FocusFrameScaleTest : public QObject {
 
 private slots:
     void theFocusFrameScalesWithTheRow() {
-        const std::unique_ptr<TForm1> form = ex::openActiveForm();
+        const std::unique_ptr<TForm1> form = niteiru::drive::openActiveForm();
         QVERIFY(form != nullptr);
         const double ratio = form->devicePixelRatio();
         QCOMPARE(ratio, 1.75);
@@ -104,11 +106,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    TApplication application(argc, argv);
-    application.Initialize();
-    FocusFrameScaleTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+NITEIRU_WINDOW_TEST_MAIN(FocusFrameScaleTest)
 
 #include "focus_frame_scale_test.moc"

@@ -1,4 +1,6 @@
-#include "expectations.h"
+#include "form_driver.h"
+#include "window_expectations.h"
+#include "window_test_main.h"
 
 #include "core/graphics/resource_seam_testing.h"
 #include "window/controls/application.h"
@@ -57,7 +59,7 @@ private:
 
 private slots:
     void init() {
-        m_form = ex::openActiveForm();
+        m_form = niteiru::drive::openActiveForm();
         QVERIFY(m_form != nullptr);
         m_reports.clear();
         connect(&list(), &TListBox::OnClick, this, [this] {
@@ -243,11 +245,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    TApplication application(argc, argv);
-    application.Initialize();
-    ListNavigationTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+NITEIRU_WINDOW_TEST_MAIN(ListNavigationTest)
 
 #include "list_navigation_test.moc"

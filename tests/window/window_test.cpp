@@ -1,4 +1,7 @@
-#include "expectations.h"
+#include "form_driver.h"
+#include "form_test_case.h"
+#include "window_expectations.h"
+#include "window_test_main.h"
 
 #include "core/graphics/errors.h"
 #include "core/graphics/resource_seam_testing.h"
@@ -8,26 +11,21 @@
 #include "window/unit1.h"
 
 #include <QAccessible>
-#include <QMessageBox>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
-#include <QToolButton>
 
 #include <memory>
+#include <stdexcept>
 
 using namespace niteiru;
 namespace ex = niteiru::expected;
+namespace drive = niteiru::drive;
 
 namespace {
 
 QRgb red() {
     return qRgb(255, 0, 0);
-}
-
-QToolButton* arrow(TForm1& form, const char* name) {
-    return form.UpDown1->findChild<QToolButton*>(QString::fromLatin1(name));
 }
 
 // A form whose stored picture cannot be read.
@@ -38,46 +36,19 @@ public:
 
 } // namespace
 
-class WindowTest : public QObject {
+class WindowTest : public drive::FormTestCase {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TForm1> m_form;
-
-    TForm1& form() { return *m_form; }
-
-    void clickRow(int index) {
-        const QRect rect = toQRect(form().ListBox1->ItemRect(index));
-        QTest::mouseClick(form().ListBox1->viewport(), Qt::LeftButton, {}, rect.center());
-    }
-
-    void setPasses(int passes) {
-        while (form().UpDown1->Position() < passes) {
-            arrow(form(), "up")->click();
-        }
-        while (form().UpDown1->Position() > passes) {
-            arrow(form(), "down")->click();
-        }
-    }
-
-    void verifyWindowMatchesSettings() {
-        const ex::Settings settings = ex::settingsOf(form());
-        QCOMPARE(ex::firstDifference(ex::shownGray(*form().templateBitmap()),
-                                     ex::shownGray(ex::templateFor(settings))),
-                 QString());
-        QCOMPARE(ex::firstDifference(ex::grabWidget(*form().Image2),
-                                     ex::shownGray(ex::templateFor(settings))),
-                 QString());
-        QCOMPARE(ex::checkVisibleRows(form()), QString());
-    }
+    void setPasses(int passes) { drive::setPassesWithArrows(form(), passes); }
 
 private slots:
     void init() {
-        m_form = ex::openActiveForm();
-        QVERIFY(m_form != nullptr);
+        boxes().clear();
+        QVERIFY(openForm());
     }
 
-    void cleanup() { m_form.reset(); }
+    void cleanup() { closeForm(); }
 
     void layout_data() {
         QTest::addColumn<QString>("name");
@@ -145,7 +116,7 @@ private slots:
         QVERIFY(form().CheckBox2->Checked());
         QCOMPARE(form().tileBitmap()->Width(), 40);
         QVERIFY(form().tileBitmap()->isGrayWorkBitmap());
-        verifyWindowMatchesSettings();
+        QCOMPARE(ex::checkWindowMatchesSettings(form()), QString());
     }
 
     void clickingARowMakesItTheTemplate_data() {
@@ -166,7 +137,7 @@ private slots:
         clickRow(row);
         QCOMPARE(clicks.count(), 1);
         QCOMPARE(form().ListBox1->ItemIndex(), row);
-        verifyWindowMatchesSettings();
+        QCOMPARE(ex::checkWindowMatchesSettings(form()), QString());
         // The template's own row, treated like the template, scores 1.00#.
         QCOMPARE(ex::resultTextFor(row, ex::settingsOf(form()), "."), QString("1.00#"));
     }
@@ -191,22 +162,22 @@ private slots:
         form().ListBox1Click(form().ListBox1);
         QTest::keyClick(form().ListBox1, static_cast<Qt::Key>(key));
         QCOMPARE(form().ListBox1->ItemIndex(), expected);
-        verifyWindowMatchesSettings();
+        QCOMPARE(ex::checkWindowMatchesSettings(form()), QString());
     }
 
     void upDownStaysWithinItsRange() {
         setPasses(20);
         QCOMPARE(form().Edit1->text(), QString("20"));
-        arrow(form(), "up")->click();
+        drive::arrow(form(), "up")->click();
         QCOMPARE(form().UpDown1->Position(), 20);
         QCOMPARE(form().Edit1->text(), QString("20"));
-        verifyWindowMatchesSettings();
+        QCOMPARE(ex::checkWindowMatchesSettings(form()), QString());
 
         setPasses(0);
-        arrow(form(), "down")->click();
+        drive::arrow(form(), "down")->click();
         QCOMPARE(form().UpDown1->Position(), 0);
         QCOMPARE(form().Edit1->text(), QString("0"));
-        verifyWindowMatchesSettings();
+        QCOMPARE(ex::checkWindowMatchesSettings(form()), QString());
     }
 
     void arrowKeysInTheEditStepTheCount() {
@@ -217,7 +188,7 @@ private slots:
         QTest::keyClick(form().Edit1, Qt::Key_Down);
         QTest::keyClick(form().Edit1, Qt::Key_Down);
         QCOMPARE(form().Edit1->text(), QString("1"));
-        verifyWindowMatchesSettings();
+        QCOMPARE(ex::checkWindowMatchesSettings(form()), QString());
         // Typing cannot change the count.
         QTest::keyClicks(form().Edit1, "9");
         QCOMPARE(form().Edit1->text(), QString("1"));
@@ -251,10 +222,10 @@ private slots:
         QCOMPARE(ex::firstDifference(ex::grabWidget(*form().Image2),
                                      ex::shownGray(ex::templateFor(raw))),
                  QString());
-        verifyWindowMatchesSettings();
+        QCOMPARE(ex::checkWindowMatchesSettings(form()), QString());
         // Ticked again: smoothed by the count once, never twice over.
         QTest::mouseClick(form().CheckBox2, Qt::LeftButton);
-        verifyWindowMatchesSettings();
+        QCOMPARE(ex::checkWindowMatchesSettings(form()), QString());
     }
 
     void rowLook() {
@@ -304,6 +275,12 @@ private slots:
             QVERIFY2(redPixels >= 6, qPrintable(QString("tile %1").arg(tile)));
         }
 
+        // The whole pane against a drawing of its own, pixel for pixel: the
+        // picture, the outlines and each tile's number in the pane's font. The
+        // drawing tells the numbers apart: numbered from 1, it is not the pane.
+        QCOMPARE(ex::firstDifference(pane, ex::paneFor(form().PaintBox1->font())), QString());
+        QVERIFY(!ex::firstDifference(pane, ex::paneFor(form().PaintBox1->font(), 1)).isEmpty());
+
         // Nothing else changes the pane, and painting it again gives the same.
         clickRow(5);
         setPasses(7);
@@ -336,7 +313,7 @@ private slots:
         QTest::keyClicks(&list, "x");
         QTest::keyClick(&list, Qt::Key_Backspace);
         QCOMPARE(list.ItemIndex(), 0);
-        verifyWindowMatchesSettings();
+        QCOMPARE(ex::checkWindowMatchesSettings(form()), QString());
 
         // Backspace after a pause selects row 0 again, and reports it.
         const qsizetype before = clicks.count();
@@ -409,54 +386,87 @@ private slots:
     }
 
     void aFormThatCannotBeBuiltIsReportedAndNothingRuns() {
-        QString shownText;
-        QTimer closer;
-        connect(&closer, &QTimer::timeout, this, [&] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                shownText = box->text();
-                box->accept();
-            }
-        });
-        closer.start(20);
         UnreadableForm* unreadable = nullptr;
         Application()->CreateForm(unreadable);
-        QCOMPARE(shownText, QString("Bitmap image is not valid."));
+        QCOMPARE(boxes().shown(), QStringList{"Bitmap image is not valid."});
+        QVERIFY(boxes().critical());
         QVERIFY(unreadable == nullptr);
         QCOMPARE(Application()->Run(), 1);
     }
 
     void aFailingHandlerReachesTheErrorBoxAndTheWindowGoesOn() {
-        QSignalSpy boxes(Application(), &TApplication::errorBoxShown);
-        QString shownText;
-        QTimer::singleShot(0, this, [&] {
-            // Runs once the box is open, inside its own event loop.
-            QTimer::singleShot(50, this, [&] {
-                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                    shownText = box->text();
-                    QCOMPARE(box->windowTitle(), Application()->Title());
-                    QCOMPARE(box->icon(), QMessageBox::Critical);
-                    box->accept();
-                }
-            });
-        });
         resource_seam_testing::failNthAllocation(1);
         clickRow(4);
         resource_seam_testing::failNthAllocation(0);
-        QTRY_COMPARE(boxes.count(), 1);
-        QTRY_COMPARE(shownText, QString("Out of system resources."));
+        QTRY_COMPARE(boxes().shown(), QStringList{"Out of system resources."});
+        QCOMPARE(boxes().announced(), boxes().shown());
+        QVERIFY(boxes().critical());
         QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
 
         // The next selection works as if nothing had happened.
         clickRow(6);
-        verifyWindowMatchesSettings();
+        QCOMPARE(ex::checkWindowMatchesSettings(form()), QString());
+    }
+
+    void theErrorBoxEndsItsTextWithAFullStop_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        // A "." is added when the last character sorts after "." itself.
+        QTest::newRow("a letter") << "Out of system resources"
+                                  << "Out of system resources.";
+        QTest::newRow("a digit") << "Tile 108"
+                                 << "Tile 108.";
+        QTest::newRow("a full stop") << "Bitmap image is not valid."
+                                     << "Bitmap image is not valid.";
+        QTest::newRow("an ellipsis of stops") << "Reading..."
+                                              << "Reading...";
+        QTest::newRow("a closing parenthesis") << "No tile (108)"
+                                               << "No tile (108)";
+        QTest::newRow("an exclamation mark") << "Stop!"
+                                             << "Stop!";
+        QTest::newRow("a space") << "Out of memory "
+                                 << "Out of memory ";
+        QTest::newRow("a comma") << "Width, height,"
+                                 << "Width, height,";
+        QTest::newRow("a hyphen") << "Tile -"
+                                  << "Tile -";
+        QTest::newRow("a newline") << "Two lines\nend\n"
+                                   << "Two lines\nend\n";
+        QTest::newRow("a slash") << "Folder /"
+                                 << "Folder /.";
+        QTest::newRow("a colon") << "Reason:"
+                                 << "Reason:.";
+        QTest::newRow("a question mark") << "Why?"
+                                         << "Why?.";
+        QTest::newRow("a closing bracket") << "Index [108]"
+                                           << "Index [108].";
+        QTest::newRow("an accented letter") << "Donnée invalide é"
+                                            << "Donnée invalide é.";
+        QTest::newRow("Japanese") << "画像が読めません"
+                                  << "画像が読めません.";
+        QTest::newRow("beyond the basic plane") << "Tile 🧩"
+                                                << "Tile 🧩.";
+        QTest::newRow("one character") << "x"
+                                       << "x.";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+
+    void theErrorBoxEndsItsTextWithAFullStop() {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        QCOMPARE(TApplication::errorBoxText(message), shown);
+        if (message.isEmpty()) {
+            // Nothing to tell: no box opens.
+            return;
+        }
+        TApplication::invokeHandler([&] { throw std::runtime_error(message.toStdString()); });
+        QTRY_COMPARE(boxes().shown(), QStringList{shown});
+        QCOMPARE(boxes().announced(), QStringList{shown});
+        QVERIFY(boxes().critical());
+        QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
     }
 };
 
-int main(int argc, char** argv) {
-    TApplication application(argc, argv);
-    application.Initialize();
-    WindowTest test;
-    return QTest::qExec(&test, argc, argv);
-}
-
+NITEIRU_WINDOW_TEST_MAIN(WindowTest)
 #include "window_test.moc"

@@ -1,0 +1,61 @@
+#include "form_driver.h"
+
+#include "connection_warnings.h"
+#include "window/controls/application.h"
+#include "window/controls/qt_geometry.h"
+
+#include <QMessageBox>
+#include <QTest>
+
+namespace niteiru::drive {
+
+std::unique_ptr<TForm1> openActiveForm() {
+    failTestOnConnectionWarnings();
+    auto form = std::make_unique<TForm1>();
+    form->show();
+    form->activateWindow();
+    if (!QTest::qWaitForWindowActive(form.get())) {
+        return nullptr;
+    }
+    return form;
+}
+
+void clickRow(TForm1& form, int index) {
+    const QRect rect = toQRect(form.ListBox1->ItemRect(index));
+    QTest::mouseClick(form.ListBox1->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+QToolButton* arrow(TForm1& form, const char* name) {
+    return form.UpDown1->findChild<QToolButton*>(QString::fromLatin1(name));
+}
+
+void setPassesWithArrows(TForm1& form, int passes) {
+    while (form.UpDown1->Position() < passes) {
+        arrow(form, "up")->click();
+    }
+    while (form.UpDown1->Position() > passes) {
+        arrow(form, "down")->click();
+    }
+}
+
+ErrorBoxCloser::ErrorBoxCloser() {
+    connect(Application(), &TApplication::errorBoxShown, this,
+            [this](const QString& text) { m_announced.append(text); });
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            m_shown.append(box->text());
+            m_critical = m_critical && box->icon() == QMessageBox::Critical &&
+                         box->windowTitle() == Application()->Title();
+            box->accept();
+        }
+    });
+    m_timer.start(10);
+}
+
+void ErrorBoxCloser::clear() {
+    m_announced.clear();
+    m_shown.clear();
+    m_critical = true;
+}
+
+} // namespace niteiru::drive

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "window/unit1.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+#include <QToolButton>
+
+#include <memory>
+
+namespace niteiru::drive {
+
+// A new window, shown and active, as the tests start from; null when it never
+// became active. Opened in a test function, from then to the function's end a
+// warning about a connection that cannot be made fails it.
+[[nodiscard]] std::unique_ptr<TForm1> openActiveForm();
+
+// A click of the left button in the middle of list row `index` where it lies
+// in view now.
+void clickRow(TForm1& form, int index);
+
+// The up-down's arrow called `name`: "up" or "down".
+[[nodiscard]] QToolButton* arrow(TForm1& form, const char* name);
+
+// Clicks the up-down's arrows until the pass count is `passes`.
+void setPassesWithArrows(TForm1& form, int passes);
+
+// Closes every error box soon after it opens, and keeps what each one said.
+// Made before the boxes it is to close and kept to the end of the test run, so
+// that no box a failed check left behind can hold up the tests after it.
+class ErrorBoxCloser : public QObject {
+public:
+    ErrorBoxCloser();
+
+    void clear();
+
+    // The texts announced by TApplication::errorBoxShown, and those the boxes
+    // showed, in order.
+    [[nodiscard]] const QStringList& announced() const { return m_announced; }
+    [[nodiscard]] const QStringList& shown() const { return m_shown; }
+    // Whether every box closed so far was a critical one with the
+    // application's title.
+    [[nodiscard]] bool critical() const { return m_critical; }
+
+private:
+    QStringList m_announced;
+    QStringList m_shown;
+    bool m_critical = true;
+    QTimer m_timer;
+};
+
+} // namespace niteiru::drive

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "form_driver.h"
+
+#include "window/unit1.h"
+
+#include <QObject>
+
+#include <memory>
+
+namespace niteiru::drive {
+
+// The base of the window test classes: the form a test opened, and the error
+// boxes that the form opens closed as they open. It has no slots of its own,
+// so Qt Test runs only those of the test class.
+class FormTestCase : public QObject {
+protected:
+    [[nodiscard]] TForm1& form() { return *m_form; }
+    [[nodiscard]] ErrorBoxCloser& boxes() { return m_boxes; }
+
+    // Opens a new form, shown and active, in place of the last one; false when
+    // it never becomes active.
+    [[nodiscard]] bool openForm() {
+        m_form = openActiveForm();
+        return m_form != nullptr;
+    }
+    void closeForm() { m_form.reset(); }
+
+    void clickRow(int index) { drive::clickRow(form(), index); }
+
+private:
+    std::unique_ptr<TForm1> m_form;
+    ErrorBoxCloser m_boxes;
+};
+
+} // namespace niteiru::drive

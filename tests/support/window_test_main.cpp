@@ -1,0 +1,17 @@
+#include "window_test_main.h"
+
+#include "connection_warnings.h"
+
+namespace niteiru::drive {
+
+std::unique_ptr<TApplication> startApplication(int& argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    abortOnConnectionWarnings();
+    auto application = std::make_unique<TApplication>(argc, argv);
+    application->Initialize();
+    return application;
+}
+
+} // namespace niteiru::drive
