@@ -1,5 +1,8 @@
 #include "window/controls/application.h"
 
+#include "window/controls/window_accessibility.h"
+
+#include <QAccessible>
 #include <QFileInfo>
 #include <QFont>
 #include <QMessageBox>
@@ -8,7 +11,9 @@
 
 namespace niteiru {
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    QAccessible::installFactory(windowAccessibilityFactory);
+}
 
 TApplication* Application() {
     return qobject_cast<TApplication*>(QCoreApplication::instance());
