@@ -155,7 +155,11 @@ class Session:
 
     def on_event(self, event):
         # A name change has updated what libatspi keeps of the name by now.
-        self.events.append((event.type, event.source, event.detail1, event.source.get_name()))
+        try:
+            name = event.source.get_name()
+        except GLib.Error:
+            name = None
+        self.events.append((event.type, event.source, event.detail1, name))
         if event.type == "object:state-changed:focused" and event.detail1 == 1:
             self.focused = event.source
 
@@ -251,7 +255,7 @@ def focus_ends_on(session, role, name, after):
 def test_window_is_a_frame_with_its_title(session):
     frame = session.wait_until(lambda: session.frame(), "the frame shows")
     check(frame.get_name() == WINDOW_TITLE, "the frame is named %r" % frame.get_name())
-    session.wait_until(lambda: frame.get_state_set().contains(Atspi.StateType.ACTIVE),
+    session.wait_until(lambda: fresh(frame).get_state_set().contains(Atspi.StateType.ACTIVE),
                        "the window manager makes the frame active")
 
 
