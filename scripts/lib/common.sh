@@ -13,14 +13,15 @@ NITEIRU_RUN_PACKAGES=(
 )
 
 # What the tests need on top: an X server and a way to drive it and look at it
-# (Xlib's headers for the screenshots), clang's fuzzing runtime, and the desktop
-# metadata validators.
+# (Xlib's headers for the screenshots), a window manager, a D-Bus session with
+# the accessibility bus and a client of it, clang's fuzzing runtime, and the
+# desktop metadata validators.
 NITEIRU_TEST_PACKAGES=(
-    xvfb xauth xdotool libx11-dev
-    openbox  # the window manager the tool tip's end-to-end test runs under
+    xvfb xauth xdotool libx11-dev openbox
+    dbus at-spi2-core python3-gi gir1.2-atspi-2.0
     clang-14 libclang-rt-14-dev
     desktop-file-utils appstream lintian dpkg-dev file
-    openbox weston  # a window manager, a Wayland compositor
+    weston  # a Wayland compositor
     clang-format git
 )
 

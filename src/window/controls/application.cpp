@@ -1,7 +1,9 @@
 #include "window/controls/application.h"
 
 #include "window/controls/termination_requests.h"
+#include "window/controls/window_accessibility.h"
 
+#include <QAccessible>
 #include <QFileInfo>
 #include <QFont>
 #include <QLocale>
@@ -20,7 +22,9 @@ const QString CatalogueName = QStringLiteral("niteiru");
 
 } // namespace
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    QAccessible::installFactory(windowAccessibilityFactory);
+}
 
 QString TApplication::programLanguage(const QStringList& uiLanguages) {
     // The first of the user's languages that the program has decides; the

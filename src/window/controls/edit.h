@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QPointer>
 
 namespace niteiru {
+
+class TUpDown;
 
 // A one-line text field that reports every change of its text.
 class TEdit : public QLineEdit {
@@ -11,8 +14,17 @@ class TEdit : public QLineEdit {
 public:
     explicit TEdit(QWidget* parent = nullptr);
 
+    // The up-down that steps the number this edit shows, null when none does.
+    // The up-down sets it when it is associated with this edit; together they
+    // are one spin button to assistive technology.
+    [[nodiscard]] TUpDown* associatedUpDown() const;
+    void setAssociatedUpDown(TUpDown* upDown);
+
 signals:
     void OnChange(QObject* Sender);
+
+private:
+    QPointer<TUpDown> m_upDown;
 };
 
 } // namespace niteiru

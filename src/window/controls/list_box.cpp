@@ -19,7 +19,7 @@ namespace niteiru {
 
 TListBox::TListBox(QWidget* parent) : QAbstractScrollArea(parent) {
     static const bool accessibilityInstalled = [] {
-        QAccessible::installFactory(listBoxAccessibilityFactory);
+        installListBoxAccessibility();
         return true;
     }();
     Q_UNUSED(accessibilityInstalled);
@@ -108,17 +108,7 @@ bool TListBox::viewportEvent(QEvent* event) {
 }
 
 void TListBox::announceSelection() {
-    if (!QAccessible::isActive() || m_itemIndex < 0) {
-        return;
-    }
-    QAccessibleEvent selection(this, QAccessible::Selection);
-    selection.setChild(m_itemIndex);
-    QAccessible::updateAccessibility(&selection);
-    if (hasFocus()) {
-        QAccessibleEvent focus(this, QAccessible::Focus);
-        focus.setChild(m_itemIndex);
-        QAccessible::updateAccessibility(&focus);
-    }
+    announceCurrentRow(*this, CurrentRowChange::Selected);
 }
 
 int TListBox::fullyVisibleRows() const {
@@ -154,6 +144,7 @@ void TListBox::paintEvent(QPaintEvent* /*event*/) {
         painter.fillRect(0, usedHeight, viewport()->width(), viewport()->height() - usedHeight,
                          palette().color(QPalette::Base));
     }
+    announceChangedRowNames(*this);
 }
 
 void TListBox::drawRow(QPainter& painter, int index) {
@@ -333,7 +324,7 @@ void TListBox::typeSearchCharacter(const QString& text, bool backspace) {
 void TListBox::focusInEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusInEvent(event);
     viewport()->update();
-    announceSelection();
+    announceCurrentRow(*this, CurrentRowChange::Focused);
 }
 
 void TListBox::focusOutEvent(QFocusEvent* event) {

@@ -1,20 +1,29 @@
 #include "window/controls/list_box_accessibility.h"
 
+#include "window/controls/application.h"
 #include "window/controls/list_box.h"
 #include "window/controls/qt_geometry.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QPointer>
 
 #include <map>
+#include <utility>
 
 namespace niteiru {
 
 namespace {
 
+// The name by which assistive technology last knew each row: the name it was
+// given, or the row's text when the row was last in view while it listened.
+using KnownNames = std::map<int, QString>;
+
 class ListRowAccessible : public QAccessibleInterface {
 public:
-    ListRowAccessible(TListBox* list, int row) : m_list(list), m_row(row) {}
+    // `knownNames` belongs to the list's interface, which outlives its rows.
+    ListRowAccessible(TListBox* list, int row, KnownNames& knownNames)
+        : m_list(list), m_row(row), m_knownNames(&knownNames) {}
 
     bool isValid() const override { return m_list != nullptr && m_row < m_list->Count(); }
     QObject* object() const override { return nullptr; }
@@ -35,8 +44,11 @@ public:
             return {};
         }
         switch (type) {
-        case QAccessible::Name:
-            return m_list->itemText(m_row);
+        case QAccessible::Name: {
+            QString name = m_list->itemText(m_row);
+            (*m_knownNames)[m_row] = name;
+            return name;
+        }
         case QAccessible::Description:
             return m_list->itemToolTip(m_row);
         default:
@@ -74,6 +86,7 @@ public:
 private:
     QPointer<TListBox> m_list;
     int m_row;
+    KnownNames* m_knownNames;
 };
 
 class ListBoxAccessible : public QAccessibleWidget {
@@ -97,7 +110,7 @@ public:
             return QAccessible::accessibleInterface(found->second);
         }
         // The registry owns the row interfaces; this list keeps their ids.
-        auto* row = new ListRowAccessible(list(), index);
+        auto* row = new ListRowAccessible(list(), index, m_knownNames);
         m_rowIds.emplace(index, QAccessible::registerAccessibleInterface(row));
         return row;
     }
@@ -122,20 +135,122 @@ public:
                                                               : nullptr;
     }
 
+    void queueCurrentRowAnnouncement(CurrentRowChange change) {
+        m_selectionToAnnounce = m_selectionToAnnounce || change == CurrentRowChange::Selected;
+        if (m_announcementQueued) {
+            return;
+        }
+        m_announcementQueued = true;
+        // The list is the context: the call is dropped if the list, and with
+        // it this interface, goes first.
+        QMetaObject::invokeMethod(
+            list(),
+            [view = list()] {
+                auto* self =
+                    dynamic_cast<ListBoxAccessible*>(QAccessible::queryAccessibleInterface(view));
+                if (self != nullptr) {
+                    self->announceCurrentRow();
+                }
+            },
+            Qt::QueuedConnection);
+    }
+
+    void announceChangedRowNames() {
+        TListBox& view = *list();
+        const int viewHeight = view.viewport()->height();
+        for (int row = view.TopIndex(); row < view.Count() && view.ItemRect(row).Top < viewHeight;
+             ++row) {
+            QString name = view.itemText(row);
+            const auto [known, isNew] = m_knownNames.try_emplace(row, name);
+            if (isNew || known->second == name) {
+                continue;
+            }
+            known->second = std::move(name);
+            QAccessibleEvent changed(&view, QAccessible::NameChanged);
+            changed.setChild(row);
+            QAccessible::updateAccessibility(&changed);
+        }
+    }
+
 private:
     TListBox* list() const { return static_cast<TListBox*>(widget()); }
 
+    void announceCurrentRow() {
+        m_announcementQueued = false;
+        const bool selected = std::exchange(m_selectionToAnnounce, false);
+        const int row = list()->ItemIndex();
+        if (!QAccessible::isActive() || row < 0) {
+            return;
+        }
+        if (selected) {
+            QAccessibleEvent selection(list(), QAccessible::Selection);
+            selection.setChild(row);
+            QAccessible::updateAccessibility(&selection);
+        }
+        if (list()->hasFocus()) {
+            QAccessibleEvent focus(list(), QAccessible::Focus);
+            focus.setChild(row);
+            QAccessible::updateAccessibility(&focus);
+        }
+    }
+
     mutable std::map<int, QAccessible::Id> m_rowIds;
+    // Filled by the rows as they are read, hence mutable.
+    mutable KnownNames m_knownNames;
+    bool m_announcementQueued = false;
+    bool m_selectionToAnnounce = false;
 };
 
-} // namespace
+ListBoxAccessible* accessibleOf(TListBox& list) {
+    if (!QAccessible::isActive()) {
+        return nullptr;
+    }
+    return dynamic_cast<ListBoxAccessible*>(QAccessible::queryAccessibleInterface(&list));
+}
 
-QAccessibleInterface* listBoxAccessibilityFactory(const QString& className, QObject* object) {
+QAccessibleInterface* listBoxFactory(const QString& className, QObject* object) {
     if (className == QLatin1String("niteiru::TListBox") && object != nullptr &&
         object->isWidgetType()) {
         return new ListBoxAccessible(static_cast<TListBox*>(object)); // owned by the registry
     }
     return nullptr;
+}
+
+// Rows drawn before assistive technology listened were never checked for
+// changes; those in view are taken as known from the moment it starts.
+class ListeningStart : public QAccessible::ActivationObserver {
+public:
+    void accessibilityActiveChanged(bool active) override {
+        if (!active) {
+            return;
+        }
+        const QWidgetList widgets = QApplication::allWidgets();
+        for (QWidget* widget : widgets) {
+            if (auto* list = qobject_cast<TListBox*>(widget)) {
+                announceChangedRowNames(*list);
+            }
+        }
+    }
+};
+
+} // namespace
+
+void installListBoxAccessibility() {
+    static ListeningStart listeningStart;
+    QAccessible::installFactory(listBoxFactory);
+    QAccessible::installActivationObserver(&listeningStart);
+}
+
+void announceCurrentRow(TListBox& list, CurrentRowChange change) {
+    if (ListBoxAccessible* accessible = accessibleOf(list)) {
+        accessible->queueCurrentRowAnnouncement(change);
+    }
+}
+
+void announceChangedRowNames(TListBox& list) {
+    if (ListBoxAccessible* accessible = accessibleOf(list)) {
+        TApplication::invokeHandler([accessible] { accessible->announceChangedRowNames(); });
+    }
 }
 
 } // namespace niteiru

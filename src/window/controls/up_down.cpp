@@ -2,6 +2,7 @@
 
 #include "window/controls/edit.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QToolButton>
 
@@ -51,8 +52,7 @@ void TUpDown::setMax(int max) {
 void TUpDown::setPosition(int position) {
     const int low = std::min(m_min, m_max);
     const int high = std::max(m_min, m_max);
-    m_position = toPosition(std::clamp(position, low, high));
-    writeAssociate();
+    moveTo(std::clamp(position, low, high));
 }
 
 void TUpDown::step(int direction) {
@@ -64,17 +64,27 @@ void TUpDown::step(int direction) {
     } else if (next < low) {
         next = m_wrap ? high : low;
     }
-    m_position = toPosition(next);
+    moveTo(next);
+}
+
+void TUpDown::moveTo(int position) {
+    const std::int16_t previous = m_position;
+    m_position = toPosition(position);
     writeAssociate();
+    if (m_position != previous) {
+        announcePosition();
+    }
 }
 
 void TUpDown::setAssociate(TEdit* edit) {
     if (m_associate != nullptr) {
         m_associate->removeEventFilter(this);
+        m_associate->setAssociatedUpDown(nullptr);
     }
     m_associate = edit;
     if (m_associate != nullptr) {
         m_associate->installEventFilter(this);
+        m_associate->setAssociatedUpDown(this);
         writeAssociate();
     }
 }
@@ -82,6 +92,15 @@ void TUpDown::setAssociate(TEdit* edit) {
 void TUpDown::writeAssociate() {
     if (m_associate != nullptr) {
         m_associate->setText(QString::number(m_position));
+    }
+}
+
+void TUpDown::announcePosition() {
+    // The edit and this up-down are one spin button to assistive technology,
+    // and the edit is the part that has the focus.
+    if (m_associate != nullptr && QAccessible::isActive()) {
+        QAccessibleValueChangeEvent event(m_associate.data(), int{m_position});
+        QAccessible::updateAccessibility(&event);
     }
 }
 

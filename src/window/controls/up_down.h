@@ -14,7 +14,8 @@ class TEdit;
 
 // A pair of arrows that steps a position within Min .. Max and writes it into
 // the edit it is associated with. The Up and Down keys step it while that edit
-// has the keyboard focus. It never takes the focus itself.
+// has the keyboard focus. It never takes the focus itself: to assistive
+// technology the edit is a spin button with the position as its value.
 class TUpDown : public QWidget {
     Q_OBJECT
     Q_PROPERTY(int Min READ Min WRITE setMin)
@@ -54,7 +55,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Takes a new position, shows it in the edit and, when it differs from
+    // the old one, tells assistive technology.
+    void moveTo(int position);
     void writeAssociate();
+    void announcePosition();
 
     int m_min = 0;
     int m_max = 100;

@@ -1,0 +1,373 @@
+#!/usr/bin/python3
+"""What a screen reader hears from niteiru, read from a real accessibility bus.
+
+Runs inside a D-Bus session of its own (dbus-run-session). Starts an X server
+(Xvfb), a window manager (openbox), the accessibility bus (at-spi2-core) and
+the program with accessibility on, then presses keys with xdotool and follows
+the program's accessibility events and tree through libatspi, the way a screen
+reader does.
+
+Usage: dbus-run-session -- python3 screen_reader_test.py PROGRAM
+"""
+
+import ctypes
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, Gio, GLib  # noqa: E402
+
+START_TIMEOUT = 30.0
+WAIT_TIMEOUT = 10.0
+POLL_INTERVAL = 0.02
+
+WINDOW_TITLE = "画像の「似ている度」を計算する (平滑化処理を併用)"
+LIST_NAME = "Index Image Result"
+PASS_COUNT_NAME = "平滑化の回数"
+
+EVENT_TYPES = (
+    "object:state-changed:focused",
+    "object:property-change:accessible-name",
+    "object:property-change:accessible-value",
+    "window:activate",
+)
+
+
+class Failure(Exception):
+    pass
+
+
+def die_with_parent():
+    # Children end with this script even when it is killed.
+    ctypes.CDLL("libc.so.6", use_errno=True).prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
+
+
+def describe(accessible):
+    try:
+        return "%s %r" % (accessible.get_role_name(), accessible.get_name())
+    except GLib.Error as error:
+        return "(gone: %s)" % error.message
+
+
+class Session:
+    """The processes of the test's desktop, and the events seen from it."""
+
+    def __init__(self, program):
+        self.program_path = program
+        self.processes = []
+        self.program = None
+        # (type, source, detail1, name of the source then) in order of arrival
+        self.events = []
+        self.focused = None
+        self.home = tempfile.TemporaryDirectory(prefix="niteiru-a11y-")
+
+    # -- processes ---------------------------------------------------------
+
+    def environment(self):
+        env = dict(os.environ)
+        for name in ("WAYLAND_DISPLAY", "XAUTHORITY", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
+                     "QT_ENABLE_HIGHDPI_SCALING", "QT_FONT_DPI", "QT_QPA_PLATFORMTHEME",
+                     "AT_SPI_BUS_ADDRESS"):
+            env.pop(name, None)
+        # Nothing of the user's is read or written: settings and caches live
+        # in a folder of the test's own, and settings only in memory.
+        for name in ("HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME",
+                     "XDG_RUNTIME_DIR"):
+            env[name] = self.home.name
+        env["GSETTINGS_BACKEND"] = "memory"
+        return env
+
+    def start(self, arguments, **options):
+        process = subprocess.Popen(arguments, env=self.environment(), preexec_fn=die_with_parent,
+                                   **options)
+        self.processes.append(process)
+        return process
+
+    def stop(self):
+        # Asked first, so that the bus launcher takes its bus down with it.
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait(5)
+        self.home.cleanup()
+
+    def start_desktop(self):
+        os.chmod(self.home.name, 0o700)
+        os.environ.update({k: v for k, v in self.environment().items()
+                           if k.startswith("XDG_") or k in ("HOME", "GSETTINGS_BACKEND")})
+        # -displayfd: the server picks a free display and writes its number
+        # once it accepts connections.
+        xvfb = self.start(["Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-dpi", "96",
+                           "-nolisten", "tcp", "-noreset"], stdout=subprocess.PIPE)
+        number = xvfb.stdout.readline().decode().strip()
+        if not number:
+            raise Failure("Xvfb gives no display")
+        os.environ["DISPLAY"] = ":" + number
+        self.start(["openbox", "--sm-disable"], stderr=subprocess.DEVNULL)
+        self.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+        session_bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+
+        def bus_is_up():
+            reply = session_bus.call_sync(
+                "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                "NameHasOwner", GLib.Variant("(s)", ("org.a11y.Bus",)),
+                GLib.VariantType("(b)"), Gio.DBusCallFlags.NONE, -1, None)
+            return reply.unpack()[0]
+
+        self.wait_until(bus_is_up, "the accessibility bus starts", START_TIMEOUT)
+        self.listener = Atspi.EventListener.new(self.on_event)
+        for event_type in EVENT_TYPES:
+            self.listener.register(event_type)
+
+    def start_program(self):
+        env = self.environment()
+        env.update(QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1",
+                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        self.program = subprocess.Popen([self.program_path], env=env, preexec_fn=die_with_parent)
+        self.processes.append(self.program)
+        self.application = self.wait_until(self.find_application,
+                                           "the program shows on the accessibility bus",
+                                           START_TIMEOUT)
+
+    def find_application(self):
+        desktop = Atspi.get_desktop(0)
+        for index in range(desktop.get_child_count()):
+            application = desktop.get_child_at_index(index)
+            if application is not None and application.get_process_id() == self.program.pid:
+                return application
+        return None
+
+    def key(self, *keys):
+        subprocess.run(["xdotool", "key", *keys], check=True, timeout=WAIT_TIMEOUT,
+                       env=dict(os.environ, XAUTHORITY=""))
+
+    # -- events ------------------------------------------------------------
+
+    def on_event(self, event):
+        # A name change has updated what libatspi keeps of the name by now.
+        try:
+            name = event.source.get_name()
+        except GLib.Error:
+            name = None
+        self.events.append((event.type, event.source, event.detail1, name))
+        if event.type == "object:state-changed:focused" and event.detail1 == 1:
+            self.focused = event.source
+
+    def pump(self):
+        context = GLib.MainContext.default()
+        while context.iteration(False):
+            pass
+
+    def wait_until(self, condition, what, timeout=WAIT_TIMEOUT):
+        deadline = time.monotonic() + timeout
+        while True:
+            self.pump()
+            answer = condition()
+            if answer:
+                return answer
+            if self.program is not None and self.program.poll() is not None:
+                raise Failure("waiting until %s, the program ended with %d"
+                              % (what, self.program.returncode))
+            if time.monotonic() > deadline:
+                raise Failure("waiting until %s: not within %g s" % (what, timeout))
+            time.sleep(POLL_INTERVAL)
+
+    def settle(self):
+        """Takes in every event the program sent before it answers a call now.
+
+        The bus keeps the order of one sender's messages, so once the answer
+        to a call is in, so is every event sent before it."""
+        self.frame().get_extents(Atspi.CoordType.SCREEN)
+        self.pump()
+
+    # -- the tree ----------------------------------------------------------
+
+    def frame(self):
+        for index in range(self.application.get_child_count()):
+            window = self.application.get_child_at_index(index)
+            if window is not None and window.get_role() == Atspi.Role.FRAME:
+                return window
+        raise Failure("the program shows no frame; its windows: %s" % ", ".join(
+            describe(self.application.get_child_at_index(i))
+            for i in range(self.application.get_child_count())))
+
+    def control(self, role, name):
+        frame = self.frame()
+        for index in range(frame.get_child_count()):
+            child = frame.get_child_at_index(index)
+            if child.get_role() == role and child.get_name() == name:
+                return child
+        raise Failure("no %s named %r in the frame" % (Atspi.role_get_name(role), name))
+
+    def list(self):
+        return self.control(Atspi.Role.LIST, LIST_NAME)
+
+    def rows_in_view(self):
+        """The names of the rows on screen, as the program says them now."""
+        tiles = self.list()
+        # What libatspi keeps of the rows could be stale; this asks afresh.
+        tiles.clear_cache()
+        names = {}
+        for index in range(tiles.get_child_count()):
+            row = tiles.get_child_at_index(index)
+            if row.get_state_set().contains(Atspi.StateType.SHOWING):
+                names[index] = row.get_name()
+            elif names:
+                break
+        return names
+
+    def focused_is(self, role, name):
+        return (self.focused is not None and self.focused.get_role() == role
+                and self.focused.get_name() == name)
+
+
+def fresh(accessible):
+    """The accessible, with whatever libatspi keeps of it forgotten."""
+    accessible.clear_cache()
+    return accessible
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def focus_ends_on(session, role, name, after):
+    """Waits until the focus moves to the named control, then checks that
+    nothing takes it away again."""
+    what = "the focus ends on %s %r %s" % (Atspi.role_get_name(role), name, after)
+    session.wait_until(lambda: session.focused_is(role, name), what)
+    session.settle()
+    check(session.focused_is(role, name),
+          "%s, but it moves on to %s" % (what, describe(session.focused)))
+
+
+def test_window_is_a_frame_with_its_title(session):
+    frame = session.wait_until(lambda: session.frame(), "the frame shows")
+    check(frame.get_name() == WINDOW_TITLE, "the frame is named %r" % frame.get_name())
+    session.wait_until(lambda: fresh(frame).get_state_set().contains(Atspi.StateType.ACTIVE),
+                       "the window manager makes the frame active")
+
+
+def test_focus_ends_on_the_current_row(session):
+    row = "0: 1.00 #"
+    focus_ends_on(session, Atspi.Role.LIST_ITEM, row, "at start")
+    check(session.focused.get_parent().get_name() == LIST_NAME, "the row is not in the list")
+    # Tab and Shift+Tab bring the focus back to the list in both directions:
+    # the list, the pass count, the two boxes.
+    for keys in (["Tab", "shift+Tab"], ["Tab", "Tab", "Tab", "Tab"], ["shift+Tab"] * 4):
+        for index, key in enumerate(keys):
+            session.key(key)
+            if index == 0:
+                session.wait_until(lambda: not session.focused_is(Atspi.Role.LIST_ITEM, row),
+                                   "the focus leaves the list after %s" % key)
+        focus_ends_on(session, Atspi.Role.LIST_ITEM, row, "after %s" % " ".join(keys))
+
+
+def test_pass_count_is_a_spin_button(session):
+    session.key("Tab")
+    focus_ends_on(session, Atspi.Role.SPIN_BUTTON, PASS_COUNT_NAME, "after Tab")
+    spin = session.focused
+    check({"Value", "Text"} <= set(spin.get_interfaces()),
+          "the spin button offers %s" % spin.get_interfaces())
+    values = (spin.get_current_value(), spin.get_minimum_value(), spin.get_maximum_value())
+    check(values == (2, 0, 20), "value, minimum, maximum are %s, wanted (2, 0, 20)" % (values,))
+
+    session.events.clear()
+    session.key("Up")
+    session.wait_until(lambda: any(kind == "object:property-change:accessible-value"
+                                   and source == spin for kind, source, _, _ in session.events),
+                       "a value change of the spin button is announced after Up")
+    check(spin.get_current_value() == 3, "the value is %s after Up" % spin.get_current_value())
+    text = Atspi.Text.get_text(spin, 0, -1)
+    check(text == "3", "the spin button's text is %r after Up" % text)
+
+
+def test_changed_rows_are_announced(session):
+    # Each step: its keys, and when its effect has shown.
+    steps = (
+        ("a selection", ["shift+Tab", "Down"],
+         lambda: session.focused_is(Atspi.Role.LIST_ITEM, "1: 1.00 #")),
+        ("a tick", ["Tab", "Tab", "space"],
+         lambda: not fresh(session.focused).get_state_set().contains(Atspi.StateType.CHECKED)),
+        ("a new pass count", ["shift+Tab", "Down", "Down", "Down"],
+         lambda: fresh(session.focused).get_current_value() == 0),
+    )
+    for what, keys, done in steps:
+        session.settle()
+        before = session.rows_in_view()
+        session.events.clear()
+        session.key(*keys)
+        session.wait_until(done, "%s has shown" % what)
+        session.settle()
+        after = session.rows_in_view()
+        check(before.keys() == after.keys(), "the rows in view change with %s" % what)
+        changed = {index: name for index, name in after.items() if before[index] != name}
+        check(changed, "no row in view says anything new after %s" % what)
+        announced = {}
+        for kind, source, _, name in session.events:
+            if kind == "object:property-change:accessible-name" and source.get_parent() == \
+                    session.list():
+                announced[source.get_index_in_parent()] = name
+        # Every row that changed was announced, and what a screen reader
+        # keeps from the announcements is what each row says now; a step of
+        # several keys may announce a row that changed and changed back.
+        check(changed.keys() <= announced.keys() and
+              all(after.get(index) == name for index, name in announced.items()),
+              "after %s the rows whose names changed are %s; announced were %s"
+              % (what, changed, announced))
+
+
+def test_closing_ends_the_program_with_zero(session):
+    session.key("alt+F4")
+    try:
+        code = session.program.wait(WAIT_TIMEOUT)
+    except subprocess.TimeoutExpired:
+        raise Failure("the program is still running after Alt+F4")
+    check(code == 0, "the program ended with %d" % code)
+
+
+TESTS = (
+    test_window_is_a_frame_with_its_title,
+    test_focus_ends_on_the_current_row,
+    test_pass_count_is_a_spin_button,
+    test_changed_rows_are_announced,
+    test_closing_ends_the_program_with_zero,
+)
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    session = Session(sys.argv[1])
+    try:
+        session.start_desktop()
+        session.start_program()
+        for test in TESTS:
+            started = time.monotonic()
+            test(session)
+            print("PASS %s (%.1f s)" % (test.__name__, time.monotonic() - started), flush=True)
+    except Failure as failure:
+        print("FAIL %s" % failure, file=sys.stderr)
+        print("events seen last:", file=sys.stderr)
+        for kind, source, detail, name in session.events[-20:]:
+            print("  %s %d %s %r" % (kind, detail, source.get_role_name(), name), file=sys.stderr)
+        return 1
+    finally:
+        session.stop()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,145 @@
+// What the window shows to assistive technology: the roles, names, values and
+// focus of its parts, read through the accessibility interfaces as a screen
+// reader reads them. The events it sends only reach a real accessibility bus;
+// tests/e2e/screen_reader_test.py follows them there.
+
+#include "expectations.h"
+
+#include "window/controls/application.h"
+#include "window/unit1.h"
+
+#include <QAccessible>
+#include <QTest>
+#include <QToolButton>
+
+#include <functional>
+#include <memory>
+
+using namespace niteiru;
+namespace ex = niteiru::expected;
+
+namespace {
+
+using Action = std::function<void(TForm1&)>;
+
+QToolButton* arrow(TForm1& form, const char* name) {
+    return form.UpDown1->findChild<QToolButton*>(QString::fromLatin1(name));
+}
+
+QAccessibleInterface* accessibleOf(QObject* object) {
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Action)
+
+class AccessibilityTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TForm1> m_form;
+
+    TForm1& form() { return *m_form; }
+
+private slots:
+    void init() {
+        m_form = ex::openActiveForm();
+        QVERIFY(m_form != nullptr);
+    }
+
+    void cleanup() { m_form.reset(); }
+
+    void windowIsAFrameNamedByItsTitle() {
+        QAccessibleInterface* window = accessibleOf(&form());
+        QCOMPARE(window->role(), QAccessible::Window);
+        QCOMPARE(window->text(QAccessible::Name), form().windowTitle());
+        QVERIFY(window->state().active);
+        QCOMPARE(window->parent()->role(), QAccessible::Application);
+    }
+
+    void passCountIsOneSpinButton() {
+        QAccessibleInterface* spin = accessibleOf(form().Edit1);
+        QCOMPARE(spin->role(), QAccessible::SpinBox);
+        QCOMPARE(spin->text(QAccessible::Name), QString("平滑化の回数"));
+        QCOMPARE(spin->text(QAccessible::Value), QString("2"));
+        QVERIFY(spin->state().focusable);
+        QVERIFY(spin->state().readOnly);
+        QAccessibleValueInterface* value = spin->valueInterface();
+        QVERIFY(value != nullptr);
+        QCOMPARE(value->currentValue().toInt(), 2);
+        QCOMPARE(value->minimumValue().toInt(), 0);
+        QCOMPARE(value->maximumValue().toInt(), 20);
+        QCOMPARE(value->minimumStepSize().toInt(), 1);
+        QAccessibleTextInterface* text = spin->textInterface();
+        QVERIFY(text != nullptr);
+        QCOMPARE(text->text(0, text->characterCount()), QString("2"));
+    }
+
+    void spinButtonValueFollowsThePassCount_data() {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<Action>("action");
+        QTest::addColumn<int>("value");
+        const Action upArrow = [](TForm1& f) { arrow(f, "up")->click(); };
+        const Action downArrow = [](TForm1& f) { arrow(f, "down")->click(); };
+        const Action upKey = [](TForm1& f) { QTest::keyClick(f.Edit1, Qt::Key_Up); };
+        const Action downKey = [](TForm1& f) { QTest::keyClick(f.Edit1, Qt::Key_Down); };
+        const auto setValue = [](int value) {
+            return Action([value](TForm1& f) {
+                accessibleOf(f.Edit1)->valueInterface()->setCurrentValue(value);
+            });
+        };
+        QTest::newRow("up arrow") << 2 << upArrow << 3;
+        QTest::newRow("down arrow") << 2 << downArrow << 1;
+        QTest::newRow("Up key") << 2 << upKey << 3;
+        QTest::newRow("Down key") << 2 << downKey << 1;
+        QTest::newRow("Up at the maximum") << 20 << upKey << 20;
+        QTest::newRow("down arrow at the minimum") << 0 << downArrow << 0;
+        // Setting the value is the same as stepping to it, within 0 .. 20.
+        QTest::newRow("value set") << 2 << setValue(12) << 12;
+        QTest::newRow("value set above the maximum") << 2 << setValue(25) << 20;
+    }
+
+    void spinButtonValueFollowsThePassCount() {
+        QFETCH(int, start);
+        QFETCH(Action, action);
+        QFETCH(int, value);
+        form().UpDown1->setPosition(start);
+        form().Edit1->setFocus();
+        action(form());
+        QAccessibleInterface* spin = accessibleOf(form().Edit1);
+        QCOMPARE(spin->valueInterface()->currentValue().toInt(), value);
+        QCOMPARE(spin->text(QAccessible::Value), QString::number(value));
+        QCOMPARE(ex::settingsOf(form()).passes, value);
+        QCOMPARE(form().Edit1->text(), QString::number(value));
+    }
+
+    void focusComingBackIsOnTheCurrentRow_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("key");
+        QTest::newRow("Shift+Tab from the pass count") << "Edit1" << int{Qt::Key_Backtab};
+        QTest::newRow("Tab from the last box") << "CheckBox2" << int{Qt::Key_Tab};
+    }
+
+    void focusComingBackIsOnTheCurrentRow() {
+        QFETCH(QString, control);
+        QFETCH(int, key);
+        auto* from = form().findChild<QWidget*>(control);
+        form().ListBox1->setItemIndex(4);
+        from->setFocus();
+        QAccessibleInterface* list = accessibleOf(form().ListBox1);
+        QCOMPARE(list->focusChild(), nullptr);
+        QTest::keyClick(from, static_cast<Qt::Key>(key));
+        QVERIFY(form().ListBox1->hasFocus());
+        QCOMPARE(list->focusChild(), list->child(4));
+        QVERIFY(list->child(4)->state().focused);
+    }
+};
+
+int main(int argc, char** argv) {
+    TApplication application(argc, argv);
+    AccessibilityTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "accessibility_test.moc"
