@@ -3,7 +3,9 @@
 // reader reads them. The events it sends only reach a real accessibility bus;
 // tests/e2e/screen_reader_test.py follows them there.
 
-#include "expectations.h"
+#include "form_driver.h"
+#include "window_expectations.h"
+#include "window_test_main.h"
 
 #include "window/controls/application.h"
 #include "window/unit1.h"
@@ -44,7 +46,7 @@ private:
 
 private slots:
     void init() {
-        m_form = ex::openActiveForm();
+        m_form = niteiru::drive::openActiveForm();
         QVERIFY(m_form != nullptr);
     }
 
@@ -136,10 +138,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    TApplication application(argc, argv);
-    AccessibilityTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+NITEIRU_WINDOW_TEST_MAIN(AccessibilityTest)
 
 #include "accessibility_test.moc"
