@@ -1,11 +1,12 @@
 #include "core/smoothing.h"
 
-#include "core/graphics/palette.h"
+#include "core/instruction_sets.h"
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <vector>
+#include <cstdint>
+#include <utility>
 
 namespace niteiru {
 
@@ -17,86 +18,106 @@ constexpr int KernelDivisor = 10;
 // compiler can work on many pixels at once.
 using Sum = std::uint16_t;
 
-// Column sums of one band of lines. A tile's inner lines make one band that
-// fits on the stack; a wider bitmap is swept in more bands, and a line longer
-// than the buffer gets a buffer of its own from the heap.
-constexpr std::size_t StackSums = 2048;
-
 static_assert(SmoothKernel == std::array<std::uint8_t, 9>{1, 1, 1, 1, 2, 1, 1, 1, 1},
-              "the sweep adds three column sums and the centre once more");
+              "the sweep adds the nine neighbours and the centre once more");
 
-// Smooths `lines` consecutive inner lines. `centre` is the first of them in the
-// input and `out` the same line in the output; lines lie `bytesPerLine` apart.
-// The lines are swept as one run of bytes: a tile's lines are only 40 bytes
-// long, and a vector loop restarted on every line would spend most of its time
-// getting in and out. Sums that straddle two lines land only in the first and
-// last columns and in the row padding; the caller restores those.
-void smoothBand(const std::uint8_t* centre, std::uint8_t* out, std::ptrdiff_t bytesPerLine,
-                int lines, Sum* columnSums) {
-    const std::uint8_t* above = centre - bytesPerLine;
+// Column sums of one stretch of the inner lines, on the stack: a tile's inner
+// lines make one stretch of 1520 bytes, a larger picture is swept in more.
+constexpr std::size_t StretchLength = 2048;
+
+// Smooths the inner lines of `input` into `output`; both hold `height` lines
+// `bytesPerLine` apart, and `output` already holds a copy of the input.
+//
+// The inner lines are swept as one run of bytes: a tile's lines are only 40
+// bytes long, and a vector loop restarted on every line would spend most of its
+// time getting in and out. Each stretch of the run first adds up its columns of
+// three (the line above, the centre, the line below) in 16 bits, then every
+// pixel adds the column sums left of it, at it and right of it and its own
+// value once more. Sums that straddle two lines land only in the first and last
+// columns and in the row padding, which get the input's values back.
+NITEIRU_FOR_EACH_INSTRUCTION_SET
+void smoothInnerLines(const std::uint8_t* input, std::uint8_t* output, std::ptrdiff_t bytesPerLine,
+                      int width, int height) {
+    const std::uint8_t* above = input;
+    const std::uint8_t* centre = input + bytesPerLine;
     const std::uint8_t* below = centre + bytesPerLine;
-    const auto count = static_cast<std::size_t>(lines * bytesPerLine);
-    for (std::size_t i = 0; i < count; ++i) {
-        columnSums[i] = static_cast<Sum>(above[i] + centre[i] + below[i]);
+    std::uint8_t* out = output + bytesPerLine;
+    const auto count = static_cast<std::size_t>((height - 2) * bytesPerLine);
+    std::array<Sum, StretchLength + 2> columnSums;
+    for (std::size_t first = 1; first + 1 < count; first += StretchLength) {
+        const std::size_t length = std::min(StretchLength, count - 1 - first);
+        // columnSums[k] belongs to the column at first - 1 + k.
+        const std::size_t left = first - 1;
+        for (std::size_t k = 0; k < length + 2; ++k) {
+            columnSums[k] = static_cast<Sum>(above[left + k] + centre[left + k] + below[left + k]);
+        }
+        for (std::size_t k = 0; k < length; ++k) {
+            const auto sum = static_cast<Sum>(columnSums[k] + columnSums[k + 1] +
+                                              columnSums[k + 2] + centre[first + k]);
+            out[first + k] = static_cast<std::uint8_t>(sum / KernelDivisor);
+        }
     }
-    for (std::size_t i = 1; i + 1 < count; ++i) {
-        const auto sum =
-            static_cast<Sum>(columnSums[i - 1] + columnSums[i] + columnSums[i + 1] + centre[i]);
-        out[i] = static_cast<std::uint8_t>(sum / KernelDivisor);
+    // Two stores a line, and the padding if there is any: a loop over the last
+    // column and the padding together would be vectorised for its few bytes.
+    const std::ptrdiff_t lastColumn = width - 1;
+    const auto end = static_cast<std::ptrdiff_t>(count);
+    for (std::ptrdiff_t line = 0; line < end; line += bytesPerLine) {
+        out[line] = centre[line];
+        out[line + lastColumn] = centre[line + lastColumn];
+    }
+    if (width < bytesPerLine) {
+        for (std::ptrdiff_t line = 0; line < end; line += bytesPerLine) {
+            for (std::ptrdiff_t x = width; x < bytesPerLine; ++x) {
+                out[line + x] = centre[line + x];
+            }
+        }
     }
 }
 
 } // namespace
 
-TTest::TTest() {
-    TLogPalette record;
-    fillInvertedGrayPalette(record);
-    FOutput.setPalette(CreatePalette(record));
-    FOutput.setPixelFormat(TPixelFormat::pf8bit);
+TTest::TTest() = default;
+
+void TTest::Reserve(const TBitmap& Source, int passes) {
+    if (passes <= 0) {
+        return;
+    }
+    TBitmap input = Source;
+    input.setPixelFormat(TPixelFormat::pf8bit);
+    if (input.Height() < 3 || input.Width() < 3) {
+        return;
+    }
+    FOutput.assignPrivateCopy(input);
+    if (passes > 1) {
+        FSpare.assignPrivateCopy(input);
+    }
 }
 
 void TTest::Smooth(const TBitmap& Source) {
     FInput.Assign(Source);
     FInput.setPixelFormat(TPixelFormat::pf8bit);
-    FOutput.Assign(FInput);
-
     const int height = FInput.Height();
     const int width = FInput.Width();
     // Without inner pixels the output stays a copy of the input.
     if (height < 3 || width < 3) {
+        FOutput.Assign(FInput);
         return;
     }
-    // Rows lie bytesPerLine apart in one block, so a band of lines is one run of
-    // bytes. Only the output detaches; the input is read where it is shared.
-    const std::ptrdiff_t bytesPerLine = FInput.bytesPerLine();
-    const std::uint8_t* input = FInput.constScanLine(0);
-    std::uint8_t* output = FOutput.ScanLine(0);
-    std::array<Sum, StackSums> stackSums;
-    std::vector<Sum> heapSums;
-    Sum* columnSums = stackSums.data();
-    const auto linesOnStack = static_cast<int>(StackSums / static_cast<std::size_t>(bytesPerLine));
-    const int bandLines = std::max(1, std::min(linesOnStack, height - 2));
-    if (linesOnStack == 0) {
-        heapSums.resize(static_cast<std::size_t>(bytesPerLine));
-        columnSums = heapSums.data();
+    // In a pass loop the source is the last pass's output: this pass writes into
+    // the buffer of the pass before, which nothing holds any more.
+    if (FOutput.sharesContentWith(FInput)) {
+        std::swap(FOutput, FSpare);
     }
-    for (int first = 1; first < height - 1; first += bandLines) {
-        const int lines = std::min(bandLines, height - 1 - first);
-        smoothBand(input + first * bytesPerLine, output + first * bytesPerLine, bytesPerLine, lines,
-                   columnSums);
-    }
-    // The first and last columns keep the input's values, as does the padding.
-    for (int y = 1; y < height - 1; ++y) {
-        const std::ptrdiff_t line = y * bytesPerLine;
-        output[line] = input[line];
-        for (std::ptrdiff_t x = width - 1; x < bytesPerLine; ++x) {
-            output[line + x] = input[line + x];
-        }
-    }
+    FOutput.assignPrivateCopy(FInput);
+    // Rows lie bytesPerLine apart in one block, so the inner lines are one run
+    // of bytes. The input is read where it is shared.
+    smoothInnerLines(FInput.constScanLine(0), FOutput.ScanLine(0), FInput.bytesPerLine(), width,
+                     height);
 }
 
 void runSmoothingPasses(TBitmap& bitmap, int passes) {
     TTest test;
+    test.Reserve(bitmap, passes);
     for (int pass = 0; pass < passes; ++pass) {
         test.Smooth(bitmap);
         bitmap.Assign(test.Output());

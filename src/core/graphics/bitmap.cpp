@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace niteiru {
@@ -51,6 +52,16 @@ HPALETTE copyOf(const HPALETTE& palette) {
 const std::vector<TRgb>& entriesOf(const HPALETTE& palette) {
     static const std::vector<TRgb> none;
     return palette ? palette->entries() : none;
+}
+
+// Colour tables are compared on every pass of a smoothing run; their entries are
+// plain bytes, so one memcmp does it.
+static_assert(std::has_unique_object_representations_v<TRgb>);
+bool sameEntries(const HPALETTE& a, const HPALETTE& b) {
+    const std::vector<TRgb>& first = entriesOf(a);
+    const std::vector<TRgb>& second = entriesOf(b);
+    return (a == nullptr) == (b == nullptr) && first.size() == second.size() &&
+           std::memcmp(first.data(), second.data(), first.size() * sizeof(TRgb)) == 0;
 }
 
 } // namespace
@@ -236,6 +247,23 @@ const std::uint8_t* TBitmap::constScanLine(int row) const {
 
 void TBitmap::Assign(const TBitmap& source) {
     m_content = source.m_content;
+}
+
+void TBitmap::assignPrivateCopy(const TBitmap& source) {
+    if (!source.m_content) {
+        m_content.reset();
+        return;
+    }
+    const Content& from = *source.m_content;
+    const bool reusable = m_content && m_content.use_count() == 1 &&
+                          m_content != source.m_content && m_content->width == from.width &&
+                          m_content->height == from.height && m_content->format == from.format &&
+                          sameEntries(m_content->palette, from.palette);
+    if (!reusable) {
+        m_content = makeContent(from);
+        return;
+    }
+    std::copy(from.pixels.begin(), from.pixels.end(), m_content->pixels.begin());
 }
 
 void TBitmap::FillRect(const TRect& rect, TRgb color) {
