@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace niteiru {
@@ -57,19 +58,22 @@ void smoothInnerLines(const std::uint8_t* input, std::uint8_t* output, std::ptrd
             out[first + k] = static_cast<std::uint8_t>(sum / KernelDivisor);
         }
     }
-    // Two stores a line, and the padding if there is any: a loop over the last
-    // column and the padding together would be vectorised for its few bytes.
+    // The last column of a line and the first of the next lie side by side
+    // behind any padding: one 2-byte copy a line puts both back, a loop over
+    // them would be vectorised for its few bytes. The copy behind the last
+    // inner line lands in the bottom line's first pixel, which holds the same.
+    out[0] = centre[0];
     const std::ptrdiff_t lastColumn = width - 1;
     const auto end = static_cast<std::ptrdiff_t>(count);
-    for (std::ptrdiff_t line = 0; line < end; line += bytesPerLine) {
-        out[line] = centre[line];
-        out[line + lastColumn] = centre[line + lastColumn];
+    if (width == bytesPerLine) {
+        for (std::ptrdiff_t at = lastColumn; at < end; at += bytesPerLine) {
+            std::memcpy(out + at, centre + at, 2);
+        }
+        return;
     }
-    if (width < bytesPerLine) {
-        for (std::ptrdiff_t line = 0; line < end; line += bytesPerLine) {
-            for (std::ptrdiff_t x = width; x < bytesPerLine; ++x) {
-                out[line + x] = centre[line + x];
-            }
+    for (std::ptrdiff_t line = 0; line < end; line += bytesPerLine) {
+        for (std::ptrdiff_t x = lastColumn; x <= bytesPerLine; ++x) {
+            out[line + x] = centre[line + x];
         }
     }
 }

@@ -10,7 +10,6 @@
 #include <cstddef>
 #include <cstring>
 #include <string>
-#include <type_traits>
 #include <utility>
 
 namespace niteiru {
@@ -54,14 +53,8 @@ const std::vector<TRgb>& entriesOf(const HPALETTE& palette) {
     return palette ? palette->entries() : none;
 }
 
-// Colour tables are compared on every pass of a smoothing run; their entries are
-// plain bytes, so one memcmp does it.
-static_assert(std::has_unique_object_representations_v<TRgb>);
 bool sameEntries(const HPALETTE& a, const HPALETTE& b) {
-    const std::vector<TRgb>& first = entriesOf(a);
-    const std::vector<TRgb>& second = entriesOf(b);
-    return (a == nullptr) == (b == nullptr) && first.size() == second.size() &&
-           std::memcmp(first.data(), second.data(), first.size() * sizeof(TRgb)) == 0;
+    return a && b ? a->hasSameEntriesAs(*b) : a == b;
 }
 
 } // namespace
