@@ -2,7 +2,6 @@
 
 #include "core/instruction_sets.h"
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -22,40 +21,68 @@ using Sum = std::uint16_t;
 static_assert(SmoothKernel == std::array<std::uint8_t, 9>{1, 1, 1, 1, 2, 1, 1, 1, 1},
               "the sweep adds the nine neighbours and the centre once more");
 
-// Column sums of one stretch of the inner lines, on the stack: a tile's inner
-// lines make one stretch of 1520 bytes, a larger picture is swept in more.
-constexpr std::size_t StretchLength = 2048;
+// The inner lines of a picture are swept as one run of bytes (see below), in
+// stretches of this many pixels. A stretch of fixed length gives the compiler
+// loops without leftovers to finish one pixel at a time; its column sums stay
+// in the first level cache.
+constexpr std::size_t StretchLength = 256;
+
+// The lines around one run of inner pixels.
+struct Lines {
+    const std::uint8_t* above;
+    const std::uint8_t* centre;
+    const std::uint8_t* below;
+    std::uint8_t* out;
+};
+
+// Smooths `length` pixels of the run from `first` on: first their columns of
+// three (above, centre, below) and one column on either side are added up in
+// 16 bits, then every pixel adds the column sums left of it, at it and right of
+// it, and its own value once more.
+[[gnu::always_inline]] inline void smoothStretch(const Lines& lines, std::size_t first,
+                                                 std::size_t length, Sum* columnSums) {
+    // columnSums[k] belongs to the column at first - 1 + k.
+    const std::size_t left = first - 1;
+    for (std::size_t k = 0; k < length + 2; ++k) {
+        columnSums[k] = static_cast<Sum>(lines.above[left + k] + lines.centre[left + k] +
+                                         lines.below[left + k]);
+    }
+    for (std::size_t k = 0; k < length; ++k) {
+        const auto sum = static_cast<Sum>(columnSums[k] + columnSums[k + 1] + columnSums[k + 2] +
+                                          lines.centre[first + k]);
+        lines.out[first + k] = static_cast<std::uint8_t>(sum / KernelDivisor);
+    }
+}
 
 // Smooths the inner lines of `input` into `output`; both hold `height` lines
 // `bytesPerLine` apart, and `output` already holds a copy of the input.
 //
 // The inner lines are swept as one run of bytes: a tile's lines are only 40
 // bytes long, and a vector loop restarted on every line would spend most of its
-// time getting in and out. Each stretch of the run first adds up its columns of
-// three (the line above, the centre, the line below) in 16 bits, then every
-// pixel adds the column sums left of it, at it and right of it and its own
-// value once more. Sums that straddle two lines land only in the first and last
-// columns and in the row padding, which get the input's values back.
+// time getting in and out. The run goes in stretches of StretchLength pixels,
+// the last one reaching back over pixels already done (they come out the same,
+// as the input is never written). Sums that straddle two lines land only in the
+// first and last columns and in the row padding, which get the input's values
+// back.
 NITEIRU_FOR_EACH_INSTRUCTION_SET
 void smoothInnerLines(const std::uint8_t* input, std::uint8_t* output, std::ptrdiff_t bytesPerLine,
                       int width, int height) {
-    const std::uint8_t* above = input;
     const std::uint8_t* centre = input + bytesPerLine;
-    const std::uint8_t* below = centre + bytesPerLine;
     std::uint8_t* out = output + bytesPerLine;
+    const Lines lines{input, centre, centre + bytesPerLine, out};
     const auto count = static_cast<std::size_t>((height - 2) * bytesPerLine);
+    // The run's pixels from 1 to count - 2 have a neighbour on either side.
+    const std::size_t end = count - 1;
     std::array<Sum, StretchLength + 2> columnSums;
-    for (std::size_t first = 1; first + 1 < count; first += StretchLength) {
-        const std::size_t length = std::min(StretchLength, count - 1 - first);
-        // columnSums[k] belongs to the column at first - 1 + k.
-        const std::size_t left = first - 1;
-        for (std::size_t k = 0; k < length + 2; ++k) {
-            columnSums[k] = static_cast<Sum>(above[left + k] + centre[left + k] + below[left + k]);
+    if (end - 1 < StretchLength) {
+        smoothStretch(lines, 1, end - 1, columnSums.data());
+    } else {
+        std::size_t first = 1;
+        for (; first + StretchLength <= end; first += StretchLength) {
+            smoothStretch(lines, first, StretchLength, columnSums.data());
         }
-        for (std::size_t k = 0; k < length; ++k) {
-            const auto sum = static_cast<Sum>(columnSums[k] + columnSums[k + 1] +
-                                              columnSums[k + 2] + centre[first + k]);
-            out[first + k] = static_cast<std::uint8_t>(sum / KernelDivisor);
+        if (first < end) {
+            smoothStretch(lines, end - StretchLength, StretchLength, columnSums.data());
         }
     }
     // The last column of a line and the first of the next lie side by side
@@ -64,14 +91,14 @@ void smoothInnerLines(const std::uint8_t* input, std::uint8_t* output, std::ptrd
     // inner line lands in the bottom line's first pixel, which holds the same.
     out[0] = centre[0];
     const std::ptrdiff_t lastColumn = width - 1;
-    const auto end = static_cast<std::ptrdiff_t>(count);
+    const auto lineEnd = static_cast<std::ptrdiff_t>(count);
     if (width == bytesPerLine) {
-        for (std::ptrdiff_t at = lastColumn; at < end; at += bytesPerLine) {
+        for (std::ptrdiff_t at = lastColumn; at < lineEnd; at += bytesPerLine) {
             std::memcpy(out + at, centre + at, 2);
         }
         return;
     }
-    for (std::ptrdiff_t line = 0; line < end; line += bytesPerLine) {
+    for (std::ptrdiff_t line = 0; line < lineEnd; line += bytesPerLine) {
         for (std::ptrdiff_t x = lastColumn; x <= bytesPerLine; ++x) {
             out[line + x] = centre[line + x];
         }
