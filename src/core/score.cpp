@@ -67,17 +67,23 @@ std::string hundredthsOf(double value) {
 
 // The sum over `height` rows of `width` pixels; rows lie `tileStep` and
 // `templateStep` bytes apart. The caller has made sure that it fits 32 bits.
+// Rows without padding on both sides make one run of bytes, summed in one loop:
+// a loop restarted on every 40-byte row would spend much of its time getting in
+// and out.
 NITEIRU_FOR_EACH_INSTRUCTION_SET
 std::int32_t sumOfRowDifferences(const std::uint8_t* tileRow, std::ptrdiff_t tileStep,
                                  const std::uint8_t* templateRow, std::ptrdiff_t templateStep,
                                  int width, int height) {
+    const bool oneRun = tileStep == width && templateStep == width;
+    const int runs = oneRun ? 1 : height;
+    const int runLength = oneRun ? width * height : width;
     std::int32_t sad = 0;
-    for (int y = 0; y < height; ++y, tileRow += tileStep, templateRow += templateStep) {
-        std::int32_t rowSum = 0;
-        for (int x = 0; x < width; ++x) {
-            rowSum += std::abs(tileRow[x] - templateRow[x]);
+    for (int y = 0; y < runs; ++y, tileRow += tileStep, templateRow += templateStep) {
+        std::int32_t runSum = 0;
+        for (int x = 0; x < runLength; ++x) {
+            runSum += std::abs(tileRow[x] - templateRow[x]);
         }
-        sad += rowSum;
+        sad += runSum;
     }
     return sad;
 }
