@@ -5,8 +5,9 @@
 // when the program starts. Only plain C++ goes in: the compiler vectorises it
 // for each set. GCC names the sets by their x86-64 levels (v4 has AVX-512 with
 // byte and word operations, v3 has AVX2), clang by their features. Other
-// processors and compilers get the one ordinary build.
-#if defined(__x86_64__) && defined(__has_attribute)
+// processors and compilers get the one ordinary build, and so does a build that
+// defines NITEIRU_FOR_EACH_INSTRUCTION_SET itself (empty, to try one set alone).
+#if !defined(NITEIRU_FOR_EACH_INSTRUCTION_SET) && defined(__x86_64__) && defined(__has_attribute)
 #if __has_attribute(target_clones)
 #if defined(__clang__)
 #define NITEIRU_FOR_EACH_INSTRUCTION_SET                                                           \
