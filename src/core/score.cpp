@@ -1,6 +1,7 @@
 #include "core/score.h"
 
 #include "core/graphics/errors.h"
+#include "core/instruction_sets.h"
 
 #include <array>
 #include <charconv>
@@ -64,6 +65,29 @@ std::string hundredthsOf(double value) {
     return digits.empty() ? "0" : digits;
 }
 
+// The sum over `height` rows of `width` pixels; rows lie `tileStep` and
+// `templateStep` bytes apart. The caller has made sure that it fits 32 bits.
+// Rows without padding on both sides make one run of bytes, summed in one loop:
+// a loop restarted on every 40-byte row would spend much of its time getting in
+// and out.
+NITEIRU_FOR_EACH_INSTRUCTION_SET
+std::int32_t sumOfRowDifferences(const std::uint8_t* tileRow, std::ptrdiff_t tileStep,
+                                 const std::uint8_t* templateRow, std::ptrdiff_t templateStep,
+                                 int width, int height) {
+    const bool oneRun = tileStep == width && templateStep == width;
+    const int runs = oneRun ? 1 : height;
+    const int runLength = oneRun ? width * height : width;
+    std::int32_t sad = 0;
+    for (int y = 0; y < runs; ++y, tileRow += tileStep, templateRow += templateStep) {
+        std::int32_t runSum = 0;
+        for (int x = 0; x < runLength; ++x) {
+            runSum += std::abs(tileRow[x] - templateRow[x]);
+        }
+        sad += runSum;
+    }
+    return sad;
+}
+
 } // namespace
 
 std::int32_t sumOfAbsoluteDifferences(const TBitmap& tile, const TBitmap& templ) {
@@ -78,24 +102,13 @@ std::int32_t sumOfAbsoluteDifferences(const TBitmap& tile, const TBitmap& templ)
     if (std::int64_t{height} * width > MaxScoredPixels) {
         throw EInvalidGraphicOperation("The tile is too large to be compared");
     }
-    std::int32_t sad = 0;
     if (height == 0 || width == 0) {
-        return sad;
+        return 0;
     }
     // Rows lie bytesPerLine apart in one block; stepping from row to row saves
     // a checked row access per line.
-    const std::uint8_t* tileRow = tile.constScanLine(0);
-    const std::uint8_t* templateRow = templ.constScanLine(0);
-    const std::ptrdiff_t tileStep = tile.bytesPerLine();
-    const std::ptrdiff_t templateStep = templ.bytesPerLine();
-    for (int y = 0; y < height; ++y, tileRow += tileStep, templateRow += templateStep) {
-        std::int32_t rowSum = 0;
-        for (int x = 0; x < width; ++x) {
-            rowSum += std::abs(tileRow[x] - templateRow[x]);
-        }
-        sad += rowSum;
-    }
-    return sad;
+    return sumOfRowDifferences(tile.constScanLine(0), tile.bytesPerLine(), templ.constScanLine(0),
+                               templ.bytesPerLine(), width, height);
 }
 
 double similarityScore(std::int32_t sad, int height, int width) {

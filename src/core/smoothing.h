@@ -11,9 +11,17 @@ namespace niteiru {
 inline constexpr std::array<std::uint8_t, 9> SmoothKernel{1, 1, 1, 1, 2, 1, 1, 1, 1};
 
 // One run of smoothing passes: holds the input copy and the result of a pass.
+// It writes into buffers of its own, never into its source, and takes the same
+// two buffers in turn when each pass smooths the output of the one before.
 class TTest {
 public:
     TTest();
+
+    // Makes the buffers that `passes` passes starting from bitmaps like
+    // `Source` write into, so that the passes themselves allocate nothing: one
+    // buffer for one pass, two taken in turn for more. Output() is then a copy
+    // of Source. Throws EOutOfResources when the buffers cannot be had.
+    void Reserve(const TBitmap& Source, int passes);
 
     // One pass over the gray work bitmap `Source`, which is only read. Afterwards
     // Output() holds the smoothed picture (inner pixels: the weighted sum of the
@@ -26,11 +34,16 @@ public:
 private:
     TBitmap FInput;
     TBitmap FOutput;
+    // The buffer that the pass before wrote, ready for the next pass once
+    // nothing else holds it.
+    TBitmap FSpare;
 };
 
-// The pass loop: one TTest, then `passes` times Smooth(bitmap) followed by
-// bitmap.Assign(Output()). The bitmap is left as it is for passes <= 0, and only
-// ever receives finished passes, so after a failure it holds the last one.
+// The pass loop: one TTest with its buffers reserved, then `passes` times
+// Smooth(bitmap) followed by bitmap.Assign(Output()). The bitmap is left as it
+// is for passes <= 0 and only ever receives finished passes; only the
+// reservation can fail, and then the bitmap is left as it was. Afterwards the
+// bitmap alone holds its result.
 void runSmoothingPasses(TBitmap& bitmap, int passes);
 
 } // namespace niteiru

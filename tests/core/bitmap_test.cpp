@@ -212,6 +212,58 @@ TEST(BitmapTest, EveryPaletteIsReleasedOnceWithItsLastHolder) {
               resource_seam_testing::palettesReleased() - releasedBefore);
 }
 
+// Whatever the bitmap held before, it ends up equal to the source and sharing
+// with nothing: writing into it changes neither the source nor any bitmap that
+// held its old content.
+TEST(BitmapTest, PrivateCopyEqualsTheSourceAndSharesWithNothing) {
+    struct Case {
+        const char* name;
+        std::function<TBitmap(const TBitmap& source)> before;
+        bool heldElsewhere;
+    };
+    const Values values = randomValues(7, 5, 5);
+    const std::vector<Case> cases = {
+        {"empty bitmap", [](const TBitmap&) { return TBitmap(); }, false},
+        {"same size and table, held alone",
+         [](const TBitmap&) { return grayWorkBitmap(randomValues(7, 5, 6)); }, false},
+        {"same size and table, held elsewhere too",
+         [](const TBitmap&) { return grayWorkBitmap(randomValues(7, 5, 6)); }, true},
+        {"the source's own content", [](const TBitmap& source) { return source; }, true},
+        {"another size", [](const TBitmap&) { return grayWorkBitmap(randomValues(5, 7, 6)); },
+         false},
+        {"another colour table",
+         [](const TBitmap&) { return grayPicture(7, 5, [](int x, int y) { return x * y; }); },
+         false},
+        {"device pixels",
+         [](const TBitmap&) {
+             TBitmap device = grayWorkBitmap(randomValues(7, 5, 6));
+             device.setPixelFormat(TPixelFormat::pfDevice);
+             return device;
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TBitmap source = grayWorkBitmap(values);
+        TBitmap bitmap = c.before(source);
+        const TBitmap holder = c.heldElsewhere ? bitmap : TBitmap();
+        const Values held = valuesOf(holder);
+        bitmap.assignPrivateCopy(source);
+        EXPECT_EQ(valuesOf(bitmap), values);
+        EXPECT_TRUE(bitmap.isGrayWorkBitmap());
+        EXPECT_FALSE(bitmap.sharesContentWith(source));
+        EXPECT_EQ(valuesOf(holder), held);
+        bitmap.ScanLine(2)[3] = 99;
+        EXPECT_FALSE(bitmap.sharesContentWith(holder));
+        EXPECT_EQ(valuesOf(source), values);
+        EXPECT_EQ(valuesOf(holder), held);
+    }
+    TBitmap emptied = grayWorkBitmap(values);
+    emptied.assignPrivateCopy(TBitmap());
+    EXPECT_EQ(emptied.Width(), 0);
+    EXPECT_FALSE(emptied.hasPalette());
+}
+
 TEST(BitmapTest, FailedPrivateCopyLeavesBothBitmapsAsTheyWere) {
     const Values values = randomValues(6, 6, 4);
     TBitmap original = grayWorkBitmap(values);

@@ -83,6 +83,16 @@ Bytes smallFile() {
     return bitmapFile(5, 3, 4);
 }
 
+// The file with `gap` bytes of 0xEE between its colour table and its pixels, as
+// some writers pad there, and bfOffBits pointing past them.
+Bytes withGapBeforePixels(Bytes file, std::size_t gap) {
+    const std::size_t pixelOffset = file[10] | std::size_t{file[11]} << 8;
+    file.insert(file.begin() + static_cast<std::ptrdiff_t>(pixelOffset), gap, 0xEE);
+    put32(file, 2, static_cast<std::uint32_t>(file.size()));
+    put32(file, 10, static_cast<std::uint32_t>(pixelOffset + gap));
+    return file;
+}
+
 Bytes smallBlockWith(const std::function<void(Bytes&)>& change) {
     Bytes file = smallFile();
     change(file);
@@ -111,6 +121,28 @@ TEST(PictureBlockTest, NegativeHeightMeansRowsStoredTopDown) {
     const TBitmap picture = decodePictureBlock(pictureBlock(bitmapFile(5, -3, 4)));
     EXPECT_EQ(valuesOf(picture),
               (Values{{0, 1, 2, 3, 4}, {16, 17, 18, 19, 20}, {32, 33, 34, 35, 36}}));
+}
+
+// Wherever bfOffBits puts the pixels at or past the end of the colour table,
+// they read the same, and nothing of a gap before them shows.
+TEST(PictureBlockTest, PixelsAreReadWhereTheDataOffsetPutsThem) {
+    struct Case {
+        const char* name;
+        Bytes file;
+    };
+    const Values topFirst{{32, 33, 34, 35, 36}, {16, 17, 18, 19, 20}, {0, 1, 2, 3, 4}};
+    const std::vector<Case> cases = {
+        {"right behind the table", smallFile()},
+        {"one byte of gap", withGapBeforePixels(smallFile(), 1)},
+        {"a gap of 4 bytes", withGapBeforePixels(smallFile(), 4)},
+        {"a gap of 1000 bytes", withGapBeforePixels(smallFile(), 1000)},
+        {"a gap after a full table", withGapBeforePixels(bitmapFile(5, 3, 0), 2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TBitmap picture = decodePictureBlock(pictureBlock(c.file));
+        EXPECT_EQ(valuesOf(picture), topFirst);
+    }
 }
 
 TEST(PictureBlockTest, NoColoursUsedMeansAFullTable) {
@@ -184,6 +216,20 @@ TEST(PictureBlockTest, EachMalformationHasItsOwnMessage) {
              " bytes)"},
         {"colour table past the end", smallBlockWith([](Bytes& f) { put32(f, 46, 256); }),
          "Bitmap colour table of 256 entries runs past the end of the file"},
+        {"data offset at the start", smallBlockWith([](Bytes& f) { put32(f, 10, 0); }),
+         "Bitmap data offset 0 points into the headers, which end at 54"},
+        {"data offset into the info header", smallBlockWith([](Bytes& f) { put32(f, 10, 53); }),
+         "Bitmap data offset 53 points into the headers, which end at 54"},
+        {"data offset at the colour table", smallBlockWith([](Bytes& f) { put32(f, 10, 54); }),
+         "Bitmap data offset 54 points into the colour table, which ends at 70"},
+        {"data offset on the last table entry", smallBlockWith([](Bytes& f) { put32(f, 10, 69); }),
+         "Bitmap data offset 69 points into the colour table, which ends at 70"},
+        {"pixels past the end behind a gap", pictureBlock([] {
+             Bytes file = withGapBeforePixels(smallFile(), 4);
+             file.resize(file.size() - 4);
+             return file;
+         }()),
+         "Bitmap pixel data is 20 bytes, 24 needed for 5 x 3 pixels"},
         {"pixels one byte short", pictureBlock([] {
              Bytes file = smallFile();
              file.pop_back();

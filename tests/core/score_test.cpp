@@ -77,11 +77,18 @@ TEST(ScoreTest, FormatRoundsTheEighteenDigitExpansion) {
     }
 }
 
+// Rows with and without padding, and a template wider than the tile, whose
+// pixels right of the tile do not count.
 TEST(ScoreTest, SumOfAbsoluteDifferencesCoversEveryPixelButNoPadding) {
-    for (const int width : {1, 5, 40}) {
-        SCOPED_TRACE(width);
+    struct Size {
+        int width;
+        int templateWidth;
+    };
+    for (const Size size : {Size{1, 1}, Size{5, 5}, Size{8, 8}, Size{40, 40}, Size{40, 43}}) {
+        const int width = size.width;
+        SCOPED_TRACE(std::to_string(width) + " against " + std::to_string(size.templateWidth));
         const Values tileValues = randomValues(width, 7, 5);
-        const Values templateValues = randomValues(width, 7, 6);
+        const Values templateValues = randomValues(size.templateWidth, 7, 6);
         std::int32_t expected = 0;
         for (std::size_t y = 0; y < tileValues.size(); ++y) {
             for (std::size_t x = 0; x < tileValues[y].size(); ++x) {

@@ -214,33 +214,61 @@ TEST(SmoothingTest, PassLoopEqualsPassesInARow) {
     EXPECT_EQ(valuesOf(looped), valuesOf(test.Output()));
 }
 
-// Whichever allocation fails, the bitmap holds the result of the last finished
-// pass and every palette is released.
-TEST(SmoothingTest, FailedAllocationLeavesTheLastFinishedPass) {
+// One TTest smoothing one source after another, as a pass run and the
+// benchmark use it: each output is right, and stays as it was for whoever
+// keeps it while the run goes on writing.
+TEST(SmoothingTest, KeptOutputsStayAsTheyWereWhileTheRunGoesOn) {
+    const Values first = randomValues(9, 8, 15);
+    const Values other = randomValues(9, 8, 16);
+    const Values larger = randomValues(12, 10, 17);
+    TTest test;
+    std::vector<TBitmap> kept;
+    std::vector<Values> expected;
+    const auto smooth = [&](const TBitmap& source, const Values& wanted) {
+        test.Smooth(source);
+        kept.push_back(test.Output());
+        expected.push_back(wanted);
+    };
+    const TBitmap firstBitmap = grayWorkBitmap(first);
+    smooth(firstBitmap, referencePass(first));
+    smooth(firstBitmap, referencePass(first));
+    smooth(grayWorkBitmap(other), referencePass(other));
+    smooth(TBitmap(kept.back()), referencePasses(other, 2));
+    smooth(TBitmap(kept.back()), referencePasses(other, 3));
+    smooth(grayWorkBitmap(larger), referencePass(larger));
+    smooth(firstBitmap, referencePass(first));
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(valuesOf(kept[i]), expected[i]);
+        EXPECT_TRUE(kept[i].isGrayWorkBitmap());
+    }
+    EXPECT_EQ(valuesOf(firstBitmap), first);
+}
+
+// Failing each allocation of a pass run in turn, until one goes through: a run
+// either finishes or leaves the bitmap as it was, never halfway, and every
+// palette is released.
+TEST(SmoothingTest, FailedPassRunLeavesTheBitmapAsItWas) {
     const Values values = randomValues(7, 6, 14);
-    for (long failing = 1; failing <= 12; ++failing) {
+    bool finished = false;
+    for (long failing = 1; !finished; ++failing) {
+        ASSERT_LE(failing, 100) << "the run never went through";
         SCOPED_TRACE(failing);
         const long createdBefore = resource_seam_testing::palettesCreated();
         const long releasedBefore = resource_seam_testing::palettesReleased();
         {
             TBitmap bitmap = grayWorkBitmap(values);
+            const TBitmap before = bitmap;
             resource_seam_testing::failNthAllocation(failing);
-            bool failed = false;
             try {
                 runSmoothingPasses(bitmap, 3);
+                finished = true;
             } catch (const EOutOfResources&) {
-                failed = true;
             }
             resource_seam_testing::failNthAllocation(0);
-            const Values result = valuesOf(bitmap);
-            bool isAFinishedPass = false;
-            for (int passes = 0; passes <= 3; ++passes) {
-                isAFinishedPass = isAFinishedPass || result == referencePasses(values, passes);
-            }
-            EXPECT_TRUE(isAFinishedPass);
-            if (!failed) {
-                EXPECT_EQ(result, referencePasses(values, 3));
-            }
+            EXPECT_EQ(valuesOf(bitmap), finished ? referencePasses(values, 3) : values);
+            EXPECT_EQ(bitmap.sharesContentWith(before), !finished);
+            EXPECT_TRUE(bitmap.isGrayWorkBitmap());
         }
         EXPECT_EQ(resource_seam_testing::palettesCreated() - createdBefore,
                   resource_seam_testing::palettesReleased() - releasedBefore);

@@ -53,6 +53,10 @@ const std::vector<TRgb>& entriesOf(const HPALETTE& palette) {
     return palette ? palette->entries() : none;
 }
 
+bool sameEntries(const HPALETTE& a, const HPALETTE& b) {
+    return a && b ? a->hasSameEntriesAs(*b) : a == b;
+}
+
 } // namespace
 
 struct TBitmap::Content {
@@ -236,6 +240,23 @@ const std::uint8_t* TBitmap::constScanLine(int row) const {
 
 void TBitmap::Assign(const TBitmap& source) {
     m_content = source.m_content;
+}
+
+void TBitmap::assignPrivateCopy(const TBitmap& source) {
+    if (!source.m_content) {
+        m_content.reset();
+        return;
+    }
+    const Content& from = *source.m_content;
+    const bool reusable = m_content && m_content.use_count() == 1 &&
+                          m_content != source.m_content && m_content->width == from.width &&
+                          m_content->height == from.height && m_content->format == from.format &&
+                          sameEntries(m_content->palette, from.palette);
+    if (!reusable) {
+        m_content = makeContent(from);
+        return;
+    }
+    std::copy(from.pixels.begin(), from.pixels.end(), m_content->pixels.begin());
 }
 
 void TBitmap::FillRect(const TRect& rect, TRgb color) {

@@ -72,6 +72,13 @@ public:
     // Shares the source's content (size, format, colour table, pixels).
     void Assign(const TBitmap& source);
 
+    // Makes this bitmap a copy of the source that shares its content with no
+    // other bitmap: the same size, format, colour table and pixels. The content
+    // it has is written over when nothing else holds it and it already has the
+    // source's size, format and colour table, so that a buffer used again and
+    // again is allocated once; otherwise it gets a new content.
+    void assignPrivateCopy(const TBitmap& source);
+
     // Fills the part of `rect` inside the bitmap with `color` (the nearest colour
     // table entry for an 8-bit bitmap).
     void FillRect(const TRect& rect, TRgb color);

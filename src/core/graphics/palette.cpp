@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 namespace niteiru {
 
@@ -42,25 +45,34 @@ std::vector<TRgb> buildHalftoneColorTable() {
 }
 
 // Copying the vector itself would go entry by entry; std::copy moves the whole
-// table at once, and a palette is copied on every detach of a bitmap.
+// table at once.
 std::vector<TRgb> copyOfEntries(const std::vector<TRgb>& entries) {
     std::vector<TRgb> copy(entries.size());
     std::copy(entries.begin(), entries.end(), copy.begin());
     return copy;
 }
 
+// Entries are plain bytes, so one memcmp compares two tables.
+static_assert(std::has_unique_object_representations_v<TRgb>);
+
 } // namespace
 
-PaletteObject::PaletteObject(std::vector<TRgb> entries) : m_entries(std::move(entries)) {
-    checkEntryCount(m_entries.size());
+PaletteObject::PaletteObject(std::vector<TRgb> entries)
+    : m_entries(std::make_shared<const std::vector<TRgb>>(std::move(entries))) {
+    checkEntryCount(m_entries->size());
     ResourceSeam::allocate();
     ResourceSeam::paletteCreated();
 }
 
-PaletteObject::PaletteObject(const PaletteObject& other)
-    : m_entries(copyOfEntries(other.m_entries)) {
+PaletteObject::PaletteObject(const PaletteObject& other) : m_entries(other.m_entries) {
     ResourceSeam::allocate();
     ResourceSeam::paletteCreated();
+}
+
+bool PaletteObject::hasSameEntriesAs(const PaletteObject& other) const {
+    return m_entries == other.m_entries || (m_entries->size() == other.m_entries->size() &&
+                                            std::memcmp(m_entries->data(), other.m_entries->data(),
+                                                        m_entries->size() * sizeof(TRgb)) == 0);
 }
 
 PaletteObject::~PaletteObject() {

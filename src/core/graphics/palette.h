@@ -24,19 +24,22 @@ struct TLogPalette {
     std::array<TPaletteEntry, 256> palPalEntry{};
 };
 
-// A palette object: at most 256 colours. Creations and releases are reported to
-// the resource seam.
+// A palette object: at most 256 colours, which never change. Creations and
+// releases are reported to the resource seam.
 class PaletteObject {
 public:
     explicit PaletteObject(std::vector<TRgb> entries);
+    // A palette of its own with the same entries; the entries themselves are
+    // shared, as nothing can change them.
     PaletteObject(const PaletteObject& other);
     PaletteObject& operator=(const PaletteObject&) = delete;
     ~PaletteObject();
 
-    [[nodiscard]] const std::vector<TRgb>& entries() const { return m_entries; }
+    [[nodiscard]] const std::vector<TRgb>& entries() const { return *m_entries; }
+    [[nodiscard]] bool hasSameEntriesAs(const PaletteObject& other) const;
 
 private:
-    std::vector<TRgb> m_entries;
+    std::shared_ptr<const std::vector<TRgb>> m_entries;
 };
 
 // Ownership passes to whoever takes the handle; a bitmap that takes it over

@@ -169,13 +169,22 @@ PixelLayout validate(const BitmapHeaders& headers, std::size_t fileSize) {
     // 0 stands for the full table of an 8-bit file.
     layout.colorCount = headers.biClrUsed == 0 ? MaxColorTableEntries : headers.biClrUsed;
     layout.bytesPerStoredRow = (static_cast<std::size_t>(layout.width) + 3) / 4 * 4;
-    // The pixels stand right behind the colour table, as the stored picture has
-    // them; bfOffBits is not relied on.
-    layout.pixelOffset = HeadersSize + layout.colorCount * ColorTableEntrySize;
-    if (layout.pixelOffset > fileSize) {
+    const std::size_t tableEnd = HeadersSize + layout.colorCount * ColorTableEntrySize;
+    if (tableEnd > fileSize) {
         refuse("Bitmap colour table of " + std::to_string(layout.colorCount) +
                " entries runs past the end of the file");
     }
+    // The pixels start at bfOffBits. The stored picture has them right behind
+    // the colour table; some writers leave a gap there, never an overlap.
+    if (headers.bfOffBits < HeadersSize) {
+        refuse("Bitmap data offset " + std::to_string(headers.bfOffBits) +
+               " points into the headers, which end at " + std::to_string(HeadersSize));
+    }
+    if (headers.bfOffBits < tableEnd) {
+        refuse("Bitmap data offset " + std::to_string(headers.bfOffBits) +
+               " points into the colour table, which ends at " + std::to_string(tableEnd));
+    }
+    layout.pixelOffset = headers.bfOffBits;
     const std::size_t needed = layout.bytesPerStoredRow * static_cast<std::size_t>(layout.height);
     const std::size_t present = fileSize - layout.pixelOffset;
     if (present < needed) {
