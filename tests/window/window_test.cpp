@@ -456,10 +456,6 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, shown);
         QCOMPARE(TApplication::errorBoxText(message), shown);
-        if (message.isEmpty()) {
-            // Nothing to tell: no box opens.
-            return;
-        }
         TApplication::invokeHandler([&] { throw std::runtime_error(message.toStdString()); });
         QTRY_COMPARE(boxes().shown(), QStringList{shown});
         QCOMPARE(boxes().announced(), QStringList{shown});

@@ -137,7 +137,7 @@ void TApplication::showErrorBoxNow(const QString& text) {
     QMessageBox box(QMessageBox::Critical, Title(), text, QMessageBox::Ok, activeWindow());
     box.setObjectName(QStringLiteral("errorBox"));
     box.exec();
-    m_pendingOrShownText.clear();
+    m_pendingOrShownText.reset();
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {

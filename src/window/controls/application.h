@@ -8,6 +8,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace niteiru {
@@ -81,7 +82,8 @@ private:
 
     // The forms in order of creation; the first is the main window.
     std::vector<std::unique_ptr<QWidget>> m_forms;
-    QString m_pendingOrShownText;
+    // The text of the box that is waiting to open or on screen, if any.
+    std::optional<QString> m_pendingOrShownText;
     // The catalogue of the program's own texts, when the user's language has one.
     std::unique_ptr<QTranslator> m_translator;
 };
