@@ -62,8 +62,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     readDecimalSeparator();
     nameControlsForAssistiveTechnology();
     ListBox1->setItemTextSource([this](int index) { return rowDescription(index); });
-    ListBox1->setItemToolTipSource([this](int index) { return rowToolTip(index); });
-    m_differenceToolTip = std::make_unique<DifferenceToolTip>(
+    ListBox1->setItemDescriptionSource([this](int index) { return rowFacts(index); });
+    FDifferenceToolTip = std::make_unique<DifferenceToolTip>(
         *ListBox1, [this](int index) { return differenceView(index); }, *this);
     TApplication::invokeHandler([this] { emit OnCreate(this); });
 }
@@ -78,7 +78,7 @@ const TBitmap& TForm1::sourcePicture() const {
 
 void TForm1::readDecimalSeparator() {
     const QString separator = QLocale().decimalPoint();
-    m_decimalSeparator = separator.isEmpty() ? QStringLiteral(".") : separator;
+    FDecimalSeparator = separator.isEmpty() ? QStringLiteral(".") : separator;
 }
 
 void TForm1::nameControlsForAssistiveTechnology() {
@@ -117,12 +117,12 @@ QString TForm1::rowDescription(int index) const {
     }
     const double score = similarityScore(treatedTile(index), *FTemplateBitmap);
     const QString number =
-        QString::fromStdString(formatScore(score, m_decimalSeparator.toStdString()));
+        QString::fromStdString(formatScore(score, FDecimalSeparator.toStdString()));
     const QString marker = scoreMarker(score) == '#' ? QStringLiteral(" #") : QString();
     return QStringLiteral("%1: %2%3").arg(index).arg(number, marker);
 }
 
-QString TForm1::rowToolTip(int index) const {
+QString TForm1::rowFacts(int index) const {
     const std::optional<DifferenceView> view = differenceView(index);
     return view ? view->description() : QString();
 }
@@ -131,7 +131,7 @@ std::optional<DifferenceView> TForm1::differenceView(int index) const {
     if (!FTemplateBitmap || index < 0 || index >= TileCount) {
         return std::nullopt;
     }
-    return DifferenceView(index, treatedTile(index), *FTemplateBitmap, m_decimalSeparator);
+    return DifferenceView(index, treatedTile(index), *FTemplateBitmap, FDecimalSeparator);
 }
 
 void TForm1::changeEvent(QEvent* event) {
@@ -220,7 +220,7 @@ void TForm1::ListBox1DrawItem(QWidget* /*Control*/, int Index, TRect Rect,
                     DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
 
     const double score = similarityScore(*FTileBitmap, *FTemplateBitmap);
-    const std::string text = resultText(score, m_decimalSeparator.toStdString());
+    const std::string text = resultText(score, FDecimalSeparator.toStdString());
     canvas.DrawText(QString::fromStdString(text),
                     TRect{R.Left + ResultLeft, R.Top, R.Right, R.Bottom},
                     DT_SINGLELINE | DT_VCENTER | DT_CENTER);

@@ -31,13 +31,13 @@ public:
     [[nodiscard]] const TBitmap* templateBitmap() const { return FTemplateBitmap.get(); }
     [[nodiscard]] const TBitmap* tileBitmap() const { return FTileBitmap.get(); }
     [[nodiscard]] const CanvasBitmap* bufferBitmap() const { return FBufferBitmap.get(); }
-    [[nodiscard]] QString decimalSeparator() const { return m_decimalSeparator; }
+    [[nodiscard]] QString decimalSeparator() const { return FDecimalSeparator; }
 
-    // What row `index` says to assistive technology, such as "17: 0.93 #", and
-    // its description with the numbers behind the score. Both are computed
-    // afresh from the current template and settings.
+    // What row `index` says to assistive technology: its name, such as
+    // "17: 0.93 #", and the numbers behind the score, as its tool tip shows
+    // them. Both are computed afresh from the current template and settings.
     [[nodiscard]] QString rowDescription(int index) const;
-    [[nodiscard]] QString rowToolTip(int index) const;
+    [[nodiscard]] QString rowFacts(int index) const;
     // Row `index` against the template, from a fresh capture and smoothing:
     // what the row's tool tip shows. Nothing before FormCreate or for a row
     // outside the list.
@@ -77,9 +77,9 @@ private:
     TileRects FTileRects{};
     // The decimal separator of the user's locale, read at start and again
     // whenever the locale changes.
-    QString m_decimalSeparator;
+    QString FDecimalSeparator;
     // A row's tool tip; it goes before the controls, which are children.
-    std::unique_ptr<DifferenceToolTip> m_differenceToolTip;
+    std::unique_ptr<DifferenceToolTip> FDifferenceToolTip;
 };
 
 // The one window, set by TApplication::CreateForm.

@@ -5,8 +5,6 @@
 #include "window/controls/qt_geometry.h"
 
 #include <QAccessible>
-#include <QHelpEvent>
-#include <QToolTip>
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -86,25 +84,9 @@ QString TListBox::itemText(int index) const {
     return m_itemText && index >= 0 && index < m_count ? m_itemText(index) : QString();
 }
 
-QString TListBox::itemToolTip(int index) const {
-    return m_itemToolTip && index >= 0 && index < m_count ? m_itemToolTip(index) : QString();
-}
-
-bool TListBox::viewportEvent(QEvent* event) {
-    if (event->type() == QEvent::ToolTip) {
-        const auto* help = static_cast<QHelpEvent*>(event);
-        const int index = ItemAtPos(help->pos());
-        QString text;
-        TApplication::invokeHandler([&] { text = itemToolTip(index); });
-        if (text.isEmpty()) {
-            QToolTip::hideText();
-            event->ignore();
-        } else {
-            QToolTip::showText(help->globalPos(), text, viewport(), toQRect(ItemRect(index)));
-        }
-        return true;
-    }
-    return QAbstractScrollArea::viewportEvent(event);
+QString TListBox::itemDescription(int index) const {
+    return m_itemDescription && index >= 0 && index < m_count ? m_itemDescription(index)
+                                                              : QString();
 }
 
 void TListBox::announceSelection() {

@@ -54,13 +54,14 @@ public:
     // Repaints every row in view before returning.
     void Repaint();
 
-    // What the rows say to assistive technology and in their tool tips. The
-    // list stores nothing about its rows, so it asks for these when needed.
+    // What the rows say to assistive technology: a name and a longer
+    // description. The list stores nothing about its rows, so it asks for
+    // these when needed.
     using ItemTextSource = std::function<QString(int index)>;
     void setItemTextSource(ItemTextSource source) { m_itemText = std::move(source); }
-    void setItemToolTipSource(ItemTextSource source) { m_itemToolTip = std::move(source); }
+    void setItemDescriptionSource(ItemTextSource source) { m_itemDescription = std::move(source); }
     [[nodiscard]] QString itemText(int index) const;
-    [[nodiscard]] QString itemToolTip(int index) const;
+    [[nodiscard]] QString itemDescription(int index) const;
 
 signals:
     // The user changed the selected row (mouse, arrow keys or type-to-search).
@@ -69,7 +70,6 @@ signals:
                     niteiru::TOwnerDrawState State);
 
 protected:
-    bool viewportEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -110,7 +110,7 @@ private:
     QString m_searchText;
     QElapsedTimer m_sinceLastSearchKey;
     ItemTextSource m_itemText;
-    ItemTextSource m_itemToolTip;
+    ItemTextSource m_itemDescription;
     QTimer m_autoScrollTimer;
     // -1 while scrolling up, +1 while scrolling down.
     int m_autoScrollDirection = 0;

@@ -50,7 +50,7 @@ public:
             return name;
         }
         case QAccessible::Description:
-            return m_list->itemToolTip(m_row);
+            return m_list->itemDescription(m_row);
         default:
             return {};
         }
