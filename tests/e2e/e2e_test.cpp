@@ -90,8 +90,7 @@ class E2eTest : public QObject {
 
 private slots:
     void initTestCase() {
-        const QString problem = m_session.start(/*withWindowManager=*/false);
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCOMPARE(m_session.start(/*withWindowManager=*/false), QString());
         waitForWindow();
     }
 

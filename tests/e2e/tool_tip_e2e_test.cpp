@@ -99,8 +99,7 @@ class ToolTipE2eTest : public QObject {
 
 private slots:
     void initTestCase() {
-        const QString started = m_session.start(/*withWindowManager=*/true);
-        QVERIFY2(started.isEmpty(), qPrintable(started));
+        QCOMPARE(m_session.start(/*withWindowManager=*/true), QString());
         // The window is where Image2 shows the first template: right of the
         // list's first row, which shows the same tile.
         const QImage templ = shownGray(templateFor({}));

@@ -30,8 +30,7 @@ class WindowManagerTest : public QObject {
 
 private slots:
     void initTestCase() {
-        const QString started = m_session.start(/*withWindowManager=*/true);
-        QVERIFY2(started.isEmpty(), qPrintable(started));
+        QCOMPARE(m_session.start(/*withWindowManager=*/true), QString());
         x11::Screen& screen = m_session.screen();
         QVERIFY2(waitFor(
                      [&] {
