@@ -3,35 +3,26 @@
 
 #include "core/tiles.h"
 #include "picture_expectations.h"
-#include "x11_screen.h"
+#include "processes.h"
+#include "x11_session.h"
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPoint>
 #include <QProcess>
 #include <QRect>
 #include <QSize>
 #include <QString>
-#include <QStringList>
 #include <QTest>
 
-#include <sys/prctl.h>
-
-#include <csignal>
 #include <functional>
-#include <optional>
 
 using namespace niteiru;
+using namespace niteiru::e2e;
 using namespace niteiru::expected;
 
 namespace {
 
-constexpr int PollTimeoutMs = 5000;
-constexpr int StartTimeoutMs = 15000;
-constexpr int PollIntervalMs = 20;
-
 const QString WindowTitle = QStringLiteral("画像の「似ている度」を計算する (平滑化処理を併用)");
-constexpr QSize WindowSize(688, 502);
 
 // Places inside the window's client area.
 constexpr QPoint PaneTopLeft(4, 18);
@@ -92,19 +83,6 @@ QString gridDifference(const QImage& pane) {
     return {};
 }
 
-// Ends the child together with this process, even when this one is killed.
-void dieWithParent() {
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-}
-
-void stop(QProcess& process) {
-    if (process.state() == QProcess::NotRunning) {
-        return;
-    }
-    process.kill();
-    process.waitForFinished(5000);
-}
-
 } // namespace
 
 class E2eTest : public QObject {
@@ -112,21 +90,8 @@ class E2eTest : public QObject {
 
 private slots:
     void initTestCase() {
-        startXServer();
-        if (QTest::currentTestFailed()) {
-            return;
-        }
-        startProgram();
-        if (QTest::currentTestFailed()) {
-            return;
-        }
+        QCOMPARE(m_session.start(/*withWindowManager=*/false), QString());
         waitForWindow();
-    }
-
-    void cleanupTestCase() {
-        stop(m_program);
-        m_screen.reset();
-        stop(m_xServer);
     }
 
     void startsWithTileZeroSmoothedTwice() { QVERIFY2(waitUntilShown({}), qPrintable(m_mismatch)); }
@@ -170,108 +135,37 @@ private slots:
     }
 
     void closingEndsTheProcessWithZero() {
-        QVERIFY(m_screen->takesDeleteWindow(m_window));
-        m_screen->sendDeleteWindow(m_window);
-        QVERIFY2(m_program.waitForFinished(PollTimeoutMs), "the program is still running");
-        QCOMPARE(m_program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(m_program.exitCode(), 0);
+        QVERIFY(m_session.screen().takesDeleteWindow(m_window));
+        m_session.screen().sendDeleteWindow(m_window);
+        QProcess& program = m_session.program();
+        QVERIFY2(program.waitForFinished(PollTimeoutMs), "the program is still running");
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
     }
 
 private:
-    void startXServer() {
-        m_xServer.setProgram(QStringLiteral("Xvfb"));
-        // -displayfd 1: the server picks a free display and writes its number to
-        // standard output once it accepts connections.
-        m_xServer.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                QStringLiteral("-screen"), QStringLiteral("0"),
-                                QStringLiteral("1024x768x24"), QStringLiteral("-dpi"),
-                                QStringLiteral("96"), QStringLiteral("-nolisten"),
-                                QStringLiteral("tcp"), QStringLiteral("-noreset")});
-        m_xServer.setChildProcessModifier(dieWithParent);
-        m_xServer.start();
-        QVERIFY2(m_xServer.waitForStarted(StartTimeoutMs),
-                 qPrintable(QStringLiteral("Xvfb does not start: ") + m_xServer.errorString()));
-
-        QByteArray output;
-        QElapsedTimer timer;
-        timer.start();
-        while (!output.contains('\n') && timer.elapsed() < StartTimeoutMs &&
-               m_xServer.state() == QProcess::Running) {
-            m_xServer.waitForReadyRead(PollIntervalMs);
-            output += m_xServer.readAllStandardOutput();
-        }
-        QVERIFY2(output.contains('\n'),
-                 qPrintable(QStringLiteral("Xvfb gives no display: ") +
-                            QString::fromLocal8Bit(m_xServer.readAllStandardError())));
-        m_display = ':' + output.trimmed();
-
-        m_screen = x11::Screen::open(m_display);
-        QVERIFY2(m_screen.has_value(),
-                 qPrintable(QStringLiteral("cannot open display ") + m_display));
-    }
-
-    void startProgram() {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_display));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        // No session bus on the test's own display: without this, looking for
-        // one would start a bus launcher, and the bus library keeps memory from
-        // that attempt until exit, which the leak checker then reports.
-        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
-        for (const char* name :
-             {"WAYLAND_DISPLAY", "XAUTHORITY", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
-              "QT_ENABLE_HIGHDPI_SCALING", "QT_FONT_DPI", "QT_QPA_PLATFORMTHEME"}) {
-            environment.remove(QString::fromLatin1(name));
-        }
-        m_program.setProcessEnvironment(environment);
-        m_program.setProcessChannelMode(QProcess::ForwardedChannels);
-        m_program.setChildProcessModifier(dieWithParent);
-        m_program.start(QStringLiteral(NITEIRU_PROGRAM), {});
-        QVERIFY2(
-            m_program.waitForStarted(StartTimeoutMs),
-            qPrintable(QStringLiteral("the program does not start: ") + m_program.errorString()));
-    }
-
     void waitForWindow() {
-        QElapsedTimer timer;
-        timer.start();
-        while (m_window == 0 && timer.elapsed() < StartTimeoutMs) {
-            m_window = m_screen->findWindowOf(m_program.processId());
-            if (m_window == 0 && m_program.waitForFinished(PollIntervalMs)) {
-                QFAIL(
-                    qPrintable(QStringLiteral("the program ended with %1 before its window showed")
-                                   .arg(m_program.exitCode())));
-            }
-        }
-        QVERIFY2(m_window != 0, "no window of the program shows");
-        QCOMPARE(m_screen->title(m_window), WindowTitle);
-        m_windowRect = m_screen->geometry(m_window);
+        x11::Screen& screen = m_session.screen();
+        const QString problem = e2e::poll(
+            [&] {
+                m_window = screen.findWindowOf(m_session.program().processId());
+                return m_window == 0 ? QStringLiteral("no window of the program shows") : QString();
+            },
+            StartTimeoutMs, &m_session.program());
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCOMPARE(screen.title(m_window), WindowTitle);
+        m_windowRect = screen.geometry(m_window);
         QCOMPARE(m_windowRect.size(), WindowSize);
-        QVERIFY(QRect(0, 0, 1024, 768).contains(m_windowRect));
+        QVERIFY(ScreenArea.contains(m_windowRect));
     }
 
     [[nodiscard]] QImage grabWindow(const QRect& area) {
-        return m_screen->grab(area.translated(m_windowRect.topLeft()));
+        return m_session.screen().grab(area.translated(m_windowRect.topLeft()));
     }
 
-    // Calls `check` until it returns an empty string or the time is up; returns
-    // its last answer. Stops early when the program ends.
+    // Calls `check` until it returns an empty string or the time is up.
     QString poll(const std::function<QString()>& check) {
-        QElapsedTimer timer;
-        timer.start();
-        for (;;) {
-            const QString answer = check();
-            if (answer.isEmpty()) {
-                return {};
-            }
-            if (timer.elapsed() > PollTimeoutMs) {
-                return answer;
-            }
-            if (m_program.waitForFinished(PollIntervalMs)) {
-                return answer +
-                       QStringLiteral("; the program ended with %1").arg(m_program.exitCode());
-            }
-        }
+        return e2e::poll(check, PollTimeoutMs, &m_session.program());
     }
 
     // What Image2 and the tiles of the whole rows in view should show.
@@ -316,44 +210,11 @@ private:
     // A click of the left button at `place` in the window; on failure
     // m_clickError says why.
     bool click(QPoint place) {
-        const QPoint target = place + m_windowRect.topLeft();
-        QStringList arguments;
-        // Waiting for a pointer that is already in place would never end.
-        if (m_screen->pointer() != target) {
-            arguments << QStringLiteral("mousemove") << QStringLiteral("--sync")
-                      << QString::number(target.x()) << QString::number(target.y());
-        }
-        arguments << QStringLiteral("click") << QStringLiteral("1");
-        m_clickError = xdotool(arguments);
+        m_clickError = m_session.click(place + m_windowRect.topLeft());
         return m_clickError.isEmpty();
     }
 
-    // Runs xdotool on the test's display; returns why it failed, or an empty string.
-    QString xdotool(const QStringList& arguments) {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_display));
-        environment.remove(QStringLiteral("XAUTHORITY"));
-        process.setProcessEnvironment(environment);
-        process.setChildProcessModifier(dieWithParent);
-        process.start(QStringLiteral("xdotool"), arguments);
-        const bool finished = process.waitForFinished(PollTimeoutMs);
-        if (!finished) {
-            stop(process);
-        }
-        if (finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0) {
-            return {};
-        }
-        return QStringLiteral("xdotool %1 fails: %2 %3")
-            .arg(arguments.join(QChar(' ')), process.errorString(),
-                 QString::fromLocal8Bit(process.readAllStandardError()));
-    }
-
-    QProcess m_xServer;
-    QProcess m_program;
-    // Holds ":n" once the X server runs.
-    QByteArray m_display;
-    std::optional<x11::Screen> m_screen;
+    X11Session m_session;
     x11::WindowId m_window = 0;
     // The window's client area on the screen, once it shows.
     QRect m_windowRect;

@@ -5,36 +5,28 @@
 
 #include "core/tiles.h"
 #include "picture_expectations.h"
-#include "x11_screen.h"
+#include "processes.h"
+#include "x11_session.h"
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPoint>
 #include <QProcess>
 #include <QRect>
 #include <QString>
-#include <QStringList>
 #include <QTest>
-
-#include <sys/prctl.h>
 
 #include <algorithm>
 #include <array>
-#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <optional>
 #include <vector>
 
 using namespace niteiru;
+using namespace niteiru::e2e;
 using namespace niteiru::expected;
 
 namespace {
-
-constexpr int StartTimeoutMs = 15000;
-constexpr int PollTimeoutMs = 5000;
-constexpr int PollIntervalMs = 50;
-constexpr QRect ScreenArea(0, 0, 1024, 768);
 
 // Places inside the window's client area.
 constexpr QPoint Image2TopLeft(588, 28);
@@ -46,18 +38,6 @@ constexpr int RowHeight = 44;
 
 QPoint rowCentre(int row) {
     return {ListLeft + 80, FirstRowTop + RowHeight * row + RowHeight / 2};
-}
-
-void dieWithParent() {
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-}
-
-void stop(QProcess& process) {
-    if (process.state() == QProcess::NotRunning) {
-        return;
-    }
-    process.kill();
-    process.waitForFinished(5000);
 }
 
 // Each pixel as a square block of `scale` pixels.
@@ -119,22 +99,14 @@ class ToolTipE2eTest : public QObject {
 
 private slots:
     void initTestCase() {
-        startXServer();
-        if (QTest::currentTestFailed()) {
-            return;
-        }
-        start(m_windowManager, QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        // The desktop's number is there once the window manager has taken the screen.
-        QVERIFY2(poll([this] { return xdotool({QStringLiteral("get_desktop")}); }, StartTimeoutMs)
-                     .isEmpty(),
-                 "openbox does not take the screen");
-        start(m_program, QStringLiteral(NITEIRU_PROGRAM), {});
+        QCOMPARE(m_session.start(/*withWindowManager=*/true), QString());
         // The window is where Image2 shows the first template: right of the
         // list's first row, which shows the same tile.
         const QImage templ = shownGray(templateFor({}));
         const QString problem = poll(
             [&]() -> QString {
-                const std::vector<QPoint> found = findAll(m_screen->grab(ScreenArea), templ);
+                const std::vector<QPoint> found =
+                    findAll(m_session.screen().grab(ScreenArea), templ);
                 if (found.size() < 2) {
                     return QStringLiteral("the template does not show");
                 }
@@ -145,14 +117,7 @@ private slots:
             },
             StartTimeoutMs);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
-        QVERIFY2(m_windowManager.state() == QProcess::Running, "openbox does not run");
-    }
-
-    void cleanupTestCase() {
-        stop(m_program);
-        stop(m_windowManager);
-        m_screen.reset();
-        stop(m_xServer);
+        QVERIFY2(m_session.windowManager().state() == QProcess::Running, "openbox does not run");
     }
 
     void thePointerRestingOnARowShowsItsPictures() {
@@ -215,14 +180,14 @@ private slots:
 private:
     // Empty once the screen no longer shows `picture` anywhere.
     QString gone(const QImage& picture) {
-        return find(m_screen->grab(ScreenArea), picture) ? QStringLiteral("still shows")
-                                                         : QString();
+        return find(m_session.screen().grab(ScreenArea), picture) ? QStringLiteral("still shows")
+                                                                  : QString();
     }
 
     // Finds the three pictures on the screen, left to right on one line, into
     // `places`; says what is missing otherwise.
     QString findInALine(const std::array<QImage, 3>& pictures, std::array<QPoint, 3>& places) {
-        const QImage screen = m_screen->grab(ScreenArea);
+        const QImage screen = m_session.screen().grab(ScreenArea);
         if (screen.isNull()) {
             return QStringLiteral("the screen cannot be read");
         }
@@ -248,65 +213,9 @@ private:
         return {};
     }
 
-    void startXServer() {
-        m_xServer.setProgram(QStringLiteral("Xvfb"));
-        m_xServer.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                QStringLiteral("-screen"), QStringLiteral("0"),
-                                QStringLiteral("1024x768x24"), QStringLiteral("-dpi"),
-                                QStringLiteral("96"), QStringLiteral("-nolisten"),
-                                QStringLiteral("tcp"), QStringLiteral("-noreset")});
-        m_xServer.setChildProcessModifier(dieWithParent);
-        m_xServer.start();
-        QVERIFY2(m_xServer.waitForStarted(StartTimeoutMs), "Xvfb does not start");
-        QByteArray output;
-        QElapsedTimer timer;
-        timer.start();
-        while (!output.contains('\n') && timer.elapsed() < StartTimeoutMs &&
-               m_xServer.state() == QProcess::Running) {
-            m_xServer.waitForReadyRead(PollIntervalMs);
-            output += m_xServer.readAllStandardOutput();
-        }
-        QVERIFY2(output.contains('\n'), "Xvfb gives no display");
-        m_display = ':' + output.trimmed();
-        m_screen = x11::Screen::open(m_display);
-        QVERIFY2(m_screen, qPrintable(QStringLiteral("cannot open display ") + m_display));
-    }
-
-    [[nodiscard]] QProcessEnvironment environment() const {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_display));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
-        for (const char* name :
-             {"WAYLAND_DISPLAY", "XAUTHORITY", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
-              "QT_ENABLE_HIGHDPI_SCALING", "QT_FONT_DPI", "QT_QPA_PLATFORMTHEME"}) {
-            environment.remove(QString::fromLatin1(name));
-        }
-        return environment;
-    }
-
-    void start(QProcess& process, const QString& program, const QStringList& arguments) {
-        process.setProcessEnvironment(environment());
-        process.setProcessChannelMode(QProcess::ForwardedChannels);
-        process.setChildProcessModifier(dieWithParent);
-        process.start(program, arguments);
-        QVERIFY2(process.waitForStarted(StartTimeoutMs),
-                 qPrintable(program + QStringLiteral(" does not start: ") + process.errorString()));
-    }
-
     // Calls `check` until it returns an empty string or the time is up.
     QString poll(const std::function<QString()>& check, int timeoutMs = PollTimeoutMs) {
-        QElapsedTimer timer;
-        timer.start();
-        for (;;) {
-            const QString answer = check();
-            if (answer.isEmpty() || timer.elapsed() > timeoutMs) {
-                return answer;
-            }
-            if (m_program.waitForFinished(PollIntervalMs)) {
-                return answer + QStringLiteral("; the program ended");
-            }
-        }
+        return e2e::poll(check, timeoutMs, &m_session.program());
     }
 
     // The pointer to a corner of the screen, away from the window.
@@ -316,42 +225,11 @@ private:
                         QString::number(ScreenArea.bottom() - 10)});
     }
 
-    QString click(QPoint place) {
-        const QPoint target = place + m_origin;
-        QStringList arguments;
-        // Waiting for a pointer that is already in place would never end.
-        if (m_screen->pointer() != target) {
-            arguments << QStringLiteral("mousemove") << QStringLiteral("--sync")
-                      << QString::number(target.x()) << QString::number(target.y());
-        }
-        arguments << QStringLiteral("click") << QStringLiteral("1");
-        return xdotool(arguments);
-    }
+    QString click(QPoint place) { return m_session.click(place + m_origin); }
 
-    // Runs xdotool on the test's display; returns why it failed, or an empty string.
-    QString xdotool(const QStringList& arguments) {
-        QProcess process;
-        QProcessEnvironment environment = this->environment();
-        process.setProcessEnvironment(environment);
-        process.setChildProcessModifier(dieWithParent);
-        process.start(QStringLiteral("xdotool"), arguments);
-        const bool finished = process.waitForFinished(PollTimeoutMs);
-        if (!finished) {
-            stop(process);
-        }
-        if (finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0) {
-            return {};
-        }
-        return QStringLiteral("xdotool %1 fails: %2")
-            .arg(arguments.join(QChar(' ')),
-                 QString::fromLocal8Bit(process.readAllStandardError()));
-    }
+    QString xdotool(const QStringList& arguments) { return m_session.xdotool(arguments); }
 
-    QProcess m_xServer;
-    QProcess m_windowManager;
-    QProcess m_program;
-    QByteArray m_display;
-    std::optional<x11::Screen> m_screen;
+    X11Session m_session;
     // The window's client area's top-left corner on the screen.
     QPoint m_origin;
 };

@@ -4,6 +4,8 @@
 // area exactly as the window draws it on any other platform, and a request to
 // end closes the window and ends the program with 0.
 
+#include "processes.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -13,30 +15,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sys/prctl.h>
-
-#include <csignal>
 #include <optional>
+
+using namespace niteiru::e2e;
 
 namespace {
 
-constexpr int StartTimeoutMs = 15000;
-constexpr int PollIntervalMs = 50;
 const QString SocketName = QStringLiteral("niteiru-test");
 constexpr QSize OutputSize(1024, 768);
 constexpr QSize WindowSize(688, 502);
-
-void dieWithParent() {
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-}
-
-void stop(QProcess& process) {
-    if (process.state() == QProcess::NotRunning) {
-        return;
-    }
-    process.kill();
-    process.waitForFinished(5000);
-}
 
 // Where `part` lies in `whole`, pixel for pixel, if it does.
 std::optional<QPoint> find(const QImage& whole, const QImage& part) {
@@ -79,11 +66,9 @@ private slots:
         if (QTest::currentTestFailed()) {
             return;
         }
-        m_program.setProcessEnvironment(waylandEnvironment());
-        m_program.setProcessChannelMode(QProcess::ForwardedChannels);
-        m_program.setChildProcessModifier(dieWithParent);
-        m_program.start(QStringLiteral(NITEIRU_PROGRAM), {});
-        QVERIFY2(m_program.waitForStarted(StartTimeoutMs), "the program does not start");
+        const QString problem =
+            start(m_program, QStringLiteral(NITEIRU_PROGRAM), {}, waylandEnvironment());
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 
     void cleanupTestCase() {
@@ -122,15 +107,8 @@ private slots:
 
 private:
     [[nodiscard]] QProcessEnvironment plainEnvironment() const {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment environment = isolatedEnvironment();
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
-        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
-        for (const char* name :
-             {"DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "QT_SCALE_FACTOR",
-              "QT_SCREEN_SCALE_FACTORS", "QT_ENABLE_HIGHDPI_SCALING", "QT_FONT_DPI",
-              "QT_QPA_PLATFORMTHEME", "QT_WAYLAND_SHELL_INTEGRATION"}) {
-            environment.remove(QString::fromLatin1(name));
-        }
         return environment;
     }
 

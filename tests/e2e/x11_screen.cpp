@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 
 #include <bit>
+#include <cstddef>
 
 namespace niteiru::x11 {
 
@@ -31,14 +32,18 @@ std::optional<Screen> Screen::open(const QByteArray& displayName) {
     return Screen(display);
 }
 
-std::optional<QByteArray> Screen::property(WindowId window, const char* name, unsigned long type) {
+unsigned long Screen::atom(const char* name) {
+    return XInternAtom(m_display.get(), name, False);
+}
+
+std::optional<Screen::Property> Screen::property(WindowId window, const char* name,
+                                                 unsigned long type) {
     Atom actualType = 0;
     int format = 0;
     unsigned long count = 0;
     unsigned long remaining = 0;
     unsigned char* data = nullptr;
-    const Atom atom = XInternAtom(m_display.get(), name, False);
-    if (XGetWindowProperty(m_display.get(), window, atom, 0, 1024, False, type, &actualType,
+    if (XGetWindowProperty(m_display.get(), window, atom(name), 0, 1024, False, type, &actualType,
                            &format, &count, &remaining, &data) != Success ||
         data == nullptr) {
         return std::nullopt;
@@ -51,7 +56,32 @@ std::optional<QByteArray> Screen::property(WindowId window, const char* name, un
     if (actualType != type) {
         return std::nullopt;
     }
-    return bytes;
+    return Property{format, bytes};
+}
+
+std::vector<unsigned long> Screen::items(WindowId window, const char* name, unsigned long type) {
+    const std::optional<Property> found = property(window, name, type);
+    if (!found || found->format != 32) {
+        return {};
+    }
+    const auto* longs = reinterpret_cast<const unsigned long*>(found->bytes.constData());
+    return {longs, longs + static_cast<std::size_t>(found->bytes.size()) / sizeof(long)};
+}
+
+QStringList Screen::atomNames(const std::vector<unsigned long>& atoms) {
+    QStringList names;
+    for (const unsigned long each : atoms) {
+        if (char* name = XGetAtomName(m_display.get(), each)) {
+            names << QString::fromLatin1(name);
+            XFree(name);
+        }
+    }
+    return names;
+}
+
+bool Screen::windowManagerRuns() {
+    return !items(DefaultRootWindow(m_display.get()), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW)
+                .empty();
 }
 
 WindowId Screen::findWindowOf(qint64 pid) {
@@ -70,9 +100,8 @@ WindowId Screen::findWindowOf(qint64 pid) {
             attributes.map_state != IsViewable) {
             continue;
         }
-        const std::optional<QByteArray> owner = property(children[i], "_NET_WM_PID", XA_CARDINAL);
-        if (owner && owner->size() >= static_cast<qsizetype>(sizeof(long)) &&
-            *reinterpret_cast<const long*>(owner->constData()) == pid) {
+        const std::vector<unsigned long> owner = items(children[i], "_NET_WM_PID", XA_CARDINAL);
+        if (!owner.empty() && static_cast<qint64>(owner.front()) == pid) {
             found = children[i];
         }
     }
@@ -80,9 +109,24 @@ WindowId Screen::findWindowOf(qint64 pid) {
     return found;
 }
 
+WindowId Screen::managedWindowOf(qint64 pid) {
+    Display* display = m_display.get();
+    for (const unsigned long window :
+         items(DefaultRootWindow(display), "_NET_CLIENT_LIST", XA_WINDOW)) {
+        XWindowAttributes attributes{};
+        const std::vector<unsigned long> owner = items(window, "_NET_WM_PID", XA_CARDINAL);
+        if (!owner.empty() && static_cast<qint64>(owner.front()) == pid &&
+            XGetWindowAttributes(display, window, &attributes) != 0 &&
+            attributes.map_state == IsViewable) {
+            return window;
+        }
+    }
+    return 0;
+}
+
 QString Screen::title(WindowId window) {
-    const Atom utf8 = XInternAtom(m_display.get(), "UTF8_STRING", False);
-    return QString::fromUtf8(property(window, "_NET_WM_NAME", utf8).value_or(QByteArray()));
+    const std::optional<Property> name = property(window, "_NET_WM_NAME", atom("UTF8_STRING"));
+    return name ? QString::fromUtf8(name->bytes) : QString();
 }
 
 QRect Screen::geometry(WindowId window) {
@@ -104,13 +148,34 @@ bool Screen::takesDeleteWindow(WindowId window) {
     if (XGetWMProtocols(m_display.get(), window, &protocols, &count) == 0) {
         return false;
     }
-    const Atom deleteWindow = XInternAtom(m_display.get(), "WM_DELETE_WINDOW", False);
+    const Atom deleteWindow = atom("WM_DELETE_WINDOW");
     bool found = false;
     for (int i = 0; i < count; ++i) {
         found = found || protocols[i] == deleteWindow;
     }
     XFree(protocols);
     return found;
+}
+
+std::pair<QSize, QSize> Screen::sizeLimits(WindowId window) {
+    XSizeHints hints{};
+    long supplied = 0;
+    if (XGetWMNormalHints(m_display.get(), window, &hints, &supplied) == 0) {
+        return {};
+    }
+    const QSize smallest =
+        (hints.flags & PMinSize) != 0 ? QSize(hints.min_width, hints.min_height) : QSize();
+    const QSize largest =
+        (hints.flags & PMaxSize) != 0 ? QSize(hints.max_width, hints.max_height) : QSize();
+    return {smallest, largest};
+}
+
+QStringList Screen::allowedActions(WindowId window) {
+    return atomNames(items(window, "_NET_WM_ALLOWED_ACTIONS", XA_ATOM));
+}
+
+QStringList Screen::states(WindowId window) {
+    return atomNames(items(window, "_NET_WM_STATE", XA_ATOM));
 }
 
 QImage Screen::grab(const QRect& area) {
@@ -159,12 +224,45 @@ void Screen::sendDeleteWindow(WindowId window) {
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.message_type = atom("WM_PROTOCOLS");
     event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[0] = static_cast<long>(atom("WM_DELETE_WINDOW"));
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, window, False, NoEventMask, &event);
     XFlush(display);
+}
+
+void Screen::sendToRoot(WindowId window, const char* type, const std::array<long, 5>& data) {
+    Display* display = m_display.get();
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = atom(type);
+    event.xclient.format = 32;
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        event.xclient.data.l[i] = data[i];
+    }
+    XSendEvent(display, DefaultRootWindow(display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XSync(display, False);
+}
+
+void Screen::changeStates(WindowId window, bool add, const QStringList& states) {
+    constexpr long Remove = 0;
+    constexpr long Add = 1;
+    constexpr long FromPager = 2;
+    const QByteArray first = states.value(0).toLatin1();
+    const QByteArray second = states.value(1).toLatin1();
+    sendToRoot(window, "_NET_WM_STATE",
+               {add ? Add : Remove, static_cast<long>(atom(first.constData())),
+                second.isEmpty() ? 0L : static_cast<long>(atom(second.constData())), FromPager, 0});
+}
+
+void Screen::moveResize(WindowId window, const QRect& frame) {
+    // Static gravity; x, y, width and height given; from a pager.
+    constexpr long Flags = StaticGravity | (0xfL << 8) | (2L << 12);
+    sendToRoot(window, "_NET_MOVERESIZE_WINDOW",
+               {Flags, frame.x(), frame.y(), frame.width(), frame.height()});
 }
 
 } // namespace niteiru::x11

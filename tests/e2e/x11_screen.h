@@ -6,8 +6,14 @@
 #include <QRect>
 #include <QString>
 
+#include <QSize>
+#include <QStringList>
+
+#include <array>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 // Xlib's own name for a display connection. Its headers are only included in
 // x11_screen.cpp: their macros (None, Bool, Status, ...) collide with Qt's names.
@@ -24,17 +30,33 @@ public:
     // Nothing when the display cannot be opened.
     [[nodiscard]] static std::optional<Screen> open(const QByteArray& displayName);
 
+    // Whether a window manager that follows the desktop conventions runs.
+    [[nodiscard]] bool windowManagerRuns();
     // The mapped top-level window of process `pid`, or 0 while there is none.
     [[nodiscard]] WindowId findWindowOf(qint64 pid);
+    // The mapped client window of process `pid` that the window manager
+    // manages, or 0 while there is none.
+    [[nodiscard]] WindowId managedWindowOf(qint64 pid);
     [[nodiscard]] QString title(WindowId window);
     // Where the window's client area lies on the screen.
     [[nodiscard]] QRect geometry(WindowId window);
     [[nodiscard]] bool takesDeleteWindow(WindowId window);
+    // The smallest and largest sizes that the window tells the window manager.
+    [[nodiscard]] std::pair<QSize, QSize> sizeLimits(WindowId window);
+    // The names of the actions that the window manager offers on the window.
+    [[nodiscard]] QStringList allowedActions(WindowId window);
+    // The names of the window's states, such as "_NET_WM_STATE_FULLSCREEN".
+    [[nodiscard]] QStringList states(WindowId window);
     // What the screen shows in `area`; a null image when it cannot be read.
     [[nodiscard]] QImage grab(const QRect& area);
     [[nodiscard]] QPoint pointer();
     // What the close box does without a window manager: ask the window to close.
     void sendDeleteWindow(WindowId window);
+    // Asks the window manager to add or remove up to two states of the window,
+    // as a taskbar or a double click on the title does.
+    void changeStates(WindowId window, bool add, const QStringList& states);
+    // Asks the window manager for a new place and size, as a pager does.
+    void moveResize(WindowId window, const QRect& frame);
 
 private:
     struct DisplayCloser {
@@ -43,9 +65,21 @@ private:
 
     explicit Screen(_XDisplay* display) : m_display(display) {}
 
-    // The bytes of a property of type `type`, or nothing when the window lacks it.
-    [[nodiscard]] std::optional<QByteArray> property(WindowId window, const char* name,
-                                                     unsigned long type);
+    struct Property {
+        int format = 0;
+        QByteArray bytes;
+    };
+
+    [[nodiscard]] unsigned long atom(const char* name);
+    // A property of type `type`, or nothing when the window lacks it.
+    [[nodiscard]] std::optional<Property> property(WindowId window, const char* name,
+                                                   unsigned long type);
+    // The 32-bit items of a property, empty when the window lacks it.
+    [[nodiscard]] std::vector<unsigned long> items(WindowId window, const char* name,
+                                                   unsigned long type);
+    [[nodiscard]] QStringList atomNames(const std::vector<unsigned long>& atoms);
+    // A client message about `window` to the window manager.
+    void sendToRoot(WindowId window, const char* type, const std::array<long, 5>& data);
 
     std::unique_ptr<_XDisplay, DisplayCloser> m_display;
 };

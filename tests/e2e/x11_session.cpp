@@ -1,0 +1,112 @@
+#include "x11_session.h"
+
+#include "processes.h"
+
+#include <QElapsedTimer>
+
+namespace niteiru::e2e {
+
+X11Session::~X11Session() {
+    stop(m_program);
+    stop(m_windowManager);
+    m_screen.reset();
+    stop(m_server);
+}
+
+QString X11Session::start(bool withWindowManager) {
+    if (QString problem = startServer(); !problem.isEmpty()) {
+        return problem;
+    }
+    if (withWindowManager) {
+        if (QString problem = startWindowManager(); !problem.isEmpty()) {
+            return problem;
+        }
+    }
+    return e2e::start(m_program, QStringLiteral(NITEIRU_PROGRAM), {}, environment());
+}
+
+QString X11Session::startServer() {
+    m_server.setProgram(QStringLiteral("Xvfb"));
+    // -displayfd 1: the server picks a free display and writes its number to
+    // standard output once it accepts connections.
+    m_server.setArguments(
+        {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+         QStringLiteral("0"),
+         QStringLiteral("%1x%2x24").arg(ScreenArea.width()).arg(ScreenArea.height()),
+         QStringLiteral("-dpi"), QStringLiteral("96"), QStringLiteral("-nolisten"),
+         QStringLiteral("tcp"), QStringLiteral("-noreset")});
+    m_server.setChildProcessModifier(dieWithParent);
+    m_server.start();
+    if (!m_server.waitForStarted(StartTimeoutMs)) {
+        return QStringLiteral("Xvfb does not start: ") + m_server.errorString();
+    }
+
+    QByteArray output;
+    QElapsedTimer timer;
+    timer.start();
+    while (!output.contains('\n') && timer.elapsed() < StartTimeoutMs &&
+           m_server.state() == QProcess::Running) {
+        m_server.waitForReadyRead(PollIntervalMs);
+        output += m_server.readAllStandardOutput();
+    }
+    if (!output.contains('\n')) {
+        return QStringLiteral("Xvfb gives no display: ") +
+               QString::fromLocal8Bit(m_server.readAllStandardError());
+    }
+    m_display = ':' + output.trimmed();
+
+    m_screen = x11::Screen::open(m_display);
+    if (!m_screen) {
+        return QStringLiteral("cannot open display ") + QString::fromLatin1(m_display);
+    }
+    return {};
+}
+
+QString X11Session::startWindowManager() {
+    if (QString problem = e2e::start(m_windowManager, QStringLiteral("openbox"),
+                                     {QStringLiteral("--sm-disable")}, environment());
+        !problem.isEmpty()) {
+        return problem;
+    }
+    if (!waitFor([this] { return m_screen->windowManagerRuns(); }, StartTimeoutMs)) {
+        return QStringLiteral("openbox does not take the screen");
+    }
+    return {};
+}
+
+QProcessEnvironment X11Session::environment() const {
+    QProcessEnvironment environment = isolatedEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_display));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    return environment;
+}
+
+QString X11Session::xdotool(const QStringList& arguments) {
+    QProcess process;
+    process.setProcessEnvironment(environment());
+    process.setChildProcessModifier(dieWithParent);
+    process.start(QStringLiteral("xdotool"), arguments);
+    const bool finished = process.waitForFinished(PollTimeoutMs);
+    if (!finished) {
+        stop(process);
+    }
+    if (finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0) {
+        return {};
+    }
+    return QStringLiteral("xdotool %1 fails: %2 %3")
+        .arg(arguments.join(QChar(' ')), process.errorString(),
+             QString::fromLocal8Bit(process.readAllStandardError()));
+}
+
+QString X11Session::click(QPoint target) {
+    QStringList arguments;
+    // Waiting for a pointer that is already in place would never end.
+    if (m_screen->pointer() != target) {
+        arguments << QStringLiteral("mousemove") << QStringLiteral("--sync")
+                  << QString::number(target.x()) << QString::number(target.y());
+    }
+    arguments << QStringLiteral("click") << QStringLiteral("1");
+    return xdotool(arguments);
+}
+
+} // namespace niteiru::e2e

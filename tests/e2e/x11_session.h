@@ -1,0 +1,60 @@
+#pragma once
+
+#include "x11_screen.h"
+
+#include <QByteArray>
+#include <QPoint>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace niteiru::e2e {
+
+// The screen of the X server (Xvfb) that a test starts for itself.
+inline constexpr QRect ScreenArea(0, 0, 1024, 768);
+
+// The size of the program's window, which its layout fixes.
+inline constexpr QSize WindowSize(688, 502);
+
+// An X server of the test's own, optionally a window manager (openbox) on it,
+// and the built program shown there; all of them end with the session.
+class X11Session {
+public:
+    X11Session() = default;
+    X11Session(const X11Session&) = delete;
+    X11Session& operator=(const X11Session&) = delete;
+    ~X11Session();
+
+    // Starts the server, the window manager when asked for, and the program;
+    // returns why one of them does not start, or an empty string.
+    [[nodiscard]] QString start(bool withWindowManager);
+
+    [[nodiscard]] x11::Screen& screen() { return *m_screen; }
+    [[nodiscard]] QProcess& program() { return m_program; }
+    [[nodiscard]] QProcess& windowManager() { return m_windowManager; }
+
+    // Runs xdotool on the session's display; returns why it failed, or an
+    // empty string.
+    [[nodiscard]] QString xdotool(const QStringList& arguments);
+    // A click of the left button at `target` on the screen.
+    [[nodiscard]] QString click(QPoint target);
+
+private:
+    [[nodiscard]] QString startServer();
+    [[nodiscard]] QString startWindowManager();
+    // What the session's clients run with: its display and Qt's X platform.
+    [[nodiscard]] QProcessEnvironment environment() const;
+
+    QProcess m_server;
+    QProcess m_windowManager;
+    QProcess m_program;
+    // Holds ":n" once the server runs.
+    QByteArray m_display;
+    std::optional<x11::Screen> m_screen;
+};
+
+} // namespace niteiru::e2e
