@@ -16,6 +16,9 @@ namespace niteiru::drive {
 class FormTestCase : public QObject {
 protected:
     [[nodiscard]] TForm1& form() { return *m_form; }
+    // False before the first openForm, after closeForm, or when the form never
+    // became active.
+    [[nodiscard]] bool hasForm() const { return m_form != nullptr; }
     [[nodiscard]] ErrorBoxCloser& boxes() { return m_boxes; }
 
     // Opens a new form, shown and active, in place of the last one; false when

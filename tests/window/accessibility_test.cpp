@@ -4,6 +4,7 @@
 // tests/e2e/screen_reader_test.py follows them there.
 
 #include "form_driver.h"
+#include "form_test_case.h"
 #include "window_expectations.h"
 #include "window_test_main.h"
 
@@ -15,7 +16,6 @@
 #include <QToolButton>
 
 #include <functional>
-#include <memory>
 
 using namespace niteiru;
 namespace ex = niteiru::expected;
@@ -23,10 +23,6 @@ namespace ex = niteiru::expected;
 namespace {
 
 using Action = std::function<void(TForm1&)>;
-
-QToolButton* arrow(TForm1& form, const char* name) {
-    return form.UpDown1->findChild<QToolButton*>(QString::fromLatin1(name));
-}
 
 QAccessibleInterface* accessibleOf(QObject* object) {
     return QAccessible::queryAccessibleInterface(object);
@@ -36,21 +32,13 @@ QAccessibleInterface* accessibleOf(QObject* object) {
 
 Q_DECLARE_METATYPE(Action)
 
-class AccessibilityTest : public QObject {
+class AccessibilityTest : public drive::FormTestCase {
     Q_OBJECT
 
-private:
-    std::unique_ptr<TForm1> m_form;
-
-    TForm1& form() { return *m_form; }
-
 private slots:
-    void init() {
-        m_form = niteiru::drive::openActiveForm();
-        QVERIFY(m_form != nullptr);
-    }
+    void init() { QVERIFY(openForm()); }
 
-    void cleanup() { m_form.reset(); }
+    void cleanup() { closeForm(); }
 
     void windowIsAFrameNamedByItsTitle() {
         QAccessibleInterface* window = accessibleOf(&form());
@@ -82,8 +70,8 @@ private slots:
         QTest::addColumn<int>("start");
         QTest::addColumn<Action>("action");
         QTest::addColumn<int>("value");
-        const Action upArrow = [](TForm1& f) { arrow(f, "up")->click(); };
-        const Action downArrow = [](TForm1& f) { arrow(f, "down")->click(); };
+        const Action upArrow = [](TForm1& f) { drive::arrow(f, "up")->click(); };
+        const Action downArrow = [](TForm1& f) { drive::arrow(f, "down")->click(); };
         const Action upKey = [](TForm1& f) { QTest::keyClick(f.Edit1, Qt::Key_Up); };
         const Action downKey = [](TForm1& f) { QTest::keyClick(f.Edit1, Qt::Key_Down); };
         const auto setValue = [](int value) {

@@ -3,6 +3,7 @@
 // in the language the test runs in (NITEIRU_EXPECTED_LANGUAGE, "en" or "ja").
 
 #include "form_driver.h"
+#include "form_test_case.h"
 #include "window_expectations.h"
 #include "window_test_main.h"
 
@@ -18,10 +19,8 @@
 #include <QLocale>
 #include <QScrollBar>
 #include <QTest>
-#include <QToolButton>
 
 #include <cstdlib>
-#include <memory>
 
 using namespace niteiru;
 namespace ex = niteiru::expected;
@@ -89,42 +88,26 @@ QImage expectedDifference(const TBitmap& tile, const TBitmap& templ) {
 // Every pixel of `wanted` as a square block of `block` device pixels of
 // `shot`, starting at device pixel `topLeft`.
 QString checkBlocks(const QImage& shot, QPoint topLeft, int block, const QImage& wanted) {
-    for (int y = 0; y < wanted.height() * block; ++y) {
-        for (int x = 0; x < wanted.width() * block; ++x) {
-            const QPoint device = topLeft + QPoint(x, y);
-            if (!shot.rect().contains(device)) {
-                return QStringLiteral("device pixel (%1, %2) lies outside the tool tip")
-                    .arg(device.x())
-                    .arg(device.y());
-            }
-            const QRgb shown = shot.pixel(device) | 0xff000000u;
-            const QRgb pixel = wanted.pixel(x / block, y / block) | 0xff000000u;
-            if (shown != pixel) {
-                return QStringLiteral("device pixel (%1, %2) is %3, wanted %4")
-                    .arg(x)
-                    .arg(y)
-                    .arg(shown, 8, 16, QLatin1Char('0'))
-                    .arg(pixel, 8, 16, QLatin1Char('0'));
-            }
-        }
+    const QRect blocks(topLeft, wanted.size() * block);
+    if (!shot.rect().contains(blocks)) {
+        return QStringLiteral("device pixels %1 x %2 at (%3, %4) reach outside the tool tip")
+            .arg(blocks.width())
+            .arg(blocks.height())
+            .arg(blocks.x())
+            .arg(blocks.y());
     }
-    return {};
-}
-
-QToolButton* arrow(TForm1& form, const char* name) {
-    return form.UpDown1->findChild<QToolButton*>(QString::fromLatin1(name));
+    // An integral enlargement without smoothing repeats each pixel exactly.
+    return ex::firstDifference(
+        shot.copy(blocks),
+        wanted.scaled(blocks.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
 }
 
 } // namespace
 
-class DifferenceToolTipTest : public QObject {
+class DifferenceToolTipTest : public drive::FormTestCase {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TForm1> m_form;
-
-    TForm1& form() { return *m_form; }
-
     PictureToolTip* toolTip() {
         return form().findChild<PictureToolTip*>(QStringLiteral("differenceToolTip"));
     }
@@ -134,12 +117,7 @@ private:
     }
 
     void apply(const ex::Settings& settings) {
-        while (form().UpDown1->Position() < settings.passes) {
-            arrow(form(), "up")->click();
-        }
-        while (form().UpDown1->Position() > settings.passes) {
-            arrow(form(), "down")->click();
-        }
+        drive::setPassesWithArrows(form(), settings.passes);
         if (form().CheckBox1->Checked() != settings.smoothTiles) {
             form().CheckBox1->click();
         }
@@ -147,8 +125,7 @@ private:
             form().CheckBox2->click();
         }
         form().ListBox1->setTopIndex(settings.selectedRow);
-        QTest::mouseClick(form().ListBox1->viewport(), Qt::LeftButton, {},
-                          rowCentre(settings.selectedRow));
+        clickRow(settings.selectedRow);
     }
 
     // The pointer resting over `row`, as the window system reports it.
@@ -199,12 +176,9 @@ private:
     }
 
 private slots:
-    void init() {
-        m_form = niteiru::drive::openActiveForm();
-        QVERIFY(m_form != nullptr);
-    }
+    void init() { QVERIFY(openForm()); }
 
-    void cleanup() { m_form.reset(); }
+    void cleanup() { closeForm(); }
 
     void hoveringShowsTheRowAgainstTheTemplate_data() {
         QTest::addColumn<int>("selectedRow");

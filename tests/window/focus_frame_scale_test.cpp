@@ -1,4 +1,4 @@
-#include "form_driver.h"
+#include "form_test_case.h"
 #include "window_expectations.h"
 #include "window_test_main.h"
 
@@ -9,7 +9,6 @@
 #include <QTest>
 
 #include <cmath>
-#include <memory>
 
 using namespace niteiru;
 namespace ex = niteiru::expected;
@@ -80,25 +79,24 @@ QString checkFocusFrame(const QImage& focused, const QImage& plain, const QRect&
 
 // Runs on a display scaled by 175 %: the focus frame must scale with its row,
 // dots and pen alike, rather than stay one device pixel thin.
-class FocusFrameScaleTest : public QObject {
+class FocusFrameScaleTest : public drive::FormTestCase {
     Q_OBJECT
 
 private slots:
     void theFocusFrameScalesWithTheRow() {
-        const std::unique_ptr<TForm1> form = niteiru::drive::openActiveForm();
-        QVERIFY(form != nullptr);
-        const double ratio = form->devicePixelRatio();
+        QVERIFY(openForm());
+        const double ratio = form().devicePixelRatio();
         QCOMPARE(ratio, 1.75);
-        TListBox& list = *form->ListBox1;
+        TListBox& list = *form().ListBox1;
 
         for (const int selected : {0, 4}) {
             list.setItemIndex(selected);
-            form->CheckBox1->setFocus();
+            form().CheckBox1->setFocus();
             QTRY_VERIFY(!list.hasFocus());
-            const QImage plain = ex::grabListView(*form);
+            const QImage plain = ex::grabListView(form());
             list.setFocus();
             QTRY_VERIFY(list.hasFocus());
-            const QImage focused = ex::grabListView(*form);
+            const QImage focused = ex::grabListView(form());
             QCOMPARE(focused.size(), (QSizeF(list.viewport()->size()) * ratio).toSize());
             QCOMPARE(checkFocusFrame(focused, plain, toQRect(list.ItemRect(selected)), ratio),
                      QString());

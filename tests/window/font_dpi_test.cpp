@@ -3,6 +3,8 @@
 // picture comes from a process of its own, since Qt reads these settings once
 // at start.
 
+#include "picture_expectations.h"
+
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -41,28 +43,6 @@ QImage windowPicture(const QStringList& settings, const QString& file, QString& 
     return QImage(file).convertToFormat(QImage::Format_RGB32);
 }
 
-QString firstDifference(const QImage& actual, const QImage& wanted) {
-    if (actual.size() != wanted.size()) {
-        return QStringLiteral("%1 x %2 instead of %3 x %4")
-            .arg(actual.width())
-            .arg(actual.height())
-            .arg(wanted.width())
-            .arg(wanted.height());
-    }
-    for (int y = 0; y < actual.height(); ++y) {
-        for (int x = 0; x < actual.width(); ++x) {
-            if (actual.pixel(x, y) != wanted.pixel(x, y)) {
-                return QStringLiteral("pixel (%1, %2) is #%3 instead of #%4")
-                    .arg(x)
-                    .arg(y)
-                    .arg(actual.pixel(x, y) & 0xffffff, 6, 16, QChar('0'))
-                    .arg(wanted.pixel(x, y) & 0xffffff, 6, 16, QChar('0'));
-            }
-        }
-    }
-    return {};
-}
-
 } // namespace
 
 class FontDpiTest : public QObject {
@@ -93,7 +73,7 @@ private slots:
         const QImage picture =
             windowPicture(settings, m_folder.filePath(QTest::currentDataTag()) + ".png", error);
         QVERIFY2(!picture.isNull(), qPrintable(error));
-        QCOMPARE(firstDifference(picture, m_plain), QString());
+        QCOMPARE(niteiru::expected::firstDifference(picture, m_plain), QString());
     }
 
 private:

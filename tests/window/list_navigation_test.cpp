@@ -1,4 +1,5 @@
 #include "form_driver.h"
+#include "form_test_case.h"
 #include "window_expectations.h"
 #include "window_test_main.h"
 
@@ -9,12 +10,8 @@
 
 #include <QApplication>
 #include <QList>
-#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
-
-#include <memory>
 
 using namespace niteiru;
 namespace ex = niteiru::expected;
@@ -31,14 +28,13 @@ struct Report {
 
 // The list's keys and its mouse drags, as a user of a single-column list
 // expects them.
-class ListNavigationTest : public QObject {
+class ListNavigationTest : public drive::FormTestCase {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TForm1> m_form;
     QList<Report> m_reports;
 
-    TListBox& list() { return *m_form->ListBox1; }
+    TListBox& list() { return *form().ListBox1; }
     QWidget& view() { return *list().viewport(); }
 
     QPoint rowCentre(int index) { return toQRect(list().ItemRect(index)).center(); }
@@ -48,19 +44,10 @@ private:
     // The fully visible rows: ten, with part of an eleventh below them.
     int bottomRow() { return list().TopIndex() + 9; }
 
-    // The template and every row in view follow the selection.
-    QString windowDifference() {
-        const ex::Settings settings = ex::settingsOf(*m_form);
-        const QString templ = ex::firstDifference(ex::grabWidget(*m_form->Image2),
-                                                  ex::shownGray(ex::templateFor(settings)));
-        return templ.isEmpty() ? ex::checkVisibleRows(*m_form)
-                               : QStringLiteral("template ") + templ;
-    }
-
 private slots:
     void init() {
-        m_form = niteiru::drive::openActiveForm();
-        QVERIFY(m_form != nullptr);
+        boxes().clear();
+        QVERIFY(openForm());
         m_reports.clear();
         connect(&list(), &TListBox::OnClick, this, [this] {
             m_reports.append({list().ItemIndex(), list().TopIndex()});
@@ -69,10 +56,10 @@ private slots:
 
     void cleanup() {
         // A test that failed part-way may have left the button held.
-        if (m_form != nullptr) {
+        if (hasForm()) {
             QTest::mouseRelease(&view(), Qt::LeftButton, {}, rowCentre(list().TopIndex()));
         }
-        m_form.reset();
+        closeForm();
     }
 
     void arrowKeysStepThroughTheColumn_data() {
@@ -112,7 +99,7 @@ private slots:
         QFETCH(int, key);
         QFETCH(int, expected);
         list().setItemIndex(start);
-        m_form->ListBox1Click(&list());
+        form().ListBox1Click(&list());
         QCOMPARE(list().ItemIndex(), start);
 
         QTest::keyClick(&list(), static_cast<Qt::Key>(key));
@@ -120,7 +107,8 @@ private slots:
         // OnClick comes exactly when the selection moved.
         QCOMPARE(m_reports.size(), expected == start ? 0 : 1);
         QVERIFY(list().TopIndex() <= expected && expected <= bottomRow());
-        QCOMPARE(windowDifference(), QString());
+        // The template and every row in view follow the selection.
+        QCOMPARE(ex::checkWindowMatchesSettings(form()), QString());
     }
 
     void draggingInsideTheViewSelectsTheRowUnderThePointer() {
@@ -142,7 +130,7 @@ private slots:
         }
         QCOMPARE(selections, QList<int>({1, 6, 3, 8, 5}));
         QCOMPARE(list().TopIndex(), 0);
-        QCOMPARE(windowDifference(), QString());
+        QCOMPARE(ex::checkWindowMatchesSettings(form()), QString());
     }
 
     void draggingPastAnEdgeScrollsRowByRow_data() {
@@ -189,7 +177,7 @@ private slots:
             }
         }
         QCOMPARE(m_reports.back().selected, lastRow);
-        QCOMPARE(windowDifference(), QString());
+        QCOMPARE(ex::checkWindowMatchesSettings(form()), QString());
     }
 
     void theAutoscrollStopsWhenThePointerLetsGo_data() {
@@ -215,23 +203,14 @@ private slots:
         QTest::qWait(5 * TListBox::AutoScrollIntervalMs);
         QCOMPARE(list().TopIndex(), top);
         QCOMPARE(list().ItemIndex(), selected);
-        QCOMPARE(windowDifference(), QString());
+        QCOMPARE(ex::checkWindowMatchesSettings(form()), QString());
     }
 
     void aFailureWhileTheListAutoscrollsShowsOneBoxAndStopsIt() {
-        QStringList shown;
-        QTimer closer;
-        connect(&closer, &QTimer::timeout, this, [&shown] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                shown.append(box->text());
-                box->accept();
-            }
-        });
-        closer.start(10);
         QTest::mousePress(&view(), Qt::LeftButton, {}, rowCentre(2));
         QTest::mouseMove(&view(), pastEdge(1));
         resource_seam_testing::failNthAllocation(1);
-        QTRY_COMPARE(shown, QStringList({"Out of system resources."}));
+        QTRY_COMPARE(boxes().shown(), QStringList({"Out of system resources."}));
         resource_seam_testing::failNthAllocation(0);
         QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
 
@@ -241,7 +220,7 @@ private slots:
         QTest::qWait(5 * TListBox::AutoScrollIntervalMs);
         QCOMPARE(list().TopIndex(), top);
         QCOMPARE(list().ItemIndex(), selected);
-        QCOMPARE(shown.size(), 1);
+        QCOMPARE(boxes().shown().size(), 1);
     }
 };
 

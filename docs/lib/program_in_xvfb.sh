@@ -1,0 +1,38 @@
+# shellcheck shell=bash
+# Sourced by the screenshot scripts: the real program in a virtual X server of
+# its own, and the way to row 12. Needs xvfb, xdotool and imagemagick.
+
+# start_program PROGRAM [NAME=value ...]: starts a virtual X server and the
+# program in it, with the given entries added to its environment, and waits
+# for its window. Sets display, window, x and y (the window's place), width
+# and height; both end when the calling script does.
+start_program() {
+    local program="$1"
+    shift
+    display=":$((90 + RANDOM % 100))"
+
+    Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp &
+    xvfb=$!
+    trap 'kill "${app:-}" "$xvfb" 2>/dev/null || true' EXIT
+    sleep 1
+
+    # env runs the program in its own process, so $! is the program.
+    DISPLAY="$display" DBUS_SESSION_BUS_ADDRESS=disabled: QT_QPA_PLATFORM=xcb \
+        env "$@" "$program" &
+    app=$!
+    window="$(DISPLAY="$display" xdotool search --sync --pid "$app" | head -n 1)"
+    sleep 1
+
+    read -r x y < <(DISPLAY="$display" xdotool getwindowgeometry "$window" |
+        awk '/Position/ { split($2, p, ","); print p[1], p[2] }')
+    # shellcheck disable=SC2034 # read by the scripts that source this
+    read -r width height < <(DISPLAY="$display" xdotool getwindowgeometry "$window" |
+        awk '/Geometry/ { split($2, s, "x"); print s[1], s[2] }')
+}
+
+# Focuses the list with a click, then walks to row 12 with the keyboard.
+select_row_12() {
+    DISPLAY="$display" xdotool mousemove --sync $((x + 374 + 20)) $((y + 20 + 22)) click 1
+    DISPLAY="$display" xdotool key Home
+    DISPLAY="$display" xdotool key --repeat 12 Down
+}
