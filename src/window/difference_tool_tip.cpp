@@ -19,8 +19,8 @@ DifferenceToolTip::DifferenceToolTip(TListBox& list, ViewSource source, QWidget&
     : m_list(list), m_source(std::move(source)),
       m_window(new PictureToolTip(&owner)) { // owned by `owner`
     m_window->setObjectName(QStringLiteral("differenceToolTip"));
-    // Installed after the list's own handling, so these filters see the events
-    // first and the list never opens its plain text tool tip over the view.
+    // The view's tool tip events, its pointer and the list's keys come here
+    // before the list sees them.
     m_list.installEventFilter(this);
     m_list.viewport()->installEventFilter(this);
     connect(m_list.verticalScrollBar(), &QScrollBar::valueChanged, this,

@@ -140,12 +140,10 @@ void TListBox::drawRow(QPainter& painter, int index) {
     m_canvas.Font.Color = palette().color(QPalette::Text);
     m_canvas.Brush.Color = palette().color(QPalette::Base);
     m_canvas.SetBkMode(OPAQUE);
+    TOwnerDrawState state;
     if (selected) {
         m_canvas.Brush.Color = palette().color(QPalette::Highlight);
         m_canvas.Font.Color = palette().color(QPalette::HighlightedText);
-    }
-    TOwnerDrawState state;
-    if (selected) {
         state << odSelected;
     }
     if (focused) {
