@@ -1,8 +1,9 @@
-#include "core/graphics/bitmap.h"
-#include "core/graphics/picture_block.h"
-#include "core/score.h"
-#include "core/smoothing.h"
-#include "core/tiles.h"
+#include "bitmap.h"
+#include "gray_work_bitmap.h"
+#include "picture_block.h"
+#include "score.h"
+#include "smoothing.h"
+#include "tiles.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 #include "form_driver.h"
 #include "window_test_main.h"
 
-#include "window/unit1.h"
+#include "unit1.h"
 
 #include <benchmark/benchmark.h>
 

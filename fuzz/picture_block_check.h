@@ -5,10 +5,11 @@
 // with EInvalidGraphic or read into an 8-bit picture of exactly the size its
 // header states, the same every time, which can be shown and copied.
 
-#include "core/graphics/bitmap.h"
-#include "core/graphics/block_copy.h"
-#include "core/graphics/errors.h"
-#include "core/graphics/picture_block.h"
+#include "bitmap.h"
+#include "block_copy.h"
+#include "errors.h"
+#include "palette.h"
+#include "picture_block.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -72,10 +73,10 @@ inline std::string faultOfPicture(std::span<const std::uint8_t> block, const TBi
     }
     // Whatever indices the picture holds, showing and copying it stays inside
     // its colour table.
-    TBitmap tile;
-    makeGrayWorkBitmap(tile, 40, 40);
+    TBitmap tile = TBitmap::create8bit(40, 40, createHalftonePalette());
     copyRegion(picture, 0, 0, tile);
-    (void)picture.pixelColor(picture.Width() - 1, picture.Height() - 1);
+    TBitmap shown = picture;
+    shown.setPixelFormat(TPixelFormat::pfDevice);
     return {};
 }
 

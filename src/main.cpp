@@ -1,9 +1,14 @@
-#include "window/controls/application.h"
-#include "window/unit1.h"
+#include "application.h"
+#include "program_language.h"
+#include "termination_requests.h"
+#include "unit1.h"
 
 int main(int argc, char** argv) {
     niteiru::TApplication application(argc, argv);
     application.Initialize();
+    niteiru::installProgramCatalogue(application);
+    // The session's end closes the window as the user would.
+    const niteiru::TerminationRequests sessionEnd;
     application.CreateForm(niteiru::Form1);
     return application.Run();
 }

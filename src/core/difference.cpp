@@ -1,7 +1,8 @@
-#include "core/difference.h"
+#include "difference.h"
+#include "gray_work_bitmap.h"
 
-#include "core/graphics/errors.h"
-#include "core/score.h"
+#include "errors.h"
+#include "score.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/graphics/bitmap.h"
+#include "bitmap.h"
 
 #include <cstdint>
 

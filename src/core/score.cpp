@@ -1,7 +1,7 @@
-#include "core/score.h"
+#include "score.h"
 
-#include "core/graphics/errors.h"
-#include "core/instruction_sets.h"
+#include "errors.h"
+#include "instruction_sets.h"
 
 #include <array>
 #include <charconv>

@@ -1,6 +1,6 @@
-#include "core/smoothing.h"
+#include "smoothing.h"
 
-#include "core/instruction_sets.h"
+#include "instruction_sets.h"
 
 #include <array>
 #include <bit>

@@ -1,8 +1,8 @@
-#include "core/tiles.h"
+#include "tiles.h"
 
-#include "core/graphics/block_copy.h"
-#include "core/graphics/errors.h"
-#include "core/smoothing.h"
+#include "block_copy.h"
+#include "errors.h"
+#include "smoothing.h"
 
 #include <string>
 

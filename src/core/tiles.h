@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/graphics/bitmap.h"
-#include "core/graphics/geometry.h"
+#include "bitmap.h"
+#include "geometry.h"
 
 #include <array>
 

@@ -1,13 +1,14 @@
-#include "window/unit1.h"
+#include "unit1.h"
+#include "gray_work_bitmap.h"
 
-#include "core/graphics/block_copy.h"
-#include "core/graphics/palette.h"
-#include "core/score.h"
-#include "core/smoothing.h"
-#include "window/controls/application.h"
-#include "window/controls/pixel_fonts.h"
-#include "window/controls/sys_utils.h"
-#include "window/difference_tool_tip.h"
+#include "application.h"
+#include "block_copy.h"
+#include "difference_tool_tip.h"
+#include "palette.h"
+#include "pixel_fonts.h"
+#include "score.h"
+#include "smoothing.h"
+#include "sys_utils.h"
 
 #include <QEvent>
 #include <QLocale>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/graphics/bitmap.h"
-#include "core/tiles.h"
+#include "bitmap.h"
+#include "canvas_bitmap.h"
+#include "difference_view.h"
+#include "tiles.h"
 #include "ui_Form1.h"
-#include "window/controls/canvas_bitmap.h"
-#include "window/difference_view.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,6 +1,6 @@
-#include "core/difference.h"
-#include "core/graphics/errors.h"
-#include "core/score.h"
+#include "difference.h"
+#include "errors.h"
+#include "score.h"
 
 #include "gray_bitmaps.h"
 
@@ -19,11 +19,11 @@ TEST(DifferenceTest, EachPixelHoldsTheAbsoluteDifferenceAndShowsItsComplement) {
     const TBitmap templ = grayWorkBitmap({{255, 255, 30}, {0, 9, 128}, {1, 1, 1}});
     const TBitmap difference = differenceBitmap(tile, templ);
     EXPECT_EQ(valuesOf(difference), (Values{{255, 0, 20}, {200, 2, 0}}));
-    EXPECT_TRUE(difference.isGrayWorkBitmap());
+    EXPECT_TRUE(isGrayWorkBitmap(difference));
     // Black where one is white and the other black, white where they agree.
-    EXPECT_EQ(difference.pixelColor(0, 0), (TRgb{0, 0, 0}));
-    EXPECT_EQ(difference.pixelColor(1, 0), (TRgb{255, 255, 255}));
-    EXPECT_EQ(difference.pixelColor(2, 0), (TRgb{235, 235, 235}));
+    EXPECT_EQ(colorAt(difference, 0, 0), (TRgb{0, 0, 0}));
+    EXPECT_EQ(colorAt(difference, 1, 0), (TRgb{255, 255, 255}));
+    EXPECT_EQ(colorAt(difference, 2, 0), (TRgb{235, 235, 235}));
 }
 
 TEST(DifferenceTest, RandomTilesAddUpToTheirSad) {

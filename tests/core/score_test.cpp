@@ -1,5 +1,5 @@
-#include "core/graphics/errors.h"
-#include "core/score.h"
+#include "errors.h"
+#include "score.h"
 
 #include "gray_bitmaps.h"
 

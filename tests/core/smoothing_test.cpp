@@ -1,7 +1,7 @@
-#include "core/graphics/errors.h"
-#include "core/graphics/palette.h"
-#include "core/graphics/resource_seam_testing.h"
-#include "core/smoothing.h"
+#include "errors.h"
+#include "palette.h"
+#include "resource_seam_testing.h"
+#include "smoothing.h"
 
 #include "gray_bitmaps.h"
 
@@ -95,7 +95,7 @@ TEST(SmoothingTest, KnownPictures) {
         TBitmap bitmap = grayWorkBitmap(c.input);
         runSmoothingPasses(bitmap, c.passes);
         EXPECT_EQ(valuesOf(bitmap), c.expected);
-        EXPECT_TRUE(bitmap.isGrayWorkBitmap());
+        EXPECT_TRUE(isGrayWorkBitmap(bitmap));
     }
 }
 
@@ -158,7 +158,7 @@ TEST(SmoothingTest, OutputTakesSizeFormatAndPaletteOfTheSource) {
     test.Smooth(source);
     EXPECT_EQ(test.Output().Width(), 6);
     EXPECT_EQ(test.Output().Height(), 4);
-    EXPECT_TRUE(test.Output().isGrayWorkBitmap());
+    EXPECT_TRUE(isGrayWorkBitmap(test.Output()));
 }
 
 TEST(SmoothingTest, NoPassWritesIntoItsSource) {
@@ -188,7 +188,7 @@ TEST(SmoothingTest, PassLoopLeavesEarlierHoldersAndItsResultIntact) {
     // The loop's TTest is gone; its last result lives on in the bitmap.
     EXPECT_EQ(valuesOf(before), values);
     EXPECT_EQ(valuesOf(bitmap), referencePasses(values, 2));
-    EXPECT_TRUE(bitmap.isGrayWorkBitmap());
+    EXPECT_TRUE(isGrayWorkBitmap(bitmap));
     bitmap.ScanLine(5)[5] = 1;
     EXPECT_EQ(bitmap.constScanLine(5)[5], 1);
 }
@@ -240,7 +240,7 @@ TEST(SmoothingTest, KeptOutputsStayAsTheyWereWhileTheRunGoesOn) {
     for (std::size_t i = 0; i < kept.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(valuesOf(kept[i]), expected[i]);
-        EXPECT_TRUE(kept[i].isGrayWorkBitmap());
+        EXPECT_TRUE(isGrayWorkBitmap(kept[i]));
     }
     EXPECT_EQ(valuesOf(firstBitmap), first);
 }
@@ -268,7 +268,7 @@ TEST(SmoothingTest, FailedPassRunLeavesTheBitmapAsItWas) {
             resource_seam_testing::failNthAllocation(0);
             EXPECT_EQ(valuesOf(bitmap), finished ? referencePasses(values, 3) : values);
             EXPECT_EQ(bitmap.sharesContentWith(before), !finished);
-            EXPECT_TRUE(bitmap.isGrayWorkBitmap());
+            EXPECT_TRUE(isGrayWorkBitmap(bitmap));
         }
         EXPECT_EQ(resource_seam_testing::palettesCreated() - createdBefore,
                   resource_seam_testing::palettesReleased() - releasedBefore);

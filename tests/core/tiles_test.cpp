@@ -1,6 +1,7 @@
-#include "core/graphics/errors.h"
-#include "core/smoothing.h"
-#include "core/tiles.h"
+#include "errors.h"
+#include "gray_work_bitmap.h"
+#include "smoothing.h"
+#include "tiles.h"
 
 #include "gray_bitmaps.h"
 

@@ -1,9 +1,9 @@
 // The built program in an X server of its own (Xvfb), driven with xdotool the
 // way a user would, its window looked at through screenshots of the screen.
 
-#include "core/tiles.h"
 #include "picture_expectations.h"
 #include "processes.h"
+#include "tiles.h"
 #include "x11_session.h"
 
 #include <QImage>

@@ -3,9 +3,9 @@
 // back from the screen. The three pictures are found on the screen wherever
 // the tool tip opened, each pixel of the core's bitmaps as a 2 x 2 block.
 
-#include "core/tiles.h"
 #include "picture_expectations.h"
 #include "processes.h"
+#include "tiles.h"
 #include "x11_session.h"
 
 #include <QImage>

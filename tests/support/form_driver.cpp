@@ -1,8 +1,8 @@
 #include "form_driver.h"
 
+#include "application.h"
 #include "connection_warnings.h"
-#include "window/controls/application.h"
-#include "window/controls/qt_geometry.h"
+#include "qt_geometry.h"
 
 #include <QMessageBox>
 #include <QTest>

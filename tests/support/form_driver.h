@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window/unit1.h"
+#include "unit1.h"
 
 #include <QObject>
 #include <QStringList>

@@ -2,7 +2,7 @@
 
 #include "form_driver.h"
 
-#include "window/unit1.h"
+#include "unit1.h"
 
 #include <QObject>
 

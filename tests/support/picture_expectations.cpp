@@ -1,10 +1,12 @@
 #include "picture_expectations.h"
 
-#include "core/graphics/errors.h"
-#include "core/graphics/picture_block.h"
-#include "core/score.h"
-#include "core/smoothing.h"
-#include "core/tiles.h"
+#include "errors.h"
+#include "gray_bitmaps.h"
+#include "gray_work_bitmap.h"
+#include "picture_block.h"
+#include "score.h"
+#include "smoothing.h"
+#include "tiles.h"
 
 #include <QFile>
 #include <QPainter>
@@ -71,7 +73,7 @@ QImage paneFor(const QFont& font, int firstNumber) {
     QImage pane(picture.Width(), picture.Height(), QImage::Format_RGB32);
     for (int y = 0; y < pane.height(); ++y) {
         for (int x = 0; x < pane.width(); ++x) {
-            const TRgb colour = picture.pixelColor(x, y);
+            const TRgb colour = test::colorAt(picture, x, y);
             pane.setPixel(x, y, qRgb(colour.red, colour.green, colour.blue));
         }
     }

@@ -1,6 +1,6 @@
 #include "window_expectations.h"
 
-#include "window/controls/qt_geometry.h"
+#include "qt_geometry.h"
 
 #include <QPainter>
 #include <QScreen>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "picture_expectations.h"
-#include "window/unit1.h"
+#include "unit1.h"
 
 #include <QImage>
 #include <QList>

@@ -1,6 +1,7 @@
 #include "window_test_main.h"
 
 #include "connection_warnings.h"
+#include "program_language.h"
 
 namespace niteiru::drive {
 
@@ -11,6 +12,7 @@ std::unique_ptr<TApplication> startApplication(int& argc, char** argv) {
     abortOnConnectionWarnings();
     auto application = std::make_unique<TApplication>(argc, argv);
     application->Initialize();
+    installProgramCatalogue(*application);
     return application;
 }
 

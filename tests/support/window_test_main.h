@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window/controls/application.h"
+#include "application.h"
 
 #include <QTest>
 

@@ -8,8 +8,8 @@
 #include "window_expectations.h"
 #include "window_test_main.h"
 
-#include "window/controls/application.h"
-#include "window/unit1.h"
+#include "application.h"
+#include "unit1.h"
 
 #include <QAccessible>
 #include <QTest>

@@ -7,12 +7,13 @@
 #include "window_expectations.h"
 #include "window_test_main.h"
 
-#include "core/score.h"
-#include "core/tiles.h"
-#include "window/controls/application.h"
-#include "window/controls/picture_tool_tip.h"
-#include "window/controls/qt_geometry.h"
-#include "window/unit1.h"
+#include "application.h"
+#include "picture_tool_tip.h"
+#include "program_language.h"
+#include "qt_geometry.h"
+#include "score.h"
+#include "tiles.h"
+#include "unit1.h"
 
 #include <QAccessible>
 #include <QHelpEvent>
@@ -274,7 +275,7 @@ private slots:
     void theLanguageComesFromTheUsersLanguages() {
         QFETCH(QStringList, uiLanguages);
         QFETCH(QString, language);
-        QCOMPARE(TApplication::programLanguage(uiLanguages), language);
+        QCOMPARE(programLanguage(uiLanguages), language);
     }
 };
 

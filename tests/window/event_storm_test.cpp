@@ -3,7 +3,7 @@
 #include "window_expectations.h"
 #include "window_test_main.h"
 
-#include "window/unit1.h"
+#include "unit1.h"
 
 #include <QScrollBar>
 #include <QTest>

@@ -6,12 +6,13 @@
 
 #include "form_driver.h"
 #include "form_test_case.h"
+#include "gray_bitmaps.h"
 #include "window_expectations.h"
 #include "window_test_main.h"
 
-#include "core/graphics/resource_seam_testing.h"
-#include "window/controls/application.h"
-#include "window/unit1.h"
+#include "application.h"
+#include "resource_seam_testing.h"
+#include "unit1.h"
 
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -223,7 +224,7 @@ private slots:
             // states the selection goes through, never a pass half-done.
             QCOMPARE(form().ListBox1->ItemIndex(), FailingRow);
             const TBitmap& templ = *form().templateBitmap();
-            QVERIFY(templ.isGrayWorkBitmap());
+            QVERIFY(test::isGrayWorkBitmap(templ));
             QCOMPARE(templ.Width(), TileSize);
             QCOMPARE(templ.Height(), TileSize);
             QVERIFY2(std::any_of(finished.begin(), finished.end(),

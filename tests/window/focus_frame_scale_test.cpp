@@ -2,9 +2,9 @@
 #include "window_expectations.h"
 #include "window_test_main.h"
 
-#include "window/controls/application.h"
-#include "window/controls/qt_geometry.h"
-#include "window/unit1.h"
+#include "application.h"
+#include "qt_geometry.h"
+#include "unit1.h"
 
 #include <QTest>
 

@@ -3,10 +3,10 @@
 #include "window_expectations.h"
 #include "window_test_main.h"
 
-#include "core/graphics/resource_seam_testing.h"
-#include "window/controls/application.h"
-#include "window/controls/qt_geometry.h"
-#include "window/unit1.h"
+#include "application.h"
+#include "qt_geometry.h"
+#include "resource_seam_testing.h"
+#include "unit1.h"
 
 #include <QApplication>
 #include <QList>

@@ -4,8 +4,8 @@
 // taken under different display settings. With --inactive another window is
 // active, as when the window has never had the keyboard.
 
-#include "window/controls/application.h"
-#include "window/unit1.h"
+#include "application.h"
+#include "unit1.h"
 
 #include <QImage>
 #include <QStringList>

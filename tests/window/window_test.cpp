@@ -1,14 +1,15 @@
 #include "form_driver.h"
 #include "form_test_case.h"
+#include "gray_bitmaps.h"
 #include "window_expectations.h"
 #include "window_test_main.h"
 
-#include "core/graphics/errors.h"
-#include "core/graphics/resource_seam_testing.h"
-#include "core/score.h"
-#include "window/controls/application.h"
-#include "window/controls/qt_geometry.h"
-#include "window/unit1.h"
+#include "application.h"
+#include "errors.h"
+#include "qt_geometry.h"
+#include "resource_seam_testing.h"
+#include "score.h"
+#include "unit1.h"
 
 #include <QAccessible>
 #include <QScrollBar>
@@ -115,7 +116,7 @@ private slots:
         QVERIFY(form().CheckBox1->Checked());
         QVERIFY(form().CheckBox2->Checked());
         QCOMPARE(form().tileBitmap()->Width(), 40);
-        QVERIFY(form().tileBitmap()->isGrayWorkBitmap());
+        QVERIFY(test::isGrayWorkBitmap(*form().tileBitmap()));
         QCOMPARE(ex::checkWindowMatchesSettings(form()), QString());
     }
 
@@ -260,7 +261,7 @@ private slots:
             }
             QCOMPARE(pane.pixel(x, 479) == red(), x % 40 == 0);
         }
-        const TRgb picture = ex::sourcePicture().pixelColor(20, 5);
+        const TRgb picture = test::colorAt(ex::sourcePicture(), 20, 5);
         QCOMPARE(pane.pixel(20, 5), qRgb(picture.red, picture.green, picture.blue));
 
         // Each number stands in red inside its own tile, around the centre.

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "canvas.h"
+#include "owner_draw_state.h"
+
+#include <QAbstractScrollArea>
+#include <QElapsedTimer>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+
+namespace niteiru {
+
+// A virtual list with owner-drawn rows of one fixed height: it keeps a row
+// count, the selected row and the row at the top of the view, and asks its
+// OnDrawItem handler to draw every row it shows.
+class TListBox : public QAbstractScrollArea {
+    Q_OBJECT
+    Q_PROPERTY(int ItemHeight READ ItemHeight WRITE setItemHeight)
+
+public:
+    // Characters typed within this many milliseconds of each other form one
+    // search text.
+    static constexpr qint64 SearchPauseMs = 500;
+    // While the button is held with the pointer above or below the view, the
+    // list scrolls one row per this many milliseconds.
+    static constexpr int AutoScrollIntervalMs = 50;
+
+    explicit TListBox(QWidget* parent = nullptr);
+
+    [[nodiscard]] int Count() const { return m_count; }
+    void setCount(int count);
+
+    // The selected row, -1 when none. Setting it selects the row without OnClick.
+    [[nodiscard]] int ItemIndex() const { return m_itemIndex; }
+    void setItemIndex(int index);
+
+    [[nodiscard]] int ItemHeight() const { return m_itemHeight; }
+    void setItemHeight(int height);
+
+    // The row shown at the top of the view.
+    [[nodiscard]] int TopIndex() const;
+    void setTopIndex(int index);
+
+    // The rectangle of row `index` in the view's coordinates.
+    [[nodiscard]] TRect ItemRect(int index) const;
+    // The row under `position` (view coordinates), -1 for none.
+    [[nodiscard]] int ItemAtPos(QPoint position) const;
+
+    // The surface OnDrawItem draws on; attached only while a row is drawn.
+    [[nodiscard]] TCanvas& Canvas() { return m_canvas; }
+
+    // Repaints every row in view before returning.
+    void Repaint();
+
+    // What the rows say to assistive technology: a name and a longer
+    // description. The list stores nothing about its rows, so it asks for
+    // these when needed.
+    using ItemTextSource = std::function<QString(int index)>;
+    void setItemTextSource(ItemTextSource source) { m_itemText = std::move(source); }
+    void setItemDescriptionSource(ItemTextSource source) { m_itemDescription = std::move(source); }
+    [[nodiscard]] QString itemText(int index) const;
+    [[nodiscard]] QString itemDescription(int index) const;
+
+signals:
+    // The user changed the selected row (mouse, arrow keys or type-to-search).
+    void OnClick(QObject* Sender);
+    void OnDrawItem(QWidget* Control, int Index, niteiru::TRect Rect,
+                    niteiru::TOwnerDrawState State);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    [[nodiscard]] int fullyVisibleRows() const;
+    void drawRow(QPainter& painter, int index);
+    // Selects, scrolls into view, repaints and tells assistive technology,
+    // without OnClick.
+    void showSelection(int index);
+    void reportClick();
+    // A selection by the user: reported through OnClick when it changes the row.
+    void selectByUser(int index);
+    void typeSearchCharacter(const QString& text, bool backspace);
+    void ensureVisible(int index);
+    void updateScrollRange();
+    void announceSelection();
+    // The fully visible row at the top (direction < 0) or bottom of the view.
+    [[nodiscard]] int edgeRow(int direction) const;
+    // Follows a pointer dragged with the button held to `position` (view
+    // coordinates): the row under it, or the row at the edge it went past,
+    // with the autoscroll running while it stays past that edge.
+    void dragTo(QPoint position);
+    void autoScrollStep();
+    void stopAutoScroll();
+
+    int m_count = 0;
+    int m_itemIndex = -1;
+    int m_itemHeight = 16;
+    TCanvas m_canvas;
+    QString m_searchText;
+    QElapsedTimer m_sinceLastSearchKey;
+    ItemTextSource m_itemText;
+    ItemTextSource m_itemDescription;
+    QTimer m_autoScrollTimer;
+    // -1 while scrolling up, +1 while scrolling down.
+    int m_autoScrollDirection = 0;
+};
+
+} // namespace niteiru

@@ -1,0 +1,256 @@
+#include "list_box_accessibility.h"
+
+#include "application.h"
+#include "list_box.h"
+#include "qt_geometry.h"
+
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QPointer>
+
+#include <map>
+#include <utility>
+
+namespace niteiru {
+
+namespace {
+
+// The name by which assistive technology last knew each row: the name it was
+// given, or the row's text when the row was last in view while it listened.
+using KnownNames = std::map<int, QString>;
+
+class ListRowAccessible : public QAccessibleInterface {
+public:
+    // `knownNames` belongs to the list's interface, which outlives its rows.
+    ListRowAccessible(TListBox* list, int row, KnownNames& knownNames)
+        : m_list(list), m_row(row), m_knownNames(&knownNames) {}
+
+    bool isValid() const override { return m_list != nullptr && m_row < m_list->Count(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override {
+        return m_list != nullptr ? m_list->window()->windowHandle() : nullptr;
+    }
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(m_list);
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+
+    QString text(QAccessible::Text type) const override {
+        if (!isValid()) {
+            return {};
+        }
+        switch (type) {
+        case QAccessible::Name: {
+            QString name = m_list->itemText(m_row);
+            (*m_knownNames)[m_row] = name;
+            return name;
+        }
+        case QAccessible::Description:
+            return m_list->itemDescription(m_row);
+        default:
+            return {};
+        }
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+
+    QRect rect() const override {
+        if (!isValid()) {
+            return {};
+        }
+        const QRect local = toQRect(m_list->ItemRect(m_row));
+        return QRect(m_list->viewport()->mapToGlobal(local.topLeft()), local.size());
+    }
+
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        if (!isValid()) {
+            state.invalid = true;
+            return state;
+        }
+        state.selectable = true;
+        state.focusable = true;
+        state.selected = m_row == m_list->ItemIndex();
+        state.focused = state.selected && m_list->hasFocus();
+        const QRect shown = toQRect(m_list->ItemRect(m_row));
+        state.invisible = !shown.intersects(m_list->viewport()->rect());
+        state.offscreen = state.invisible;
+        return state;
+    }
+
+private:
+    QPointer<TListBox> m_list;
+    int m_row;
+    KnownNames* m_knownNames;
+};
+
+class ListBoxAccessible : public QAccessibleWidget {
+public:
+    explicit ListBoxAccessible(TListBox* list) : QAccessibleWidget(list, QAccessible::List) {}
+
+    ~ListBoxAccessible() override {
+        for (const auto& [row, id] : m_rowIds) {
+            QAccessible::deleteAccessibleInterface(id);
+        }
+    }
+
+    int childCount() const override { return list()->Count(); }
+
+    QAccessibleInterface* child(int index) const override {
+        if (index < 0 || index >= list()->Count()) {
+            return nullptr;
+        }
+        const auto found = m_rowIds.find(index);
+        if (found != m_rowIds.end()) {
+            return QAccessible::accessibleInterface(found->second);
+        }
+        // The registry owns the row interfaces; this list keeps their ids.
+        auto* row = new ListRowAccessible(list(), index, m_knownNames);
+        m_rowIds.emplace(index, QAccessible::registerAccessibleInterface(row));
+        return row;
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        for (const auto& [row, id] : m_rowIds) {
+            if (QAccessible::accessibleInterface(id) == child) {
+                return row;
+            }
+        }
+        return -1;
+    }
+
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const QPoint local = list()->viewport()->mapFromGlobal(QPoint(x, y));
+        const int row = list()->ItemAtPos(local);
+        return row >= 0 ? child(row) : nullptr;
+    }
+
+    QAccessibleInterface* focusChild() const override {
+        return list()->hasFocus() && list()->ItemIndex() >= 0 ? child(list()->ItemIndex())
+                                                              : nullptr;
+    }
+
+    void queueCurrentRowAnnouncement(CurrentRowChange change) {
+        m_selectionToAnnounce = m_selectionToAnnounce || change == CurrentRowChange::Selected;
+        if (m_announcementQueued) {
+            return;
+        }
+        m_announcementQueued = true;
+        // The list is the context: the call is dropped if the list, and with
+        // it this interface, goes first.
+        QMetaObject::invokeMethod(
+            list(),
+            [view = list()] {
+                auto* self =
+                    dynamic_cast<ListBoxAccessible*>(QAccessible::queryAccessibleInterface(view));
+                if (self != nullptr) {
+                    self->announceCurrentRow();
+                }
+            },
+            Qt::QueuedConnection);
+    }
+
+    void announceChangedRowNames() {
+        TListBox& view = *list();
+        const int viewHeight = view.viewport()->height();
+        for (int row = view.TopIndex(); row < view.Count() && view.ItemRect(row).Top < viewHeight;
+             ++row) {
+            QString name = view.itemText(row);
+            const auto [known, isNew] = m_knownNames.try_emplace(row, name);
+            if (isNew || known->second == name) {
+                continue;
+            }
+            known->second = std::move(name);
+            QAccessibleEvent changed(&view, QAccessible::NameChanged);
+            changed.setChild(row);
+            QAccessible::updateAccessibility(&changed);
+        }
+    }
+
+private:
+    TListBox* list() const { return static_cast<TListBox*>(widget()); }
+
+    void announceCurrentRow() {
+        m_announcementQueued = false;
+        const bool selected = std::exchange(m_selectionToAnnounce, false);
+        const int row = list()->ItemIndex();
+        if (!QAccessible::isActive() || row < 0) {
+            return;
+        }
+        if (selected) {
+            QAccessibleEvent selection(list(), QAccessible::Selection);
+            selection.setChild(row);
+            QAccessible::updateAccessibility(&selection);
+        }
+        if (list()->hasFocus()) {
+            QAccessibleEvent focus(list(), QAccessible::Focus);
+            focus.setChild(row);
+            QAccessible::updateAccessibility(&focus);
+        }
+    }
+
+    mutable std::map<int, QAccessible::Id> m_rowIds;
+    // Filled by the rows as they are read, hence mutable.
+    mutable KnownNames m_knownNames;
+    bool m_announcementQueued = false;
+    bool m_selectionToAnnounce = false;
+};
+
+ListBoxAccessible* accessibleOf(TListBox& list) {
+    if (!QAccessible::isActive()) {
+        return nullptr;
+    }
+    return dynamic_cast<ListBoxAccessible*>(QAccessible::queryAccessibleInterface(&list));
+}
+
+QAccessibleInterface* listBoxFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("niteiru::TListBox") && object != nullptr &&
+        object->isWidgetType()) {
+        return new ListBoxAccessible(static_cast<TListBox*>(object)); // owned by the registry
+    }
+    return nullptr;
+}
+
+// Rows drawn before assistive technology listened were never checked for
+// changes; those in view are taken as known from the moment it starts.
+class ListeningStart : public QAccessible::ActivationObserver {
+public:
+    void accessibilityActiveChanged(bool active) override {
+        if (!active) {
+            return;
+        }
+        const QWidgetList widgets = QApplication::allWidgets();
+        for (QWidget* widget : widgets) {
+            if (auto* list = qobject_cast<TListBox*>(widget)) {
+                announceChangedRowNames(*list);
+            }
+        }
+    }
+};
+
+} // namespace
+
+void installListBoxAccessibility() {
+    static ListeningStart listeningStart;
+    QAccessible::installFactory(listBoxFactory);
+    QAccessible::installActivationObserver(&listeningStart);
+}
+
+void announceCurrentRow(TListBox& list, CurrentRowChange change) {
+    if (ListBoxAccessible* accessible = accessibleOf(list)) {
+        accessible->queueCurrentRowAnnouncement(change);
+    }
+}
+
+void announceChangedRowNames(TListBox& list) {
+    if (ListBoxAccessible* accessible = accessibleOf(list)) {
+        TApplication::invokeHandler([accessible] { accessible->announceChangedRowNames(); });
+    }
+}
+
+} // namespace niteiru
