@@ -50,10 +50,11 @@ QSize sizeAroundControls(const QWidget& form) {
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent) {
-    // Reading the layout creates the controls, sets their properties and binds
-    // the handlers; no handler runs before it is complete.
+TForm1::TForm1(QWidget* parent) : TForm(parent) {
+    // Reading the layout creates the controls and sets their properties; the
+    // handlers are bound once it is complete, so that none runs before.
     setupUi(this);
+    bindEvents(*this, handlers());
     setFontsInPixels(*this, LayoutPixelsPerInch);
     // The window sizes itself to its controls, and no user or window manager
     // can make it larger or smaller: the layout is in pixels.
@@ -66,11 +67,23 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     ListBox1->setItemDescriptionSource([this](int index) { return rowFacts(index); });
     FDifferenceToolTip = std::make_unique<DifferenceToolTip>(
         *ListBox1, [this](int index) { return differenceView(index); }, *this);
-    TApplication::invokeHandler([this] { emit OnCreate(this); });
+    DoCreate();
 }
 
 TForm1::~TForm1() {
-    TApplication::invokeHandler([this] { emit OnDestroy(this); });
+    DoDestroy();
+}
+
+THandlerTable TForm1::handlers() {
+    THandlerTable table;
+    table.add(QStringLiteral("FormCreate"), this, &TForm1::FormCreate);
+    table.add(QStringLiteral("FormDestroy"), this, &TForm1::FormDestroy);
+    table.add(QStringLiteral("PaintBox1Paint"), this, &TForm1::PaintBox1Paint);
+    table.add(QStringLiteral("ListBox1DrawItem"), this, &TForm1::ListBox1DrawItem);
+    table.add(QStringLiteral("ListBox1Click"), this, &TForm1::ListBox1Click);
+    table.add(QStringLiteral("Edit1Change"), this, &TForm1::Edit1Change);
+    table.add(QStringLiteral("CheckBox1Click"), this, &TForm1::CheckBox1Click);
+    return table;
 }
 
 const TBitmap& TForm1::sourcePicture() const {

@@ -6,8 +6,10 @@
 #include "tiles.h"
 #include "ui_Form1.h"
 
+#include "event_binding.h"
+#include "form.h"
+
 #include <QString>
-#include <QWidget>
 
 #include <memory>
 #include <optional>
@@ -19,7 +21,7 @@ class DifferenceToolTip;
 // The window: the source picture with its grid on the left, the list of tiles
 // with their scores in the middle, the template and the settings on the right.
 // Its controls are the members that the stored layout names.
-class TForm1 : public QWidget, public Ui::Form1 {
+class TForm1 : public TForm, public Ui::Form1 {
     Q_OBJECT
 
 public:
@@ -43,7 +45,7 @@ public:
     // outside the list.
     [[nodiscard]] std::optional<DifferenceView> differenceView(int index) const;
 
-public slots:
+    // The handlers, bound by the names that the layout gives them.
     void FormCreate(QObject* Sender);
     void FormDestroy(QObject* Sender);
     void PaintBox1Paint(QObject* Sender);
@@ -53,14 +55,11 @@ public slots:
     void Edit1Change(QObject* Sender);
     void CheckBox1Click(QObject* Sender);
 
-signals:
-    void OnCreate(QObject* Sender);
-    void OnDestroy(QObject* Sender);
-
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    [[nodiscard]] THandlerTable handlers();
     [[nodiscard]] const TBitmap& sourcePicture() const;
     void readDecimalSeparator();
     void nameControlsForAssistiveTechnology();

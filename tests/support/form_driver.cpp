@@ -1,7 +1,6 @@
 #include "form_driver.h"
 
 #include "application.h"
-#include "connection_warnings.h"
 #include "qt_geometry.h"
 
 #include <QMessageBox>
@@ -10,7 +9,6 @@
 namespace niteiru::drive {
 
 std::unique_ptr<TForm1> openActiveForm() {
-    failTestOnConnectionWarnings();
     auto form = std::make_unique<TForm1>();
     form->show();
     form->activateWindow();
@@ -39,8 +37,6 @@ void setPassesWithArrows(TForm1& form, int passes) {
 }
 
 ErrorBoxCloser::ErrorBoxCloser() {
-    connect(Application(), &TApplication::errorBoxShown, this,
-            [this](const QString& text) { m_announced.append(text); });
     connect(&m_timer, &QTimer::timeout, this, [this] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             m_shown.append(box->text());
@@ -53,7 +49,6 @@ ErrorBoxCloser::ErrorBoxCloser() {
 }
 
 void ErrorBoxCloser::clear() {
-    m_announced.clear();
     m_shown.clear();
     m_critical = true;
 }

@@ -7,13 +7,13 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <functional>
 #include <memory>
 
 namespace niteiru::drive {
 
 // A new window, shown and active, as the tests start from; null when it never
-// became active. Opened in a test function, from then to the function's end a
-// warning about a connection that cannot be made fails it.
+// became active.
 [[nodiscard]] std::unique_ptr<TForm1> openActiveForm();
 
 // A click of the left button in the middle of list row `index` where it lies
@@ -26,6 +26,19 @@ void clickRow(TForm1& form, int index);
 // Clicks the up-down's arrows until the pass count is `passes`.
 void setPassesWithArrows(TForm1& form, int passes);
 
+// Calls `after` each time the handler bound to `event` returns normally, with
+// the handler's arguments; the handler keeps running first. What `after`
+// captures must live as long as the control: a shared counter, say.
+template <typename... Arguments, typename After>
+void followEvent(std::function<void(Arguments...)>& event, After after) {
+    event = [bound = event, after = std::move(after)](Arguments... arguments) {
+        if (bound) {
+            bound(arguments...);
+        }
+        after(arguments...);
+    };
+}
+
 // Closes every error box soon after it opens, and keeps what each one said.
 // Made before the boxes it is to close and kept to the end of the test run, so
 // that no box a failed check left behind can hold up the tests after it.
@@ -35,16 +48,13 @@ public:
 
     void clear();
 
-    // The texts announced by TApplication::errorBoxShown, and those the boxes
-    // showed, in order.
-    [[nodiscard]] const QStringList& announced() const { return m_announced; }
+    // The texts that the boxes showed, in order.
     [[nodiscard]] const QStringList& shown() const { return m_shown; }
     // Whether every box closed so far was a critical one with the
     // application's title.
     [[nodiscard]] bool critical() const { return m_critical; }
 
 private:
-    QStringList m_announced;
     QStringList m_shown;
     bool m_critical = true;
     QTimer m_timer;

@@ -1,6 +1,5 @@
 #include "window_test_main.h"
 
-#include "connection_warnings.h"
 #include "program_language.h"
 
 namespace niteiru::drive {
@@ -9,7 +8,6 @@ std::unique_ptr<TApplication> startApplication(int& argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    abortOnConnectionWarnings();
     auto application = std::make_unique<TApplication>(argc, argv);
     application->Initialize();
     installProgramCatalogue(*application);

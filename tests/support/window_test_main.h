@@ -10,8 +10,7 @@ namespace niteiru::drive {
 
 // The application as the window tests and benchmarks run it: on Qt's offscreen
 // platform unless QT_QPA_PLATFORM names another, initialised as the program
-// initialises it, and ending at any warning about a connection that cannot be
-// made outside a test run.
+// initialises it, with the catalogue of the user's language.
 [[nodiscard]] std::unique_ptr<TApplication> startApplication(int& argc, char** argv);
 
 } // namespace niteiru::drive

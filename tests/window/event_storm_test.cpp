@@ -99,8 +99,10 @@ private:
                 .arg(form().Edit1->text())
                 .arg(settings.passes);
         }
-        if (!boxes().announced().isEmpty()) {
-            return QStringLiteral("an error box says ") + boxes().announced().join(QChar(' '));
+        // A box opens once the event that failed is done.
+        QCoreApplication::processEvents();
+        if (!boxes().shown().isEmpty()) {
+            return QStringLiteral("an error box says ") + boxes().shown().join(QChar(' '));
         }
         QString difference = ex::checkWindowMatchesSettings(form());
         if (!difference.isEmpty()) {

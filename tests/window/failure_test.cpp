@@ -11,11 +11,11 @@
 #include "window_test_main.h"
 
 #include "application.h"
+#include "form.h"
 #include "resource_seam_testing.h"
 #include "unit1.h"
 
 #include <QScrollBar>
-#include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <stdexcept>
 #include <vector>
 
 using namespace niteiru;
@@ -49,15 +50,41 @@ long allocationsOf(const std::function<void()>& action) {
     return resource_seam_testing::allocationCount() - before;
 }
 
-// The rows whose drawing the list reported. The report comes after the
-// window's own handler, so a drawing that failed is not among them.
-QList<int> drawnRows(const QSignalSpy& draws) {
-    QList<int> rows;
-    for (const QList<QVariant>& arguments : draws) {
-        rows.append(arguments.at(1).toInt());
-    }
+// The rows whose drawing finished from now on, in order: a drawing that
+// failed is not among them.
+std::shared_ptr<QList<int>> followDrawnRows(TListBox& list) {
+    auto rows = std::make_shared<QList<int>>();
+    drive::followEvent(list.OnDrawItem, [rows](QWidget*, int index, TRect, TOwnerDrawState) {
+        rows->append(index);
+    });
     return rows;
 }
+
+// Makes the handler bound to `event` fail the next time it is called, before
+// it does anything, and run as bound from then on.
+template <typename... Arguments> void failOnce(std::function<void(Arguments...)>& event) {
+    event = [bound = event, failed = std::make_shared<bool>(false)](Arguments... arguments) {
+        if (!*failed) {
+            *failed = true;
+            throw std::runtime_error("The handler failed");
+        }
+        if (bound) {
+            bound(arguments...);
+        }
+    };
+}
+
+// A form of the platform's kind whose own events fail.
+class FailingForm : public TForm {
+public:
+    FailingForm() {
+        OnDestroy = [](QObject*) {};
+        failOnce(OnCreate);
+        failOnce(OnDestroy);
+        DoCreate();
+    }
+    ~FailingForm() override { DoDestroy(); }
+};
 
 } // namespace
 
@@ -87,9 +114,8 @@ private:
 
     // The one error box the failure opened says so; then the window has the
     // focus back, so that the list shows its rows in an active window's colours.
-    void verifyOneErrorBox() {
-        QTRY_COMPARE(boxes().shown(), QStringList{OutOfResources});
-        QCOMPARE(boxes().announced(), QStringList{OutOfResources});
+    void verifyOneErrorBox(const QString& text = OutOfResources) {
+        QTRY_COMPARE(boxes().shown(), QStringList{text});
         QVERIFY(boxes().critical());
         QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
         form().activateWindow();
@@ -168,6 +194,83 @@ private slots:
         closeForm();
     }
 
+    void aHandlerOfAnyKindThatThrowsReachesTheErrorBox_data() {
+        QTest::addColumn<QString>("event");
+        QTest::newRow("the list's OnClick") << "ListBox1.OnClick";
+        QTest::newRow("a box's OnClick") << "CheckBox2.OnClick";
+        QTest::newRow("the edit's OnChange") << "Edit1.OnChange";
+        QTest::newRow("the list's OnDrawItem") << "ListBox1.OnDrawItem";
+        QTest::newRow("the paint box's OnPaint") << "PaintBox1.OnPaint";
+        QTest::newRow("a form's OnCreate") << "OnCreate";
+        QTest::newRow("a form's OnDestroy") << "OnDestroy";
+    }
+
+    // The exception ends the handler, nothing of Qt's lies between it and the
+    // application's handler, one box says what went wrong, and the window goes
+    // on from the state that the failure left.
+    void aHandlerOfAnyKindThatThrowsReachesTheErrorBox() {
+        QFETCH(QString, event);
+        const QString failed = QStringLiteral("The handler failed.");
+        QVERIFY(openForm());
+        const ex::Settings before = ex::settingsOf(form());
+        const QImage templateBefore = ex::grabWidget(*form().Image2);
+        TListBox& list = *form().ListBox1;
+
+        if (event == "ListBox1.OnClick") {
+            failOnce(list.OnClick);
+            clickRow(4);
+            verifyOneErrorBox(failed);
+            // The list selected the row; the template stayed what it was.
+            QCOMPARE(list.ItemIndex(), 4);
+            QCOMPARE(ex::firstDifference(ex::grabWidget(*form().Image2), templateBefore),
+                     QString());
+            clickRow(6);
+        } else if (event == "CheckBox2.OnClick") {
+            failOnce(form().CheckBox2->OnClick);
+            QTest::mouseClick(form().CheckBox2, Qt::LeftButton);
+            verifyOneErrorBox(failed);
+            QVERIFY(!form().CheckBox2->Checked());
+            QCOMPARE(ex::firstDifference(ex::grabWidget(*form().Image2), templateBefore),
+                     QString());
+            QTest::mouseClick(form().CheckBox2, Qt::LeftButton);
+        } else if (event == "Edit1.OnChange") {
+            failOnce(form().Edit1->OnChange);
+            drive::arrow(form(), "up")->click();
+            verifyOneErrorBox(failed);
+            QCOMPARE(form().Edit1->text(), QString::number(before.passes + 1));
+            QCOMPARE(ex::firstDifference(ex::grabWidget(*form().Image2), templateBefore),
+                     QString());
+            drive::arrow(form(), "up")->click();
+        } else if (event == "ListBox1.OnDrawItem") {
+            failOnce(list.OnDrawItem);
+            list.Repaint();
+            verifyOneErrorBox(failed);
+            // The row whose drawing failed before it began keeps what it
+            // showed; the others are drawn anew.
+            QCOMPARE(ex::checkRowsOnScreen(form()), QString());
+            list.Repaint();
+            QCOMPARE(ex::checkRowsOnScreen(form()), QString());
+        } else if (event == "PaintBox1.OnPaint") {
+            failOnce(form().PaintBox1->OnPaint);
+            form().PaintBox1->repaint();
+            verifyOneErrorBox(failed);
+            QCOMPARE(ex::firstDifference(ex::grabWidget(*form().PaintBox1),
+                                         ex::paneFor(form().PaintBox1->font())),
+                     QString());
+        } else {
+            auto other = std::make_unique<FailingForm>();
+            if (event == "OnCreate") {
+                verifyOneErrorBox(failed);
+                other->show();
+                QVERIFY(other->isVisible());
+                boxes().clear();
+            }
+            other.reset();
+            verifyOneErrorBox(failed);
+        }
+        verifyWindowMatchesSettings();
+    }
+
     void aSelectionFailingAnywhereLeavesACompleteTemplateShown_data() {
         QTest::addColumn<int>("passes");
         QTest::addColumn<bool>("smoothTiles");
@@ -213,9 +316,10 @@ private slots:
         const long expectationPalettes = alivePalettes() - alive;
         const long count = allocationsOf([&] { clickRow(FailingRow); });
         clickRow(PreviousRow);
+        const auto drawn = followDrawnRows(*form().ListBox1);
         sweep(count, [&](long n) {
             const QImage before = ex::listViewOnScreen(form());
-            QSignalSpy draws(form().ListBox1, &TListBox::OnDrawItem);
+            drawn->clear();
             resource_seam_testing::failNthAllocation(n);
             clickRow(FailingRow);
             resource_seam_testing::failNthAllocation(0);
@@ -238,8 +342,8 @@ private slots:
                      "Image2 shows neither the previous template nor the new one");
             QVERIFY(samePixels(form().Image2->Picture().Bitmap(), showsNew ? wanted : previous));
             QVERIFY(!showsNew || samePixels(templ, wanted));
-            verifyRowsAfterFailure(before, drawnRows(draws));
-            QVERIFY(showsNew || draws.isEmpty());
+            verifyRowsAfterFailure(before, *drawn);
+            QVERIFY(showsNew || drawn->isEmpty());
 
             verifyOneErrorBox();
             // Drawn again after the box, Image2 still shows what it showed.
@@ -303,18 +407,18 @@ private slots:
         if (count == 0) {
             QSKIP("drawing the list allocates nothing here: nothing to fail");
         }
+        const auto drawn = followDrawnRows(list);
         sweep(count, [&](long n) {
-            QSignalSpy draws(&list, &TListBox::OnDrawItem);
+            drawn->clear();
             resource_seam_testing::failNthAllocation(n);
             list.Repaint();
             resource_seam_testing::failNthAllocation(0);
 
             // Every row in view but the failing one was drawn whole; the
             // failing one shows its background alone.
-            const QList<int> drawn = drawnRows(draws);
             QList<int> notDrawn;
             for (const int index : ex::rowsInView(form())) {
-                if (!drawn.contains(index)) {
+                if (!drawn->contains(index)) {
                     notDrawn.append(index);
                 }
             }
@@ -412,10 +516,9 @@ private slots:
         if (withFailures) {
             QTRY_VERIFY(!boxes().shown().isEmpty());
             QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
-            QCOMPARE(boxes().shown().size(), boxes().announced().size());
             std::printf("%lld error boxes\n", static_cast<long long>(boxes().shown().size()));
         } else {
-            QVERIFY(boxes().announced().isEmpty());
+            QVERIFY(boxes().shown().isEmpty());
         }
         form().activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form()));

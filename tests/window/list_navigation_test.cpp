@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QList>
-#include <QSignalSpy>
 #include <QTest>
 
 using namespace niteiru;
@@ -32,7 +31,7 @@ class ListNavigationTest : public drive::FormTestCase {
     Q_OBJECT
 
 private:
-    QList<Report> m_reports;
+    std::shared_ptr<QList<Report>> m_reports;
 
     TListBox& list() { return *form().ListBox1; }
     QWidget& view() { return *list().viewport(); }
@@ -48,9 +47,9 @@ private slots:
     void init() {
         boxes().clear();
         QVERIFY(openForm());
-        m_reports.clear();
-        connect(&list(), &TListBox::OnClick, this, [this] {
-            m_reports.append({list().ItemIndex(), list().TopIndex()});
+        m_reports = std::make_shared<QList<Report>>();
+        drive::followEvent(list().OnClick, [reports = m_reports, &list = list()](QObject*) {
+            reports->append({list.ItemIndex(), list.TopIndex()});
         });
     }
 
@@ -105,7 +104,7 @@ private slots:
         QTest::keyClick(&list(), static_cast<Qt::Key>(key));
         QCOMPARE(list().ItemIndex(), expected);
         // OnClick comes exactly when the selection moved.
-        QCOMPARE(m_reports.size(), expected == start ? 0 : 1);
+        QCOMPARE(m_reports->size(), expected == start ? 0 : 1);
         QVERIFY(list().TopIndex() <= expected && expected <= bottomRow());
         // The template and every row in view follow the selection.
         QCOMPARE(ex::checkWindowMatchesSettings(form()), QString());
@@ -125,7 +124,7 @@ private slots:
         QTest::mouseRelease(&view(), Qt::LeftButton, {}, rowCentre(5));
 
         QList<int> selections;
-        for (const Report& report : m_reports) {
+        for (const Report& report : *m_reports) {
             selections.append(report.selected);
         }
         QCOMPARE(selections, QList<int>({1, 6, 3, 8, 5}));
@@ -162,10 +161,10 @@ private slots:
         QCOMPARE(list().TopIndex(), lastTop);
         QTest::mouseRelease(&view(), Qt::LeftButton, {}, pastEdge(direction));
 
-        QVERIFY(m_reports.size() >= 3);
-        QCOMPARE(m_reports.front().selected, pressed);
-        for (qsizetype i = 1; i < m_reports.size(); ++i) {
-            const Report& report = m_reports[i];
+        QVERIFY(m_reports->size() >= 3);
+        QCOMPARE(m_reports->front().selected, pressed);
+        for (qsizetype i = 1; i < m_reports->size(); ++i) {
+            const Report& report = (*m_reports)[i];
             const int edge = direction < 0 ? report.top : report.top + 9;
             QVERIFY2(report.selected == edge,
                      qPrintable(QStringLiteral("report %1: row %2 with row %3 at the top")
@@ -173,10 +172,10 @@ private slots:
                                     .arg(report.selected)
                                     .arg(report.top)));
             if (i >= 2) {
-                QCOMPARE(report.selected, m_reports[i - 1].selected + direction);
+                QCOMPARE(report.selected, (*m_reports)[i - 1].selected + direction);
             }
         }
-        QCOMPARE(m_reports.back().selected, lastRow);
+        QCOMPARE(m_reports->back().selected, lastRow);
         QCOMPARE(ex::checkWindowMatchesSettings(form()), QString());
     }
 

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QMessageBox>
+#include <QMetaEnum>
 #include <QTimer>
 #include <QWidget>
 
@@ -96,7 +97,6 @@ void TApplication::showErrorBox(const QString& text) {
 
 void TApplication::showErrorBoxNow(const QString& text) {
     m_pendingOrShownText = text;
-    emit errorBoxShown(text);
     QMessageBox box(QMessageBox::Critical, Title(), text, QMessageBox::Ok, activeWindow());
     box.setObjectName(QStringLiteral("errorBox"));
     box.exec();
@@ -107,6 +107,12 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
+        // It has passed through Qt's dispatch, which does not expect it.
+        qCritical("An exception escaped the handling of a %s event for %s: %s",
+                  event != nullptr ? QMetaEnum::fromType<QEvent::Type>().valueToKey(event->type())
+                                   : "null",
+                  receiver != nullptr ? receiver->metaObject()->className() : "nothing",
+                  qPrintable(currentExceptionText()));
         HandleException();
         return false;
     }

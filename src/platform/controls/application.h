@@ -62,11 +62,10 @@ public:
     // character sorts after ".".
     [[nodiscard]] static QString errorBoxText(const QString& message);
 
+    // The last resort: every handler runs inside invokeHandler, so nothing
+    // should reach here. What does is logged as a fault of the program and
+    // shown like any other error.
     bool notify(QObject* receiver, QEvent* event) override;
-
-signals:
-    // Emitted when an error box is about to open, with its text.
-    void errorBoxShown(const QString& text);
 
 private:
     // The error box text for the exception in flight.

@@ -1,12 +1,13 @@
 #include "check_box.h"
 
-#include "application.h"
-
 namespace niteiru {
 
 TCheckBox::TCheckBox(QWidget* parent) : QCheckBox(parent) {
-    connect(this, &QCheckBox::clicked, this,
-            [this] { TApplication::invokeHandler([this] { emit OnClick(this); }); });
+    connect(this, &QCheckBox::clicked, this, [this] { raiseEvent(OnClick, this); });
+}
+
+std::vector<TEventSlot> TCheckBox::events() {
+    return {{"OnClick", &OnClick}};
 }
 
 } // namespace niteiru

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "event_binding.h"
+#include "events.h"
+
 #include <QCheckBox>
 
 namespace niteiru {
 
 // A check box whose OnClick comes after its tick has changed.
-class TCheckBox : public QCheckBox {
+class TCheckBox : public QCheckBox, public TEventSource {
     Q_OBJECT
 
 public:
@@ -13,8 +16,9 @@ public:
 
     [[nodiscard]] bool Checked() const { return isChecked(); }
 
-signals:
-    void OnClick(QObject* Sender);
+    TNotifyEvent OnClick;
+
+    [[nodiscard]] std::vector<TEventSlot> events() override;
 };
 
 } // namespace niteiru

@@ -1,6 +1,5 @@
 #include "edit.h"
 
-#include "application.h"
 #include "edit_accessibility.h"
 #include "up_down.h"
 
@@ -14,8 +13,11 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
         return true;
     }();
     Q_UNUSED(accessibilityInstalled);
-    connect(this, &QLineEdit::textChanged, this,
-            [this] { TApplication::invokeHandler([this] { emit OnChange(this); }); });
+    connect(this, &QLineEdit::textChanged, this, [this] { raiseEvent(OnChange, this); });
+}
+
+std::vector<TEventSlot> TEdit::events() {
+    return {{"OnChange", &OnChange}};
 }
 
 TUpDown* TEdit::associatedUpDown() const {

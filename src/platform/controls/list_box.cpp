@@ -33,6 +33,10 @@ TListBox::TListBox(QWidget* parent) : QAbstractScrollArea(parent) {
     connect(&m_autoScrollTimer, &QTimer::timeout, this, &TListBox::autoScrollStep);
 }
 
+std::vector<TEventSlot> TListBox::events() {
+    return {{"OnClick", &OnClick}, {"OnDrawItem", &OnDrawItem}};
+}
+
 void TListBox::setCount(int count) {
     m_count = std::max(0, count);
     if (m_itemIndex >= m_count) {
@@ -81,12 +85,20 @@ void TListBox::Repaint() {
 }
 
 QString TListBox::itemText(int index) const {
-    return m_itemText && index >= 0 && index < m_count ? m_itemText(index) : QString();
+    return askForItemText(m_itemText, index);
 }
 
 QString TListBox::itemDescription(int index) const {
-    return m_itemDescription && index >= 0 && index < m_count ? m_itemDescription(index)
-                                                              : QString();
+    return askForItemText(m_itemDescription, index);
+}
+
+QString TListBox::askForItemText(const ItemTextSource& source, int index) const {
+    QString text;
+    if (source && index >= 0 && index < m_count) {
+        // Assistive technology asks from inside Qt: a failure ends here.
+        TApplication::invokeHandler([&] { text = source(index); });
+    }
+    return text;
 }
 
 void TListBox::announceSelection() {
@@ -151,7 +163,7 @@ void TListBox::drawRow(QPainter& painter, int index) {
     }
     {
         const CanvasBinding binding(m_canvas, painter);
-        TApplication::invokeHandler([&] { emit OnDrawItem(this, index, rect, state); });
+        raiseEvent(OnDrawItem, this, index, rect, state);
         if (focused) {
             m_canvas.DrawFocusRect(rect);
         }
@@ -175,7 +187,7 @@ void TListBox::showSelection(int index) {
 }
 
 void TListBox::reportClick() {
-    TApplication::invokeHandler([this] { emit OnClick(this); });
+    raiseEvent(OnClick, this);
 }
 
 void TListBox::mousePressEvent(QMouseEvent* event) {

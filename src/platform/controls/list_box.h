@@ -1,6 +1,8 @@
 #pragma once
 
 #include "canvas.h"
+#include "event_binding.h"
+#include "events.h"
 #include "owner_draw_state.h"
 
 #include <QAbstractScrollArea>
@@ -15,7 +17,7 @@ namespace niteiru {
 // A virtual list with owner-drawn rows of one fixed height: it keeps a row
 // count, the selected row and the row at the top of the view, and asks its
 // OnDrawItem handler to draw every row it shows.
-class TListBox : public QAbstractScrollArea {
+class TListBox : public QAbstractScrollArea, public TEventSource {
     Q_OBJECT
     Q_PROPERTY(int ItemHeight READ ItemHeight WRITE setItemHeight)
 
@@ -28,6 +30,13 @@ public:
     static constexpr int AutoScrollIntervalMs = 50;
 
     explicit TListBox(QWidget* parent = nullptr);
+
+    // The user changed the selected row (mouse, arrow keys or type-to-search).
+    TNotifyEvent OnClick;
+    // Draws row Index into Rect on Canvas().
+    TDrawItemEvent OnDrawItem;
+
+    [[nodiscard]] std::vector<TEventSlot> events() override;
 
     [[nodiscard]] int Count() const { return m_count; }
     void setCount(int count);
@@ -60,14 +69,10 @@ public:
     using ItemTextSource = std::function<QString(int index)>;
     void setItemTextSource(ItemTextSource source) { m_itemText = std::move(source); }
     void setItemDescriptionSource(ItemTextSource source) { m_itemDescription = std::move(source); }
+    // Empty for a row outside the list, or when the source fails (its error
+    // box opens).
     [[nodiscard]] QString itemText(int index) const;
     [[nodiscard]] QString itemDescription(int index) const;
-
-signals:
-    // The user changed the selected row (mouse, arrow keys or type-to-search).
-    void OnClick(QObject* Sender);
-    void OnDrawItem(QWidget* Control, int Index, niteiru::TRect Rect,
-                    niteiru::TOwnerDrawState State);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -82,6 +87,7 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    [[nodiscard]] QString askForItemText(const ItemTextSource& source, int index) const;
     [[nodiscard]] int fullyVisibleRows() const;
     void drawRow(QPainter& painter, int index);
     // Selects, scrolls into view, repaints and tells assistive technology,

@@ -14,14 +14,10 @@ public:
     constexpr TOwnerDrawState() = default;
     constexpr TOwnerDrawState(TOwnerDrawStateFlag flag) : m_flags(flag) {}
 
-    [[nodiscard]] constexpr bool Contains(TOwnerDrawStateFlag flag) const {
-        return (m_flags & flag) != 0;
-    }
     constexpr TOwnerDrawState& operator<<(TOwnerDrawStateFlag flag) {
         m_flags |= flag;
         return *this;
     }
-    friend constexpr bool operator==(TOwnerDrawState, TOwnerDrawState) = default;
 
 private:
     unsigned m_flags = 0;

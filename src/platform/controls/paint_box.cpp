@@ -1,12 +1,14 @@
 #include "paint_box.h"
 
-#include "application.h"
-
 #include <QPainter>
 
 namespace niteiru {
 
 TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent) {}
+
+std::vector<TEventSlot> TPaintBox::events() {
+    return {{"OnPaint", &OnPaint}};
+}
 
 void TPaintBox::setControlStyle(unsigned style) {
     m_controlStyle = style;
@@ -17,7 +19,7 @@ void TPaintBox::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     m_canvas.Font.Font = font();
     const CanvasBinding binding(m_canvas, painter);
-    TApplication::invokeHandler([this] { emit OnPaint(this); });
+    raiseEvent(OnPaint, this);
 }
 
 } // namespace niteiru

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "canvas.h"
+#include "event_binding.h"
+#include "events.h"
 
 #include <QWidget>
 
@@ -12,20 +14,21 @@ enum TControlStyleFlag : unsigned {
 };
 
 // A plain area that its OnPaint handler draws on.
-class TPaintBox : public QWidget {
+class TPaintBox : public QWidget, public TEventSource {
     Q_OBJECT
 
 public:
     explicit TPaintBox(QWidget* parent = nullptr);
+
+    TNotifyEvent OnPaint;
+
+    [[nodiscard]] std::vector<TEventSlot> events() override;
 
     [[nodiscard]] unsigned ControlStyle() const { return m_controlStyle; }
     void setControlStyle(unsigned style);
 
     // The surface OnPaint draws on; attached only during a paint.
     [[nodiscard]] TCanvas& Canvas() { return m_canvas; }
-
-signals:
-    void OnPaint(QObject* Sender);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

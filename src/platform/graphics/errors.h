@@ -5,8 +5,8 @@
 
 namespace niteiru {
 
-// Every error the graphics layer raises derives from this; the application's
-// default handler shows what() in its error box.
+// Every error the platform raises derives from this; the application's default
+// handler shows what() in its error box.
 class Exception : public std::runtime_error {
 public:
     explicit Exception(const std::string& message) : std::runtime_error(message) {}
@@ -20,6 +20,13 @@ public:
 
 // An operation a bitmap refuses, such as a row outside the bitmap.
 class EInvalidGraphicOperation : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A stored layout that names what does not exist, such as a handler the form
+// lacks.
+class EReadError : public Exception {
 public:
     using Exception::Exception;
 };
