@@ -1,12 +1,12 @@
 #include "application.h"
-#include "program_language.h"
+#include "program_setup.h"
 #include "termination_requests.h"
 #include "unit1.h"
 
 int main(int argc, char** argv) {
     niteiru::TApplication application(argc, argv);
     application.Initialize();
-    niteiru::installProgramCatalogue(application);
+    niteiru::prepareProgram(application);
     // The session's end closes the window as the user would.
     const niteiru::TerminationRequests sessionEnd;
     application.CreateForm(niteiru::Form1);

@@ -15,6 +15,17 @@
         <source>Difference</source>
         <translation>差分</translation>
     </message>
+</context>
+<context>
+    <name>niteiru::PictureToolTip</name>
+    <message>
+        <source>; </source>
+        <extracomment>Joins the lines of a tool tip for assistive technology.</extracomment>
+        <translation>、</translation>
+    </message>
+</context>
+<context>
+    <name>niteiru::RowTexts</name>
     <message>
         <source>%1 under the limit for “#” (%2)</source>
         <translation>「#」が付く上限 (%2) より %1 少ない</translation>

@@ -1,12 +1,13 @@
 #include "unit1.h"
-#include "gray_work_bitmap.h"
+#include "unit1_testing.h"
 
-#include "application.h"
-#include "block_copy.h"
+#include "core_text.h"
 #include "difference_tool_tip.h"
+#include "difference_view.h"
+#include "gray_work_bitmap.h"
 #include "palette.h"
 #include "pixel_fonts.h"
-#include "score.h"
+#include "row_texts.h"
 #include "smoothing.h"
 #include "sys_utils.h"
 
@@ -63,10 +64,24 @@ TForm1::TForm1(QWidget* parent) : TForm(parent) {
     move(192, 107);
     readDecimalSeparator();
     nameControlsForAssistiveTechnology();
-    ListBox1->setItemTextSource([this](int index) { return rowDescription(index); });
-    ListBox1->setItemDescriptionSource([this](int index) { return rowFacts(index); });
+    ListBox1->setItemTextSource([this](int index) {
+        const std::optional<TileComparison> facts = rowFacts(index);
+        return facts ? RowTexts(index, *facts).name() : QString();
+    });
+    ListBox1->setItemDescriptionSource([this](int index) {
+        const std::optional<TileComparison> facts = rowFacts(index);
+        return facts ? RowTexts(index, *facts).description() : QString();
+    });
     FDifferenceToolTip = std::make_unique<DifferenceToolTip>(
-        *ListBox1, [this](int index) { return differenceView(index); }, *this);
+        *ListBox1,
+        [this](int index) -> std::optional<DifferenceView> {
+            std::optional<TileComparison> facts = rowFacts(index);
+            if (!facts) {
+                return std::nullopt;
+            }
+            return DifferenceView(index, std::move(*facts));
+        },
+        *this);
     DoCreate();
 }
 
@@ -92,7 +107,7 @@ const TBitmap& TForm1::sourcePicture() const {
 
 void TForm1::readDecimalSeparator() {
     const QString separator = QLocale().decimalPoint();
-    FDecimalSeparator = separator.isEmpty() ? QStringLiteral(".") : separator;
+    FDecimalSeparator = separator.isEmpty() ? "." : toCoreText(separator);
 }
 
 void TForm1::nameControlsForAssistiveTechnology() {
@@ -111,41 +126,21 @@ void TForm1::nameControlsForAssistiveTechnology() {
     Label9->setBuddy(Edit1);
 }
 
-void TForm1::captureListTile(int index, TBitmap& tile) const {
+TileComparison TForm1::compareRow(int index, TBitmap& tile) const {
     captureTile(sourcePicture(), FTileRects, index, tile);
     if (CheckBox1->Checked()) {
         runSmoothingPasses(tile, UpDown1->Position());
     }
+    return compareTile(tile, *FTemplateBitmap, FDecimalSeparator);
 }
 
-TBitmap TForm1::treatedTile(int index) const {
-    TBitmap tile;
-    makeGrayWorkBitmap(tile, TileSize, TileSize);
-    captureListTile(index, tile);
-    return tile;
-}
-
-QString TForm1::rowDescription(int index) const {
-    if (!FTemplateBitmap || index < 0 || index >= TileCount) {
-        return {};
-    }
-    const double score = similarityScore(treatedTile(index), *FTemplateBitmap);
-    const QString number =
-        QString::fromStdString(formatScore(score, FDecimalSeparator.toStdString()));
-    const QString marker = scoreMarker(score) == '#' ? QStringLiteral(" #") : QString();
-    return QStringLiteral("%1: %2%3").arg(index).arg(number, marker);
-}
-
-QString TForm1::rowFacts(int index) const {
-    const std::optional<DifferenceView> view = differenceView(index);
-    return view ? view->description() : QString();
-}
-
-std::optional<DifferenceView> TForm1::differenceView(int index) const {
+std::optional<TileComparison> TForm1::rowFacts(int index) const {
     if (!FTemplateBitmap || index < 0 || index >= TileCount) {
         return std::nullopt;
     }
-    return DifferenceView(index, treatedTile(index), *FTemplateBitmap, FDecimalSeparator);
+    TBitmap tile;
+    makeGrayWorkBitmap(tile, TileSize, TileSize);
+    return compareRow(index, tile);
 }
 
 void TForm1::changeEvent(QEvent* event) {
@@ -226,16 +221,13 @@ void TForm1::ListBox1DrawItem(QWidget* /*Control*/, int Index, TRect Rect,
     const TRect R = Rect;
     canvas.FillRect(R);
 
-    captureListTile(Index, *FTileBitmap);
-    canvas.BitBlt(R.Left + ImageLeft, R.Top + ImageTop, FTileBitmap->Width(), FTileBitmap->Height(),
-                  *FTileBitmap, 0, 0);
+    const TileComparison facts = compareRow(Index, *FTileBitmap);
+    canvas.BitBlt(R.Left + ImageLeft, R.Top + ImageTop, facts.tile.Width(), facts.tile.Height(),
+                  facts.tile, 0, 0);
     canvas.DrawText(IntToStr(Index),
                     TRect{R.Left + IndexLeft, R.Top, R.Left + IndexRight, R.Bottom},
                     DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
-
-    const double score = similarityScore(*FTileBitmap, *FTemplateBitmap);
-    const std::string text = resultText(score, FDecimalSeparator.toStdString());
-    canvas.DrawText(QString::fromStdString(text),
+    canvas.DrawText(fromCoreText(facts.resultText),
                     TRect{R.Left + ResultLeft, R.Top, R.Right, R.Bottom},
                     DT_SINGLELINE | DT_VCENTER | DT_CENTER);
 }
@@ -270,5 +262,17 @@ void TForm1::PaintBox1Paint(QObject* /*Sender*/) {
     PaintBox1->Canvas().BitBlt(0, 0, PaintBox1->width(), PaintBox1->height(),
                                FBufferBitmap->bitmap(), 0, 0);
 }
+
+namespace unit1_testing {
+
+const TBitmap* templateBitmap(const TForm1& form) {
+    return form.FTemplateBitmap.get();
+}
+
+const TBitmap* tileBitmap(const TForm1& form) {
+    return form.FTileBitmap.get();
+}
+
+} // namespace unit1_testing
 
 } // namespace niteiru

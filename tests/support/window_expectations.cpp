@@ -1,11 +1,17 @@
 #include "window_expectations.h"
 
 #include "qt_geometry.h"
+#include "unit1_testing.h"
 
+#include <QLocale>
 #include <QPainter>
 #include <QScreen>
 
 namespace niteiru::expected {
+
+QString decimalSeparator() {
+    return QLocale().decimalPoint();
+}
 
 Settings settingsOf(TForm1& form) {
     return {form.ListBox1->ItemIndex(), form.UpDown1->Position(), form.CheckBox1->Checked(),
@@ -36,7 +42,7 @@ QImage rowFor(TForm1& form, int index, int rowWidth, const Settings& settings,
                      QString::number(index));
     painter.drawText(QRect(60, 0, rowWidth - 60, row.height()),
                      Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine,
-                     resultTextFor(index, settings, form.decimalSeparator(), templ));
+                     resultTextFor(index, settings, decimalSeparator(), templ));
     return row;
 }
 
@@ -115,7 +121,7 @@ QString checkRowsOnScreen(TForm1& form, int blankRow) {
 
 QString checkWindowMatchesSettings(TForm1& form) {
     const QImage wanted = shownGray(templateFor(settingsOf(form)));
-    QString difference = firstDifference(shownGray(*form.templateBitmap()), wanted);
+    QString difference = firstDifference(shownGray(*unit1_testing::templateBitmap(form)), wanted);
     if (!difference.isEmpty()) {
         return QStringLiteral("the template ") + difference;
     }

@@ -9,6 +9,9 @@
 
 namespace niteiru::expected {
 
+// The decimal separator of the user's locale, which the rows write.
+[[nodiscard]] QString decimalSeparator();
+
 // The settings as the form's controls hold them now.
 [[nodiscard]] Settings settingsOf(TForm1& form);
 

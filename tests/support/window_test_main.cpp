@@ -1,6 +1,6 @@
 #include "window_test_main.h"
 
-#include "program_language.h"
+#include "program_setup.h"
 
 namespace niteiru::drive {
 
@@ -10,7 +10,7 @@ std::unique_ptr<TApplication> startApplication(int& argc, char** argv) {
     }
     auto application = std::make_unique<TApplication>(argc, argv);
     application->Initialize();
-    installProgramCatalogue(*application);
+    prepareProgram(*application);
     return application;
 }
 

@@ -9,7 +9,7 @@
 
 #include "application.h"
 #include "picture_tool_tip.h"
-#include "program_language.h"
+#include "program_setup.h"
 #include "qt_geometry.h"
 #include "score.h"
 #include "tiles.h"
@@ -143,15 +143,23 @@ private:
         if (tip == nullptr || !tip->isVisible()) {
             return QStringLiteral("no tool tip shows");
         }
+        // What assistive technology reads of it: the pictures by their
+        // captions, the lines as its description.
         const Texts& texts = expectedTexts();
-        const QStringList captions{texts.templ, texts.tile.arg(row), texts.difference};
-        if (tip->captions() != captions) {
-            return QStringLiteral("captions ") + tip->captions().join(" | ");
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(tip);
+        QStringList captions;
+        for (int i = 0; i < accessible->childCount(); ++i) {
+            captions << accessible->child(i)->text(QAccessible::Name);
         }
-        const QStringList lines = expectedLines(row, settings, form().decimalSeparator());
-        if (tip->lines() != lines) {
+        const QStringList wantedCaptions{texts.templ, texts.tile.arg(row), texts.difference};
+        if (captions != wantedCaptions) {
+            return QStringLiteral("captions ") + captions.join(" | ");
+        }
+        const QString lines =
+            expectedLines(row, settings, ex::decimalSeparator()).join(texts.joiner);
+        if (accessible->text(QAccessible::Description) != lines) {
             return QStringLiteral("lines %1, wanted %2")
-                .arg(tip->lines().join(" | "), lines.join(" | "));
+                .arg(accessible->text(QAccessible::Description), lines);
         }
         const QImage shot = tip->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const int scale = qRound(shot.devicePixelRatio());
@@ -212,9 +220,8 @@ private slots:
 
         // The row's description for assistive technology says the same.
         QAccessibleInterface* list = QAccessible::queryAccessibleInterface(form().ListBox1);
-        QCOMPARE(
-            list->child(row)->text(QAccessible::Description),
-            expectedLines(row, settings, form().decimalSeparator()).join(expectedTexts().joiner));
+        QCOMPARE(list->child(row)->text(QAccessible::Description),
+                 expectedLines(row, settings, ex::decimalSeparator()).join(expectedTexts().joiner));
     }
 
     void theToolTipFollowsThePointerAndTheScrolling() {

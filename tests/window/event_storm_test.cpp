@@ -5,6 +5,7 @@
 
 #include "unit1.h"
 
+#include <QAccessible>
 #include <QScrollBar>
 #include <QTest>
 
@@ -110,7 +111,9 @@ private:
         }
         const bool sameTreatment =
             settings.smoothTiles == settings.smoothTemplate || settings.passes == 0;
-        const QString ownRow = form().rowDescription(settings.selectedRow);
+        const QString ownRow = QAccessible::queryAccessibleInterface(form().ListBox1)
+                                   ->child(settings.selectedRow)
+                                   ->text(QAccessible::Name);
         if (sameTreatment && ownRow != QStringLiteral("%1: 1.00 #").arg(settings.selectedRow)) {
             return QStringLiteral("template row says ") + ownRow;
         }

@@ -14,6 +14,7 @@
 #include "form.h"
 #include "resource_seam_testing.h"
 #include "unit1.h"
+#include "unit1_testing.h"
 
 #include <QScrollBar>
 #include <QTest>
@@ -327,7 +328,7 @@ private slots:
             // The list has the new row selected; the template is one of the
             // states the selection goes through, never a pass half-done.
             QCOMPARE(form().ListBox1->ItemIndex(), FailingRow);
-            const TBitmap& templ = *form().templateBitmap();
+            const TBitmap& templ = *unit1_testing::templateBitmap(form());
             QVERIFY(test::isGrayWorkBitmap(templ));
             QCOMPARE(templ.Width(), TileSize);
             QCOMPARE(templ.Height(), TileSize);

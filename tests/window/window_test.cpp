@@ -14,6 +14,7 @@
 #include "resource_seam_testing.h"
 #include "score.h"
 #include "unit1.h"
+#include "unit1_testing.h"
 
 #include <QAccessible>
 #include <QScrollBar>
@@ -178,8 +179,8 @@ private slots:
         QCOMPARE(form().UpDown1->Position(), 2);
         QVERIFY(form().CheckBox1->Checked());
         QVERIFY(form().CheckBox2->Checked());
-        QCOMPARE(form().tileBitmap()->Width(), 40);
-        QVERIFY(test::isGrayWorkBitmap(*form().tileBitmap()));
+        QCOMPARE(unit1_testing::tileBitmap(form())->Width(), 40);
+        QVERIFY(test::isGrayWorkBitmap(*unit1_testing::tileBitmap(form())));
         QCOMPARE(ex::checkWindowMatchesSettings(form()), QString());
     }
 
@@ -347,11 +348,6 @@ private slots:
         setPasses(7);
         QTest::mouseClick(form().CheckBox1, Qt::LeftButton);
         QCOMPARE(ex::firstDifference(ex::grabWidget(*form().PaintBox1), pane), QString());
-
-        const TCanvas& canvas = const_cast<CanvasBitmap*>(form().bufferBitmap())->Canvas();
-        QCOMPARE(canvas.Pen.Color, QColor(Qt::black));
-        QCOMPARE(canvas.Font.Color, QColor(Qt::black));
-        QCOMPARE(canvas.bkMode(), int(OPAQUE));
     }
 
     void typeToSearch() {
@@ -386,15 +382,16 @@ private slots:
     }
 
     void theDecimalSeparatorFollowsTheLocale() {
-        QCOMPARE(form().decimalSeparator(), QString("."));
+        QCOMPARE(ex::decimalSeparator(), QString("."));
+        QCOMPARE(ex::checkVisibleRows(form()), QString());
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         QEvent change(QEvent::LocaleChange);
         QApplication::sendEvent(&form(), &change);
-        QCOMPARE(form().decimalSeparator(), QString(","));
+        QCOMPARE(ex::decimalSeparator(), QString(","));
         QCOMPARE(ex::checkVisibleRows(form()), QString());
         QLocale::setDefault(QLocale::c());
         QApplication::sendEvent(&form(), &change);
-        QCOMPARE(form().decimalSeparator(), QString("."));
+        QCOMPARE(ex::checkVisibleRows(form()), QString());
     }
 
     void controlsAreNamedForAssistiveTechnology_data() {
@@ -516,7 +513,6 @@ private slots:
     void theErrorBoxEndsItsTextWithAFullStop() {
         QFETCH(QString, message);
         QFETCH(QString, shown);
-        QCOMPARE(TApplication::errorBoxText(message), shown);
         TApplication::invokeHandler([&] { throw std::runtime_error(message.toStdString()); });
         QTRY_COMPARE(boxes().shown(), QStringList{shown});
         QVERIFY(boxes().critical());

@@ -1,8 +1,7 @@
 #include "application.h"
 
-#include "window_accessibility.h"
+#include "control_accessibility.h"
 
-#include <QAccessible>
 #include <QFileInfo>
 #include <QFont>
 #include <QMessageBox>
@@ -13,7 +12,7 @@
 namespace niteiru {
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
-    QAccessible::installFactory(windowAccessibilityFactory);
+    installControlAccessibility();
 }
 
 TApplication* Application() {

@@ -58,16 +58,15 @@ public:
     // Runs `handler`, passing whatever escapes it to HandleException.
     static void invokeHandler(const std::function<void()>& handler);
 
-    // The error box text for a message: a "." is appended when the last
-    // character sorts after ".".
-    [[nodiscard]] static QString errorBoxText(const QString& message);
-
     // The last resort: every handler runs inside invokeHandler, so nothing
     // should reach here. What does is logged as a fault of the program and
     // shown like any other error.
     bool notify(QObject* receiver, QEvent* event) override;
 
 private:
+    // The error box text for a message: a "." is appended when the last
+    // character sorts after ".".
+    [[nodiscard]] static QString errorBoxText(const QString& message);
     // The error box text for the exception in flight.
     [[nodiscard]] static QString currentExceptionText();
     void showErrorBox(const QString& text);

@@ -23,8 +23,6 @@ Qt::Alignment alignmentOf(unsigned flags) {
     }
     if (flags & DT_VCENTER) {
         alignment |= Qt::AlignVCenter;
-    } else if (flags & DT_BOTTOM) {
-        alignment |= Qt::AlignBottom;
     } else {
         alignment |= Qt::AlignTop;
     }

@@ -18,7 +18,6 @@ enum TDrawTextFlag : unsigned {
     DT_CENTER = 0x1,
     DT_RIGHT = 0x2,
     DT_VCENTER = 0x4,
-    DT_BOTTOM = 0x8,
     DT_SINGLELINE = 0x20,
 };
 
@@ -58,7 +57,6 @@ public:
 
     // Sets the background mode for text and returns the mode it replaces.
     int SetBkMode(int mode);
-    [[nodiscard]] int bkMode() const { return m_bkMode; }
 
     void FillRect(const TRect& rect);
     // The bitmap at (x, y), at its own size, in the colours of its colour table.

@@ -16,11 +16,6 @@
 namespace niteiru {
 
 TListBox::TListBox(QWidget* parent) : QAbstractScrollArea(parent) {
-    static const bool accessibilityInstalled = [] {
-        installListBoxAccessibility();
-        return true;
-    }();
-    Q_UNUSED(accessibilityInstalled);
     setFocusPolicy(Qt::StrongFocus);
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(2);

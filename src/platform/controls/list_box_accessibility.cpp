@@ -208,14 +208,6 @@ ListBoxAccessible* accessibleOf(TListBox& list) {
     return dynamic_cast<ListBoxAccessible*>(QAccessible::queryAccessibleInterface(&list));
 }
 
-QAccessibleInterface* listBoxFactory(const QString& className, QObject* object) {
-    if (className == QLatin1String("niteiru::TListBox") && object != nullptr &&
-        object->isWidgetType()) {
-        return new ListBoxAccessible(static_cast<TListBox*>(object)); // owned by the registry
-    }
-    return nullptr;
-}
-
 // Rows drawn before assistive technology listened were never checked for
 // changes; those in view are taken as known from the moment it starts.
 class ListeningStart : public QAccessible::ActivationObserver {
@@ -235,9 +227,16 @@ public:
 
 } // namespace
 
-void installListBoxAccessibility() {
+QAccessibleInterface* listBoxAccessibilityFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("niteiru::TListBox") && object != nullptr &&
+        object->isWidgetType()) {
+        return new ListBoxAccessible(static_cast<TListBox*>(object)); // owned by the registry
+    }
+    return nullptr;
+}
+
+void followListeningStart() {
     static ListeningStart listeningStart;
-    QAccessible::installFactory(listBoxFactory);
     QAccessible::installActivationObserver(&listeningStart);
 }
 

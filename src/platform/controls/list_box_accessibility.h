@@ -1,12 +1,20 @@
 #pragma once
 
+class QAccessibleInterface;
+class QObject;
+class QString;
+
 namespace niteiru {
 
 class TListBox;
 
-// Makes every TListBox visible to assistive technology as a list whose items
-// are its rows, each named by the list's item text. Called once.
-void installListBoxAccessibility();
+// Makes a TListBox visible to assistive technology as a list whose items are
+// its rows, each named by the list's item text.
+QAccessibleInterface* listBoxAccessibilityFactory(const QString& className, QObject* object);
+
+// Takes the rows in view as known the moment assistive technology starts to
+// listen, so that their changes are announced from then on. Installed once.
+void followListeningStart();
 
 // What changed about the current row.
 enum class CurrentRowChange { Selected, Focused };

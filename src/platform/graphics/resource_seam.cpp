@@ -33,6 +33,8 @@ void ResourceSeam::paletteReleased() {
     ++paletteReleases;
 }
 
+// The seam that tests arm and read, shipped with the library: a disarmed seam
+// costs a counter and a comparison per allocation.
 namespace resource_seam_testing {
 
 void failNthAllocation(long n) {

@@ -27,10 +27,6 @@ DifferenceToolTip::DifferenceToolTip(TListBox& list, ViewSource source, QWidget&
             &DifferenceToolTip::followScrolling);
 }
 
-int DifferenceToolTip::shownRow() const {
-    return m_window->isVisible() ? m_row : -1;
-}
-
 void DifferenceToolTip::hide() {
     QCoreApplication::instance()->removeEventFilter(this);
     m_window->hide();
@@ -49,6 +45,7 @@ bool DifferenceToolTip::showRow(int row) {
                           {view->tileBitmap(), captions.value(1)},
                           {view->differenceBitmap(), captions.value(2)}},
                          view->lines());
+    m_window->setAccessibleName(view->name());
     m_row = row;
     return true;
 }

@@ -30,10 +30,6 @@ public:
     // the list does: the list's own destruction sends events that it must not see.
     DifferenceToolTip(TListBox& list, ViewSource source, QWidget& owner);
 
-    // The row whose view shows, -1 when the tool tip is closed.
-    [[nodiscard]] int shownRow() const;
-    [[nodiscard]] PictureToolTip& window() const { return *m_window; }
-
     void hide();
 
 protected:

@@ -37,16 +37,17 @@ PictureToolTip::PictureToolTip(QWidget* parent)
 void PictureToolTip::setContent(std::vector<Picture> pictures, QStringList lines) {
     m_pictures = std::move(pictures);
     m_lines = std::move(lines);
+    //: Joins the lines of a tool tip for assistive technology.
+    setAccessibleDescription(m_lines.join(tr("; ")));
     resize(sizeHint());
     update();
 }
 
-QStringList PictureToolTip::captions() const {
-    QStringList captions;
-    for (const Picture& picture : m_pictures) {
-        captions << picture.caption;
+QString PictureToolTip::caption(int index) const {
+    if (index < 0 || index >= pictureCount()) {
+        return {};
     }
-    return captions;
+    return m_pictures[static_cast<std::size_t>(index)].caption;
 }
 
 QRect PictureToolTip::pictureRect(int index) const {

@@ -29,9 +29,13 @@ public:
     explicit PictureToolTip(QWidget* parent = nullptr);
 
     // Takes copies of the pictures in their present state and fits the size.
+    // Assistive technology reads the lines as the tool tip's description and
+    // each picture by its caption.
     void setContent(std::vector<Picture> pictures, QStringList lines);
-    [[nodiscard]] const QStringList& lines() const { return m_lines; }
-    [[nodiscard]] QStringList captions() const;
+
+    [[nodiscard]] int pictureCount() const { return static_cast<int>(m_pictures.size()); }
+    // The caption of picture `index`; empty for an index without a picture.
+    [[nodiscard]] QString caption(int index) const;
 
     // Where picture `index` is drawn, in the tool tip's coordinates; empty for
     // an index without a picture.

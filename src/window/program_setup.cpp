@@ -1,8 +1,13 @@
-#include "program_language.h"
+#include "program_setup.h"
 
+#include "picture_tool_tip_accessibility.h"
+
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QLocale>
 #include <QTranslator>
+
+#include <memory>
 
 namespace niteiru {
 
@@ -11,6 +16,19 @@ namespace {
 // Where the compiled catalogues lie in the resources, and their base name.
 const QString CatalogueFolder = QStringLiteral(":/niteiru/translations");
 const QString CatalogueName = QStringLiteral("niteiru");
+
+void installCatalogue(QCoreApplication& application) {
+    const QString language = programLanguage(QLocale().uiLanguages());
+    if (language == QLatin1String("en")) {
+        return;
+    }
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(CatalogueName + QLatin1Char('_') + language, CatalogueFolder)) {
+        return;
+    }
+    translator->setParent(&application);
+    QCoreApplication::installTranslator(translator.release()); // owned by the application
+}
 
 } // namespace
 
@@ -25,17 +43,9 @@ QString programLanguage(const QStringList& uiLanguages) {
     return QStringLiteral("en");
 }
 
-void installProgramCatalogue(QCoreApplication& application) {
-    const QString language = programLanguage(QLocale().uiLanguages());
-    if (language == QLatin1String("en")) {
-        return;
-    }
-    auto* translator = new QTranslator(&application); // owned by the application
-    if (translator->load(CatalogueName + QLatin1Char('_') + language, CatalogueFolder)) {
-        QCoreApplication::installTranslator(translator);
-    } else {
-        delete translator;
-    }
+void prepareProgram(QCoreApplication& application) {
+    installCatalogue(application);
+    QAccessible::installFactory(pictureToolTipAccessibilityFactory);
 }
 
 } // namespace niteiru

@@ -11,9 +11,10 @@ namespace niteiru {
 // most preferred first: "ja" or "en".
 [[nodiscard]] QString programLanguage(const QStringList& uiLanguages);
 
-// Installs the catalogue of the program's own texts for the user's language
-// into `application`, which keeps it; nothing for English, in which the texts
-// are written. Called before the form is created.
-void installProgramCatalogue(QCoreApplication& application);
+// What the program sets up before its form is created: the catalogue of its
+// own texts for the user's language (nothing for English, in which they are
+// written), which `application` keeps, and what assistive technology sees of
+// the program's views.
+void prepareProgram(QCoreApplication& application);
 
 } // namespace niteiru
