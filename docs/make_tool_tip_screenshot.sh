@@ -13,7 +13,7 @@ start_program "${1:-$root/build/niteiru}" LC_ALL=C.UTF-8
 # Row 12 becomes the template, as in docs/screenshot.png, which leaves rows 3 to
 # 13 in view; row 9 is then the sixth.
 select_row_12
-DISPLAY="$display" xdotool mousemove --sync $((x + 374 + 120)) $((y + 20 + 6 * 44 + 22))
+DISPLAY="$display" xdotool mousemove --sync "$(list_x 120)" "$(row_y 6)"
 sleep 2
 
 # The window and the tool tip, which may reach past its right edge.

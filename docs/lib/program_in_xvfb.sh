@@ -2,6 +2,15 @@
 # Sourced by the screenshot scripts: the real program in a virtual X server of
 # its own, and the way to row 12. Needs xvfb, xdotool and imagemagick.
 
+# The window's layout, as the tests find their way around it.
+# shellcheck source=../../tests/support/layout/window_layout.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/support/layout/window_layout.sh"
+
+# row_y ROW_IN_VIEW: the screen's y of the middle of the row that many rows
+# below the list view's top; list_x OFFSET: the screen's x that far into the view.
+row_y() { echo $((y + NITEIRU_LIST_VIEW_TOP + $1 * NITEIRU_ROW_HEIGHT + NITEIRU_ROW_HEIGHT / 2)); }
+list_x() { echo $((x + NITEIRU_LIST_VIEW_LEFT + $1)); }
+
 # start_program PROGRAM [NAME=value ...]: starts a virtual X server and the
 # program in it, with the given entries added to its environment, and waits
 # for its window. Sets display, window, x and y (the window's place), width
@@ -32,7 +41,7 @@ start_program() {
 
 # Focuses the list with a click, then walks to row 12 with the keyboard.
 select_row_12() {
-    DISPLAY="$display" xdotool mousemove --sync $((x + 374 + 20)) $((y + 20 + 22)) click 1
+    DISPLAY="$display" xdotool mousemove --sync "$(list_x 20)" "$(row_y 0)" click 1
     DISPLAY="$display" xdotool key Home
     DISPLAY="$display" xdotool key --repeat 12 Down
 }

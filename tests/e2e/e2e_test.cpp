@@ -4,6 +4,7 @@
 #include "picture_expectations.h"
 #include "processes.h"
 #include "tiles.h"
+#include "window_layout.h"
 #include "x11_session.h"
 
 #include <QImage>
@@ -19,26 +20,14 @@
 using namespace niteiru;
 using namespace niteiru::e2e;
 using namespace niteiru::expected;
+using namespace niteiru::layout;
 
 namespace {
 
 const QString WindowTitle = QStringLiteral("画像の「似ている度」を計算する (平滑化処理を併用)");
 
-// Places inside the window's client area.
-constexpr QPoint PaneTopLeft(4, 18);
-constexpr QPoint Image2TopLeft(588, 28);
-// The tile of list row i is drawn 35 pixels right of and 2 below the row's
-// top-left corner; the rows start inside the list's 2-pixel border.
-constexpr QPoint FirstRowTileTopLeft(374 + 35, 20 + 2);
-constexpr int RowHeight = 44;
-constexpr int WholeRowsInView = 10;
-constexpr QPoint UpArrow(629 + 7, 380 + 5);
-constexpr QPoint DownArrow(629 + 7, 380 + 17);
-constexpr QPoint CheckBox2Indicator(548 + 8, 444 + 8);
-
-QPoint rowCentre(int row) {
-    return {374 + 80, 20 + RowHeight * row + RowHeight / 2};
-}
+// The tile of the first row in view, in the window's client area.
+constexpr QPoint FirstRowTileTopLeft = layout::ListViewTopLeft + layout::TileInRow;
 
 constexpr QRgb Red = 0xffff0000;
 
@@ -122,7 +111,7 @@ private slots:
     }
 
     void untickingCheckBox2ShowsTheTileAsCaptured() {
-        QVERIFY2(click(CheckBox2Indicator), qPrintable(m_clickError));
+        QVERIFY2(click(TemplateBoxTick), qPrintable(m_clickError));
         m_settings.smoothTemplate = false;
         QVERIFY2(waitUntilShown(m_settings), qPrintable(m_mismatch));
     }

@@ -6,6 +6,7 @@
 #include "picture_expectations.h"
 #include "processes.h"
 #include "tiles.h"
+#include "window_layout.h"
 #include "x11_session.h"
 
 #include <QImage>
@@ -25,20 +26,9 @@
 using namespace niteiru;
 using namespace niteiru::e2e;
 using namespace niteiru::expected;
+using namespace niteiru::layout;
 
 namespace {
-
-// Places inside the window's client area.
-constexpr QPoint Image2TopLeft(588, 28);
-constexpr QPoint CheckBox1Indicator(548 + 8, 420 + 8);
-constexpr int ListLeft = 372;
-constexpr int ListRight = 372 + 161;
-constexpr int FirstRowTop = 20;
-constexpr int RowHeight = 44;
-
-QPoint rowCentre(int row) {
-    return {ListLeft + 80, FirstRowTop + RowHeight * row + RowHeight / 2};
-}
 
 // Each pixel as a square block of `scale` pixels.
 QImage blocks(const QImage& image, int scale) {
@@ -141,7 +131,7 @@ private slots:
 
     void ctrlF1ShowsTheCurrentRowBesideItAndEscapeClosesIt() {
         // The tiles unsmoothed and row 3 as the template: three different pictures.
-        QCOMPARE(click(CheckBox1Indicator), QString());
+        QCOMPARE(click(TileBoxTick), QString());
         QCOMPARE(click(rowCentre(3)), QString());
         const Settings settings{3, 2, false, true};
         const std::array<QImage, 3> pictures = toolTipPictures(3, settings);
@@ -152,7 +142,7 @@ private slots:
                  "the pointer's tool tip stays open");
 
         QCOMPARE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+F1")}), QString());
-        const int rowTop = m_origin.y() + FirstRowTop + 3 * RowHeight;
+        const int rowTop = m_origin.y() + ListViewTopLeft.y() + 3 * RowHeight;
         const QString problem = poll([&]() -> QString {
             std::array<QPoint, 3> places;
             if (QString missing = findInALine(pictures, places); !missing.isEmpty()) {
@@ -164,8 +154,8 @@ private slots:
                     .arg(places[0].y())
                     .arg(rowTop);
             }
-            if (places[0].x() <= m_origin.x() + ListRight &&
-                places[2].x() + pictures[2].width() >= m_origin.x() + ListLeft) {
+            if (places[0].x() <= m_origin.x() + List.left() + List.width() &&
+                places[2].x() + pictures[2].width() >= m_origin.x() + List.left()) {
                 return QStringLiteral("the tool tip covers the list");
             }
             return {};

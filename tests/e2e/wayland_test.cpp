@@ -5,6 +5,7 @@
 // end closes the window and ends the program with 0.
 
 #include "processes.h"
+#include "window_layout.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -23,7 +24,6 @@ namespace {
 
 const QString SocketName = QStringLiteral("niteiru-test");
 constexpr QSize OutputSize(1024, 768);
-constexpr QSize WindowSize(688, 502);
 
 // Where `part` lies in `whole`, pixel for pixel, if it does.
 std::optional<QPoint> find(const QImage& whole, const QImage& part) {
@@ -132,7 +132,7 @@ private:
                      helper.exitStatus() == QProcess::NormalExit && helper.exitCode() == 0,
                  "window_picture fails");
         m_reference = QImage(file).convertToFormat(QImage::Format_RGB32);
-        QCOMPARE(m_reference.size(), WindowSize);
+        QCOMPARE(m_reference.size(), niteiru::layout::WindowSize);
     }
 
     void startCompositor() {

@@ -3,6 +3,7 @@
 // keeps the size of its layout, and the frame offers no resizing.
 
 #include "processes.h"
+#include "window_layout.h"
 #include "x11_session.h"
 
 #include <QPoint>
@@ -45,10 +46,10 @@ private slots:
     }
 
     void sizeLimitsAreTheLayoutSize() {
-        QCOMPARE(m_session.screen().geometry(m_window).size(), WindowSize);
+        QCOMPARE(m_session.screen().geometry(m_window).size(), niteiru::layout::WindowSize);
         const auto [smallest, largest] = m_session.screen().sizeLimits(m_window);
-        QCOMPARE(smallest, WindowSize);
-        QCOMPARE(largest, WindowSize);
+        QCOMPARE(smallest, niteiru::layout::WindowSize);
+        QCOMPARE(largest, niteiru::layout::WindowSize);
     }
 
     void frameOffersNoResizing() {
@@ -94,11 +95,11 @@ private slots:
             QVERIFY2(
                 waitFor([&] { return m_session.screen().states(m_window).contains(fullscreen); }),
                 "openbox does not make the window full screen");
-            QCOMPARE(m_session.screen().geometry(m_window).size(), WindowSize);
+            QCOMPARE(m_session.screen().geometry(m_window).size(), niteiru::layout::WindowSize);
             m_session.screen().changeStates(m_window, /*add=*/false, {fullscreen});
             QVERIFY(
                 waitFor([&] { return !m_session.screen().states(m_window).contains(fullscreen); }));
-            QCOMPARE(m_session.screen().geometry(m_window).size(), WindowSize);
+            QCOMPARE(m_session.screen().geometry(m_window).size(), niteiru::layout::WindowSize);
             return;
         }
         }
@@ -114,7 +115,7 @@ private slots:
                      return shown.topLeft() != place - QPoint(7, 5);
                  }),
                  "the window manager does not move the window");
-        QCOMPARE(shown.size(), WindowSize);
+        QCOMPARE(shown.size(), niteiru::layout::WindowSize);
     }
 
 private:

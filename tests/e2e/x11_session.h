@@ -17,9 +17,6 @@ namespace niteiru::e2e {
 // The screen of the X server (Xvfb) that a test starts for itself.
 inline constexpr QRect ScreenArea(0, 0, 1024, 768);
 
-// The size of the program's window, which its layout fixes.
-inline constexpr QSize WindowSize(688, 502);
-
 // An X server of the test's own, optionally a window manager (openbox) on it,
 // and the built program shown there; all of them end with the session.
 class X11Session {

@@ -1,5 +1,6 @@
 #include "form_driver.h"
 #include "window_expectations.h"
+#include "window_layout.h"
 #include "window_test_main.h"
 
 #include "unit1.h"
@@ -44,7 +45,8 @@ private slots:
         QCOMPARE(checkDoubled(templ, ex::shownGray(ex::templateFor(settings))), QString());
 
         const QImage row = ex::grabListView(*form);
-        QCOMPARE(checkDoubled(row.copy(2 * 35, 2 * (44 + 2), 80, 80),
+        const QPoint tileTopLeft = layout::TileInRow + QPoint(0, layout::RowHeight);
+        QCOMPARE(checkDoubled(row.copy(QRect(2 * tileTopLeft, QSize(80, 80))),
                               ex::shownGray(ex::tileFor(1, settings))),
                  QString());
     }

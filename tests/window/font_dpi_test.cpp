@@ -4,6 +4,7 @@
 // at start.
 
 #include "picture_expectations.h"
+#include "window_layout.h"
 
 #include <QImage>
 #include <QProcess>
@@ -15,7 +16,6 @@
 namespace {
 
 constexpr int TimeoutMs = 30000;
-const QSize WindowSize(688, 502);
 
 // The window as drawn with `settings` ("NAME=value" entries) added to a plain
 // environment; a null image, with `error` saying why, when it cannot be had.
@@ -54,7 +54,7 @@ private slots:
         QString error;
         m_plain = windowPicture({}, m_folder.filePath(QStringLiteral("plain.png")), error);
         QVERIFY2(!m_plain.isNull(), qPrintable(error));
-        QCOMPARE(m_plain.size(), WindowSize);
+        QCOMPARE(m_plain.size(), niteiru::layout::WindowSize);
     }
 
     void fontDpiChangesNoPixel_data() {

@@ -2,6 +2,7 @@
 #include "form_test_case.h"
 #include "gray_bitmaps.h"
 #include "window_expectations.h"
+#include "window_layout.h"
 #include "window_test_main.h"
 
 #include "application.h"
@@ -151,7 +152,7 @@ private slots:
     void windowSettings() {
         QCOMPARE(form().windowTitle(),
                  QString("画像の「似ている度」を計算する (平滑化処理を併用)"));
-        QCOMPARE(form().size(), QSize(688, 502));
+        QCOMPARE(form().size(), layout::WindowSize);
         QVERIFY(!form().Image1->isVisible());
         QCOMPARE(form().font().family(), QString("Arial"));
         QCOMPARE(QFontInfo(form().font()).pixelSize(), 12);
@@ -295,16 +296,17 @@ private slots:
         const QPalette palette = form().ListBox1->palette();
         // Row 0 is selected: highlight in its margins; row 1 is not.
         QCOMPARE(view.pixel(30, 20), palette.color(QPalette::Highlight).rgb());
-        QCOMPARE(view.pixel(30, 44 + 20), palette.color(QPalette::Base).rgb());
+        QCOMPARE(view.pixel(30, layout::RowHeight + 20), palette.color(QPalette::Base).rgb());
         // The focus frame inverts the selected row's edge, dot by dot.
         const QRgb highlight = palette.color(QPalette::Highlight).rgb();
         QCOMPARE(view.pixel(0, 0), highlight ^ 0x00ffffffu);
         QCOMPARE(view.pixel(1, 0), highlight);
         // The tile sits at (35, 2) of its row, pixel for pixel.
         const QImage tile = ex::shownGray(ex::tileFor(1, ex::settingsOf(form())));
-        QCOMPARE(ex::firstDifference(view.copy(35, 44 + 2, 40, 40), tile), QString());
+        const QPoint tileTopLeft = layout::TileInRow + QPoint(0, layout::RowHeight);
+        QCOMPARE(ex::firstDifference(view.copy(QRect(tileTopLeft, tile.size())), tile), QString());
         // Ten whole rows and 36 pixels of an eleventh are in view.
-        QCOMPARE(view.height(), 476);
+        QCOMPARE(view.height(), layout::ListViewHeight);
     }
 
     void thePaneShowsThePictureWithItsGrid() {
