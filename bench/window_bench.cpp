@@ -23,8 +23,7 @@ void BM_TemplateSelection(benchmark::State& state) {
     form->UpDown1->setPosition(static_cast<int>(state.range(0)));
     int row = 0;
     for (auto _ : state) {
-        form->ListBox1->setItemIndex(row);
-        form->ListBox1Click(form->ListBox1);
+        drive::selectRow(*form, row);
         row = (row + 1) % form->ListBox1->Count();
     }
 }

@@ -30,17 +30,6 @@ using namespace niteiru::layout;
 
 namespace {
 
-// Each pixel as a square block of `scale` pixels.
-QImage blocks(const QImage& image, int scale) {
-    QImage scaled(image.size() * scale, QImage::Format_RGB32);
-    for (int y = 0; y < scaled.height(); ++y) {
-        for (int x = 0; x < scaled.width(); ++x) {
-            scaled.setPixel(x, y, image.pixel(x / scale, y / scale));
-        }
-    }
-    return scaled;
-}
-
 // Every place where the screen shows `wanted` pixel for pixel, row by row.
 std::vector<QPoint> findAll(const QImage& screen, const QImage& wanted) {
     const auto colour = [](const QImage& image, int x, int y) {
@@ -72,14 +61,8 @@ std::optional<QPoint> find(const QImage& screen, const QImage& wanted) {
 std::array<QImage, 3> toolTipPictures(int row, const Settings& settings) {
     const TBitmap templ = templateFor(settings);
     const TBitmap tile = tileFor(row, settings);
-    QImage difference(TileSize, TileSize, QImage::Format_RGB32);
-    for (int y = 0; y < TileSize; ++y) {
-        for (int x = 0; x < TileSize; ++x) {
-            const int gray = 255 - std::abs(tile.constScanLine(y)[x] - templ.constScanLine(y)[x]);
-            difference.setPixel(x, y, qRgb(gray, gray, gray));
-        }
-    }
-    return {blocks(shownGray(templ), 2), blocks(shownGray(tile), 2), blocks(difference, 2)};
+    return {enlarged(shownGray(templ), 2), enlarged(shownGray(tile), 2),
+            enlarged(differenceFor(tile, templ), 2)};
 }
 
 } // namespace

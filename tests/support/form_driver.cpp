@@ -3,6 +3,7 @@
 #include "application.h"
 #include "qt_geometry.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QTest>
 
@@ -36,6 +37,22 @@ void setPassesWithArrows(TForm1& form, int passes) {
     }
 }
 
+void selectRow(TForm1& form, int index) {
+    form.ListBox1->setItemIndex(index);
+    TApplication::invokeHandler([&form] { form.ListBox1Click(form.ListBox1); });
+}
+
+void applySettings(TForm1& form, const expected::Settings& settings) {
+    setPassesWithArrows(form, settings.passes);
+    for (auto [box, ticked] : {std::pair{form.CheckBox1, settings.smoothTiles},
+                               std::pair{form.CheckBox2, settings.smoothTemplate}}) {
+        if (box->Checked() != ticked) {
+            box->click();
+        }
+    }
+    selectRow(form, settings.selectedRow);
+}
+
 ErrorBoxCloser::ErrorBoxCloser() {
     connect(&m_timer, &QTimer::timeout, this, [this] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
@@ -46,6 +63,22 @@ ErrorBoxCloser::ErrorBoxCloser() {
         }
     });
     m_timer.start(10);
+}
+
+QString ErrorBoxCloser::checkOneBox(const QString& text) {
+    const bool closed = QTest::qWaitFor(
+        [this] { return !m_shown.isEmpty() && QApplication::activeModalWidget() == nullptr; });
+    QString difference;
+    if (!closed) {
+        difference = m_shown.isEmpty() ? QStringLiteral("no error box opened")
+                                       : QStringLiteral("an error box stays open");
+    } else if (m_shown != QStringList{text}) {
+        difference = QStringLiteral("the boxes said: ") + m_shown.join(QStringLiteral(" | "));
+    } else if (!m_critical) {
+        difference = QStringLiteral("the box was no critical one with the application's title");
+    }
+    clear();
+    return difference;
 }
 
 void ErrorBoxCloser::clear() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "picture_expectations.h"
 #include "unit1.h"
 
 #include <QObject>
@@ -26,6 +27,15 @@ void clickRow(TForm1& form, int index);
 // Clicks the up-down's arrows until the pass count is `passes`.
 void setPassesWithArrows(TForm1& form, int passes);
 
+// Selects row `index` as the program does itself: without a click, then the
+// template selection, inside the application's exception handler.
+void selectRow(TForm1& form, int index);
+
+// Gives the form `settings` as a user would: the pass count with the
+// up-down's arrows, each box by a click where its tick differs, then the
+// selected row, scrolled into view, by selectRow.
+void applySettings(TForm1& form, const expected::Settings& settings);
+
 // Calls `after` each time the handler bound to `event` returns normally, with
 // the handler's arguments; the handler keeps running first. What `after`
 // captures must live as long as the control: a shared counter, say.
@@ -47,6 +57,11 @@ public:
     ErrorBoxCloser();
 
     void clear();
+
+    // Waits until a box has opened and every box has closed. Returns the
+    // first difference from one critical box with the application's title
+    // saying `text`, or an empty string; then forgets the boxes seen so far.
+    [[nodiscard]] QString checkOneBox(const QString& text);
 
     // The texts that the boxes showed, in order.
     [[nodiscard]] const QStringList& shown() const { return m_shown; }

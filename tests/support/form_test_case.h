@@ -5,6 +5,7 @@
 #include "unit1.h"
 
 #include <QObject>
+#include <QTest>
 
 #include <memory>
 
@@ -30,6 +31,19 @@ protected:
     void closeForm() { m_form.reset(); }
 
     void clickRow(int index) { drive::clickRow(form(), index); }
+
+    // ErrorBoxCloser::checkOneBox, then the form has the focus back, so that
+    // the list shows its rows in an active window's colours.
+    [[nodiscard]] QString checkOneErrorBox(const QString& text) {
+        const QString difference = m_boxes.checkOneBox(text);
+        if (hasForm()) {
+            form().activateWindow();
+            if (!QTest::qWaitForWindowActive(&form())) {
+                return difference + QStringLiteral(" (the form stays inactive)");
+            }
+        }
+        return difference;
+    }
 
 private:
     std::unique_ptr<TForm1> m_form;

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QPainter>
 
+#include <cstdlib>
 #include <span>
 
 namespace niteiru::expected {
@@ -66,6 +67,41 @@ QImage shownGray(const TBitmap& bitmap) {
         }
     }
     return image;
+}
+
+QImage differenceFor(const TBitmap& tile, const TBitmap& templ) {
+    QImage image(tile.Width(), tile.Height(), QImage::Format_RGB32);
+    for (int y = 0; y < tile.Height(); ++y) {
+        for (int x = 0; x < tile.Width(); ++x) {
+            const int gray = 255 - std::abs(tile.constScanLine(y)[x] - templ.constScanLine(y)[x]);
+            image.setPixel(x, y, qRgb(gray, gray, gray));
+        }
+    }
+    return image;
+}
+
+QImage enlarged(const QImage& image, int scale) {
+    QImage blocks(image.size() * scale, QImage::Format_RGB32);
+    for (int y = 0; y < blocks.height(); ++y) {
+        for (int x = 0; x < blocks.width(); ++x) {
+            blocks.setPixel(x, y, image.pixel(x / scale, y / scale));
+        }
+    }
+    return blocks;
+}
+
+QString checkBlocks(const QImage& shot, QPoint topLeft, int block, const QImage& wanted) {
+    const QRect blocks(topLeft, wanted.size() * block);
+    if (!shot.rect().contains(blocks)) {
+        return QStringLiteral("%1 x %2 pixels at (%3, %4) reach outside the %5 x %6 picture")
+            .arg(blocks.width())
+            .arg(blocks.height())
+            .arg(blocks.x())
+            .arg(blocks.y())
+            .arg(shot.width())
+            .arg(shot.height());
+    }
+    return firstDifference(shot.copy(blocks), enlarged(wanted, block));
 }
 
 QImage paneFor(const QFont& font, int firstNumber) {

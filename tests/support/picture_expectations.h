@@ -29,6 +29,18 @@ struct Settings {
 // A gray work bitmap as it shows: value v in gray 255 - v.
 [[nodiscard]] QImage shownGray(const TBitmap& bitmap);
 
+// Where a tile and the template differ, as the difference picture shows it:
+// gray 255 - |tile value - template value| at each pixel.
+[[nodiscard]] QImage differenceFor(const TBitmap& tile, const TBitmap& templ);
+
+// Every pixel of `image` as a square block of `scale` pixels.
+[[nodiscard]] QImage enlarged(const QImage& image, int scale);
+
+// Every pixel of `wanted` as a square block of `block` pixels of `shot`,
+// starting at `topLeft`: the first difference, or an empty string.
+[[nodiscard]] QString checkBlocks(const QImage& shot, QPoint topLeft, int block,
+                                  const QImage& wanted);
+
 // The picture pane as it should look, drawn with plain QPainter calls: the
 // picture, each tile outlined in red and its number, counted from
 // `firstNumber`, centred in it in red in `font`.

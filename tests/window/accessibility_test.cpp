@@ -40,6 +40,55 @@ private slots:
 
     void cleanup() { closeForm(); }
 
+    void controlsAreNamedForAssistiveTechnology_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("picture pane") << "PaintBox1"
+                                      << "pf8bit GrayScale (Width:360pixels / Height:480pixels)";
+        QTest::newRow("tile list") << "ListBox1"
+                                   << "Index Image Result";
+        QTest::newRow("template") << "Image2"
+                                  << "テンプレート画像のつもり";
+        QTest::newRow("pass count") << "Edit1"
+                                    << "平滑化の回数";
+        QTest::newRow("up-down") << "UpDown1"
+                                 << "平滑化の回数";
+        QTest::newRow("tile box") << "CheckBox1"
+                                  << "原画像に適用";
+        QTest::newRow("template box") << "CheckBox2"
+                                      << "テンプレートに適用";
+    }
+
+    void controlsAreNamedForAssistiveTechnology() {
+        QFETCH(QString, control);
+        QFETCH(QString, name);
+        QAccessibleInterface* accessible =
+            QAccessible::queryAccessibleInterface(form().findChild<QWidget*>(control));
+        QVERIFY(accessible != nullptr);
+        QCOMPARE(accessible->text(QAccessible::Name), name);
+    }
+
+    void rowsTellTheirNumberAndResult() {
+        form().ListBox1->setTopIndex(10);
+        clickRow(17);
+        QCOMPARE(form().ListBox1->ItemIndex(), 17);
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(form().ListBox1);
+        QCOMPARE(list->role(), QAccessible::List);
+        QCOMPARE(list->childCount(), 108);
+        const ex::Settings settings = ex::settingsOf(form());
+        for (int row : {0, 17, 50, 107}) {
+            // "0.93#" is read out as "17: 0.93 #", "0.87 " as "17: 0.87".
+            const QString shown = ex::resultTextFor(row, settings, ".");
+            const QString spoken = shown.endsWith('#') ? shown.chopped(1) + " #" : shown.chopped(1);
+            QAccessibleInterface* item = list->child(row);
+            QCOMPARE(item->role(), QAccessible::ListItem);
+            QCOMPARE(item->text(QAccessible::Name), QString("%1: %2").arg(row).arg(spoken));
+            QCOMPARE(item->state().selected, row == 17);
+            QCOMPARE(list->indexOfChild(item), row);
+        }
+        QCOMPARE(list->child(17)->text(QAccessible::Name), QString("17: 1.00 #"));
+        QCOMPARE(list->focusChild(), list->child(17));
+    }
     void windowIsAFrameNamedByItsTitle() {
         QAccessibleInterface* window = accessibleOf(&form());
         QCOMPARE(window->role(), QAccessible::Window);
@@ -115,7 +164,7 @@ private slots:
         QFETCH(QString, control);
         QFETCH(int, key);
         auto* from = form().findChild<QWidget*>(control);
-        form().ListBox1->setItemIndex(4);
+        drive::selectRow(form(), 4);
         from->setFocus();
         QAccessibleInterface* list = accessibleOf(form().ListBox1);
         QCOMPARE(list->focusChild(), nullptr);

@@ -3,6 +3,7 @@
 #include "window_layout.h"
 #include "window_test_main.h"
 
+#include "tiles.h"
 #include "unit1.h"
 
 #include <QTest>
@@ -18,22 +19,6 @@ namespace drive = niteiru::drive;
 class DenseDisplayTest : public QObject {
     Q_OBJECT
 
-private:
-    // Every layout pixel of `wanted` as a 2 x 2 block of `actual`.
-    static QString checkDoubled(const QImage& actual, const QImage& wanted) {
-        if (actual.size() != wanted.size() * 2) {
-            return QStringLiteral("device size %1x%2").arg(actual.width()).arg(actual.height());
-        }
-        for (int y = 0; y < actual.height(); ++y) {
-            for (int x = 0; x < actual.width(); ++x) {
-                if (actual.pixel(x, y) != wanted.pixel(x / 2, y / 2)) {
-                    return QStringLiteral("device pixel (%1, %2)").arg(x).arg(y);
-                }
-            }
-        }
-        return {};
-    }
-
 private slots:
     void picturesAreScaledByNearestNeighbour() {
         const auto form = drive::openActiveForm();
@@ -42,12 +27,13 @@ private slots:
 
         const QImage templ = ex::grabWidget(*form->Image2);
         const ex::Settings settings = ex::settingsOf(*form);
-        QCOMPARE(checkDoubled(templ, ex::shownGray(ex::templateFor(settings))), QString());
+        QCOMPARE(templ.size(), QSize(2 * TileSize, 2 * TileSize));
+        QCOMPARE(ex::checkBlocks(templ, {0, 0}, 2, ex::shownGray(ex::templateFor(settings))),
+                 QString());
 
         const QImage row = ex::grabListView(*form);
         const QPoint tileTopLeft = layout::TileInRow + QPoint(0, layout::RowHeight);
-        QCOMPARE(checkDoubled(row.copy(QRect(2 * tileTopLeft, QSize(80, 80))),
-                              ex::shownGray(ex::tileFor(1, settings))),
+        QCOMPARE(ex::checkBlocks(row, 2 * tileTopLeft, 2, ex::shownGray(ex::tileFor(1, settings))),
                  QString());
     }
 };

@@ -9,7 +9,6 @@
 
 #include "application.h"
 #include "picture_tool_tip.h"
-#include "program_setup.h"
 #include "qt_geometry.h"
 #include "score.h"
 #include "tiles.h"
@@ -74,35 +73,6 @@ QStringList expectedLines(int row, const ex::Settings& settings, const QString& 
             texts.mean.arg(locale.toString(sad / 1600.0, 'f', 2)), mark};
 }
 
-// The difference as it should show: gray 255 - |tile - template| at each pixel.
-QImage expectedDifference(const TBitmap& tile, const TBitmap& templ) {
-    QImage image(tile.Width(), tile.Height(), QImage::Format_RGB32);
-    for (int y = 0; y < tile.Height(); ++y) {
-        for (int x = 0; x < tile.Width(); ++x) {
-            const int gray = 255 - std::abs(tile.constScanLine(y)[x] - templ.constScanLine(y)[x]);
-            image.setPixel(x, y, qRgb(gray, gray, gray));
-        }
-    }
-    return image;
-}
-
-// Every pixel of `wanted` as a square block of `block` device pixels of
-// `shot`, starting at device pixel `topLeft`.
-QString checkBlocks(const QImage& shot, QPoint topLeft, int block, const QImage& wanted) {
-    const QRect blocks(topLeft, wanted.size() * block);
-    if (!shot.rect().contains(blocks)) {
-        return QStringLiteral("device pixels %1 x %2 at (%3, %4) reach outside the tool tip")
-            .arg(blocks.width())
-            .arg(blocks.height())
-            .arg(blocks.x())
-            .arg(blocks.y());
-    }
-    // An integral enlargement without smoothing repeats each pixel exactly.
-    return ex::firstDifference(
-        shot.copy(blocks),
-        wanted.scaled(blocks.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
-}
-
 } // namespace
 
 class DifferenceToolTipTest : public drive::FormTestCase {
@@ -115,18 +85,6 @@ private:
 
     [[nodiscard]] QPoint rowCentre(int row) {
         return toQRect(form().ListBox1->ItemRect(row)).center();
-    }
-
-    void apply(const ex::Settings& settings) {
-        drive::setPassesWithArrows(form(), settings.passes);
-        if (form().CheckBox1->Checked() != settings.smoothTiles) {
-            form().CheckBox1->click();
-        }
-        if (form().CheckBox2->Checked() != settings.smoothTemplate) {
-            form().CheckBox2->click();
-        }
-        form().ListBox1->setTopIndex(settings.selectedRow);
-        clickRow(settings.selectedRow);
     }
 
     // The pointer resting over `row`, as the window system reports it.
@@ -166,7 +124,7 @@ private:
         const TBitmap templ = ex::templateFor(settings);
         const TBitmap tile = ex::tileFor(row, settings);
         const QImage wanted[] = {ex::shownGray(templ), ex::shownGray(tile),
-                                 expectedDifference(tile, templ)};
+                                 ex::differenceFor(tile, templ)};
         for (int i = 0; i < 3; ++i) {
             const QRect place = tip->pictureRect(i);
             if (place.size() != QSize(2 * TileSize, 2 * TileSize)) {
@@ -176,7 +134,7 @@ private:
                     .arg(place.height());
             }
             const QString difference =
-                checkBlocks(shot, place.topLeft() * scale, 2 * scale, wanted[i]);
+                ex::checkBlocks(shot, place.topLeft() * scale, 2 * scale, wanted[i]);
             if (!difference.isEmpty()) {
                 return QStringLiteral("picture %1: ").arg(i) + difference;
             }
@@ -212,7 +170,7 @@ private slots:
         QFETCH(bool, smoothTemplate);
         QFETCH(int, row);
         const ex::Settings settings{selectedRow, passes, smoothTiles, smoothTemplate};
-        apply(settings);
+        drive::applySettings(form(), settings);
         QCOMPARE(ex::settingsOf(form()).selectedRow, selectedRow);
         form().ListBox1->setTopIndex(row);
         hover(row);
@@ -266,23 +224,6 @@ private slots:
         QVERIFY(!toolTip()->isVisible());
         // The selection stays where it was.
         QCOMPARE(list.ItemIndex(), 9);
-    }
-
-    void theLanguageComesFromTheUsersLanguages_data() {
-        QTest::addColumn<QStringList>("uiLanguages");
-        QTest::addColumn<QString>("language");
-        QTest::newRow("Japanese") << QStringList{"ja-JP"} << "ja";
-        QTest::newRow("Japanese first") << QStringList{"ja", "en-US"} << "ja";
-        QTest::newRow("English first") << QStringList{"en-GB", "ja-JP"} << "en";
-        QTest::newRow("German, then Japanese") << QStringList{"de-DE", "ja-JP"} << "ja";
-        QTest::newRow("French only") << QStringList{"fr-FR"} << "en";
-        QTest::newRow("none") << QStringList{} << "en";
-    }
-
-    void theLanguageComesFromTheUsersLanguages() {
-        QFETCH(QStringList, uiLanguages);
-        QFETCH(QString, language);
-        QCOMPARE(programLanguage(uiLanguages), language);
     }
 };
 

@@ -1,8 +1,9 @@
-// Allocations that fail inside the handlers. Each allocation that a selection
-// or a drawing of the list makes is set to fail in turn, however many there
-// are and in whatever order they come: the failure ends the handler where it
-// happens, reaches the error box, and leaves nothing half-done behind; and
-// every palette the window makes is released exactly once.
+// Failures inside the handlers. A handler of each kind throws once; then each
+// allocation that a selection or a drawing of the list makes is set to fail in
+// turn, however many there are and in whatever order they come: the failure
+// ends the handler where it happens, reaches the error box, and leaves nothing
+// half-done behind; and every palette the window makes is released exactly
+// once.
 
 #include "form_driver.h"
 #include "form_test_case.h"
@@ -11,6 +12,7 @@
 #include "window_test_main.h"
 
 #include "application.h"
+#include "errors.h"
 #include "form.h"
 #include "resource_seam_testing.h"
 #include "unit1.h"
@@ -34,6 +36,7 @@ namespace drive = niteiru::drive;
 namespace {
 
 const QString OutOfResources = QStringLiteral("Out of system resources.");
+const QString HandlerFailed = QStringLiteral("The handler failed.");
 
 bool samePixels(const TBitmap& actual, const TBitmap& wanted) {
     return ex::firstDifference(ex::shownGray(actual), ex::shownGray(wanted)).isEmpty();
@@ -42,6 +45,21 @@ bool samePixels(const TBitmap& actual, const TBitmap& wanted) {
 long alivePalettes() {
     return resource_seam_testing::palettesCreated() - resource_seam_testing::palettesReleased();
 }
+
+// The palettes made and released from its making on.
+class PaletteLedger {
+public:
+    [[nodiscard]] long created() const {
+        return resource_seam_testing::palettesCreated() - m_createdBefore;
+    }
+    [[nodiscard]] long released() const {
+        return resource_seam_testing::palettesReleased() - m_releasedBefore;
+    }
+
+private:
+    long m_createdBefore = resource_seam_testing::palettesCreated();
+    long m_releasedBefore = resource_seam_testing::palettesReleased();
+};
 
 // How many allocations `action` makes, counted through the seam. The count only
 // says how far to sweep: nothing depends on which allocation is which.
@@ -87,6 +105,31 @@ public:
     ~FailingForm() override { DoDestroy(); }
 };
 
+// A form whose stored picture cannot be read.
+class UnreadableForm : public QWidget {
+public:
+    UnreadableForm() { throw EInvalidGraphic("Bitmap image is not valid"); }
+};
+
+// The templates that a selection of `failingRow` goes through, from the one
+// selected before to the one it is to make.
+struct TemplateStates {
+    TemplateStates(const ex::Settings& before, int failingRow) : previous(ex::templateFor(before)) {
+        ex::Settings after = before;
+        after.selectedRow = failingRow;
+        wanted = ex::templateFor(after);
+        // The region copy, then each finished pass when the template box is ticked.
+        finished.push_back(previous);
+        for (int done = 0; done <= (before.smoothTemplate ? before.passes : 0); ++done) {
+            finished.push_back(ex::templateFor({failingRow, done, before.smoothTiles, true}));
+        }
+    }
+
+    TBitmap previous;
+    TBitmap wanted;
+    std::vector<TBitmap> finished;
+};
+
 } // namespace
 
 class FailureTest : public drive::FormTestCase {
@@ -99,32 +142,12 @@ private:
         QCOMPARE(ex::checkWindowMatchesSettings(form()), QString());
     }
 
-    // Ticks the boxes and sets the pass count without a failure armed.
-    void applySettings(int passes, bool smoothTiles, bool smoothTemplate) {
-        form().UpDown1->setPosition(passes);
-        for (auto [box, ticked] : {std::pair{form().CheckBox1, smoothTiles},
-                                   std::pair{form().CheckBox2, smoothTemplate}}) {
-            if (box->Checked() != ticked) {
-                box->click();
-            }
-        }
-        QCOMPARE(ex::settingsOf(form()).passes, passes);
-        QCOMPARE(ex::settingsOf(form()).smoothTiles, smoothTiles);
-        QCOMPARE(ex::settingsOf(form()).smoothTemplate, smoothTemplate);
-    }
-
-    // The one error box the failure opened says so; then the window has the
-    // focus back, so that the list shows its rows in an active window's colours.
-    void verifyOneErrorBox(const QString& text = OutOfResources) {
-        QTRY_COMPARE(boxes().shown(), QStringList{text});
-        QVERIFY(boxes().critical());
-        QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
-        form().activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&form()));
-    }
-
     void verifyPaneUntouched() {
         QCOMPARE(ex::firstDifference(ex::grabWidget(*form().PaintBox1), m_pane), QString());
+    }
+
+    void verifyTemplateUnchanged(const QImage& before) {
+        QCOMPARE(ex::firstDifference(ex::grabWidget(*form().Image2), before), QString());
     }
 
     // Runs `failAt(n)` for every n from 1 to `count`, saying which one broke.
@@ -137,6 +160,33 @@ private:
                 return;
             }
         }
+    }
+
+    // After a selection that failed: the template is one of the states the
+    // selection goes through, never a pass half-done, and Image2 shows a
+    // complete one, the previous or, once it is complete, the new. Returns
+    // whether Image2 shows the new one.
+    bool verifyTemplateIsAStateOf(const TemplateStates& states) {
+        const TBitmap& templ = *unit1_testing::templateBitmap(form());
+        [&] {
+            QVERIFY(test::isGrayWorkBitmap(templ));
+            QCOMPARE(templ.Width(), TileSize);
+            QCOMPARE(templ.Height(), TileSize);
+            QVERIFY2(std::any_of(states.finished.begin(), states.finished.end(),
+                                 [&](const TBitmap& state) { return samePixels(templ, state); }),
+                     "the template holds none of the states a selection goes through");
+        }();
+        const QImage shown = ex::grabWidget(*form().Image2);
+        const bool showsNew = ex::firstDifference(shown, ex::shownGray(states.wanted)).isEmpty();
+        [&] {
+            QVERIFY2(showsNew ||
+                         ex::firstDifference(shown, ex::shownGray(states.previous)).isEmpty(),
+                     "Image2 shows neither the previous template nor the new one");
+            QVERIFY(samePixels(form().Image2->Picture().Bitmap(),
+                               showsNew ? states.wanted : states.previous));
+            QVERIFY(!showsNew || samePixels(templ, states.wanted));
+        }();
+        return showsNew;
     }
 
     // Each row in view after a list drawing that may have failed part-way: a
@@ -178,6 +228,33 @@ private:
         }
     }
 
+    // After a list drawing that failed: every row in view but one was drawn
+    // whole, and that one shows its background alone.
+    void verifyOneRowLeftBlank(const QList<int>& drawn) {
+        QList<int> notDrawn;
+        for (const int index : ex::rowsInView(form())) {
+            if (!drawn.contains(index)) {
+                notDrawn.append(index);
+            }
+        }
+        QCOMPARE(notDrawn.size(), 1);
+        QCOMPARE(ex::checkRowsOnScreen(form(), notDrawn.front()), QString());
+    }
+
+    // The window goes on after a failed selection of `failingRow`: the next
+    // selection shows what the core computes, so does selecting the row that
+    // failed once more, and so does the next drawing of the list.
+    void verifyTheWindowGoesOn(int nextRow, int failingRow) {
+        clickRow(nextRow);
+        QCOMPARE(form().ListBox1->ItemIndex(), nextRow);
+        verifyWindowMatchesSettings();
+        QCOMPARE(ex::checkRowsOnScreen(form()), QString());
+        clickRow(failingRow);
+        verifyWindowMatchesSettings();
+        form().ListBox1->Repaint();
+        QCOMPARE(ex::checkRowsOnScreen(form()), QString());
+    }
+
 private slots:
     void initTestCase() {
         // The core's copy of the picture lives to the end of the program; make
@@ -195,6 +272,75 @@ private slots:
         closeForm();
     }
 
+    void aFormThatCannotBeBuiltIsReportedAndNothingRuns() {
+        UnreadableForm* unreadable = nullptr;
+        Application()->CreateForm(unreadable);
+        QCOMPARE(checkOneErrorBox("Bitmap image is not valid."), QString());
+        QVERIFY(unreadable == nullptr);
+        QCOMPARE(Application()->Run(), 1);
+    }
+
+    void theErrorBoxEndsItsTextWithAFullStop_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        // A "." is added when the last character sorts after "." itself.
+        QTest::newRow("a letter") << "Out of system resources"
+                                  << "Out of system resources.";
+        QTest::newRow("a digit") << "Tile 108"
+                                 << "Tile 108.";
+        QTest::newRow("a full stop") << "Bitmap image is not valid."
+                                     << "Bitmap image is not valid.";
+        QTest::newRow("an ellipsis of stops") << "Reading..."
+                                              << "Reading...";
+        QTest::newRow("a closing parenthesis") << "No tile (108)"
+                                               << "No tile (108)";
+        QTest::newRow("an exclamation mark") << "Stop!"
+                                             << "Stop!";
+        QTest::newRow("a space") << "Out of memory "
+                                 << "Out of memory ";
+        QTest::newRow("a comma") << "Width, height,"
+                                 << "Width, height,";
+        QTest::newRow("a hyphen") << "Tile -"
+                                  << "Tile -";
+        QTest::newRow("a newline") << "Two lines\nend\n"
+                                   << "Two lines\nend\n";
+        QTest::newRow("a slash") << "Folder /"
+                                 << "Folder /.";
+        QTest::newRow("a colon") << "Reason:"
+                                 << "Reason:.";
+        QTest::newRow("a question mark") << "Why?"
+                                         << "Why?.";
+        QTest::newRow("a closing bracket") << "Index [108]"
+                                           << "Index [108].";
+        QTest::newRow("an accented letter") << "Donnée invalide é"
+                                            << "Donnée invalide é.";
+        QTest::newRow("Japanese") << "画像が読めません"
+                                  << "画像が読めません.";
+        QTest::newRow("beyond the basic plane") << "Tile 🧩"
+                                                << "Tile 🧩.";
+        QTest::newRow("one character") << "x"
+                                       << "x.";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+
+    void theErrorBoxEndsItsTextWithAFullStop() {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        TApplication::invokeHandler([&] { throw std::runtime_error(message.toStdString()); });
+        QCOMPARE(checkOneErrorBox(shown), QString());
+    }
+    void aFailingHandlerReachesTheErrorBoxAndTheWindowGoesOn() {
+        QVERIFY(openForm());
+        resource_seam_testing::failNthAllocation(1);
+        clickRow(4);
+        resource_seam_testing::failNthAllocation(0);
+        QCOMPARE(checkOneErrorBox(OutOfResources), QString());
+
+        // The next selection works as if nothing had happened.
+        clickRow(6);
+        QCOMPARE(ex::checkWindowMatchesSettings(form()), QString());
+    }
     void aHandlerOfAnyKindThatThrowsReachesTheErrorBox_data() {
         QTest::addColumn<QString>("event");
         QTest::newRow("the list's OnClick") << "ListBox1.OnClick";
@@ -211,7 +357,6 @@ private slots:
     // on from the state that the failure left.
     void aHandlerOfAnyKindThatThrowsReachesTheErrorBox() {
         QFETCH(QString, event);
-        const QString failed = QStringLiteral("The handler failed.");
         QVERIFY(openForm());
         const ex::Settings before = ex::settingsOf(form());
         const QImage templateBefore = ex::grabWidget(*form().Image2);
@@ -220,32 +365,29 @@ private slots:
         if (event == "ListBox1.OnClick") {
             failOnce(list.OnClick);
             clickRow(4);
-            verifyOneErrorBox(failed);
+            QCOMPARE(checkOneErrorBox(HandlerFailed), QString());
             // The list selected the row; the template stayed what it was.
             QCOMPARE(list.ItemIndex(), 4);
-            QCOMPARE(ex::firstDifference(ex::grabWidget(*form().Image2), templateBefore),
-                     QString());
+            verifyTemplateUnchanged(templateBefore);
             clickRow(6);
         } else if (event == "CheckBox2.OnClick") {
             failOnce(form().CheckBox2->OnClick);
             QTest::mouseClick(form().CheckBox2, Qt::LeftButton);
-            verifyOneErrorBox(failed);
+            QCOMPARE(checkOneErrorBox(HandlerFailed), QString());
             QVERIFY(!form().CheckBox2->Checked());
-            QCOMPARE(ex::firstDifference(ex::grabWidget(*form().Image2), templateBefore),
-                     QString());
+            verifyTemplateUnchanged(templateBefore);
             QTest::mouseClick(form().CheckBox2, Qt::LeftButton);
         } else if (event == "Edit1.OnChange") {
             failOnce(form().Edit1->OnChange);
             drive::arrow(form(), "up")->click();
-            verifyOneErrorBox(failed);
+            QCOMPARE(checkOneErrorBox(HandlerFailed), QString());
             QCOMPARE(form().Edit1->text(), QString::number(before.passes + 1));
-            QCOMPARE(ex::firstDifference(ex::grabWidget(*form().Image2), templateBefore),
-                     QString());
+            verifyTemplateUnchanged(templateBefore);
             drive::arrow(form(), "up")->click();
         } else if (event == "ListBox1.OnDrawItem") {
             failOnce(list.OnDrawItem);
             list.Repaint();
-            verifyOneErrorBox(failed);
+            QCOMPARE(checkOneErrorBox(HandlerFailed), QString());
             // The row whose drawing failed before it began keeps what it
             // showed; the others are drawn anew.
             QCOMPARE(ex::checkRowsOnScreen(form()), QString());
@@ -254,20 +396,19 @@ private slots:
         } else if (event == "PaintBox1.OnPaint") {
             failOnce(form().PaintBox1->OnPaint);
             form().PaintBox1->repaint();
-            verifyOneErrorBox(failed);
+            QCOMPARE(checkOneErrorBox(HandlerFailed), QString());
             QCOMPARE(ex::firstDifference(ex::grabWidget(*form().PaintBox1),
                                          ex::paneFor(form().PaintBox1->font())),
                      QString());
         } else {
             auto other = std::make_unique<FailingForm>();
             if (event == "OnCreate") {
-                verifyOneErrorBox(failed);
+                QCOMPARE(checkOneErrorBox(HandlerFailed), QString());
                 other->show();
                 QVERIFY(other->isVisible());
-                boxes().clear();
             }
             other.reset();
-            verifyOneErrorBox(failed);
+            QCOMPARE(checkOneErrorBox(HandlerFailed), QString());
         }
         verifyWindowMatchesSettings();
     }
@@ -292,29 +433,17 @@ private slots:
         constexpr int PreviousRow = 3;
         constexpr int FailingRow = 8;
         constexpr int NextRow = 5;
-        const long createdBefore = resource_seam_testing::palettesCreated();
-        const long releasedBefore = resource_seam_testing::palettesReleased();
+        const PaletteLedger ledger;
         QVERIFY(openForm());
-        applySettings(passes, smoothTiles, smoothTemplate);
+        drive::applySettings(form(), {PreviousRow, passes, smoothTiles, smoothTemplate});
         m_pane = ex::paneFor(form().PaintBox1->font());
-        clickRow(PreviousRow);
         verifyWindowMatchesSettings();
         // The window's own palettes, apart from those of the expectations.
         const long alive = alivePalettes();
-
-        ex::Settings settings = ex::settingsOf(form());
-        const TBitmap previous = ex::templateFor(settings);
-        settings.selectedRow = FailingRow;
-        const TBitmap wanted = ex::templateFor(settings);
-        QVERIFY(!samePixels(previous, wanted));
-        // What the template may hold when a failure ends the selection: the
-        // previous template, or the new one after a finished pass.
-        std::vector<TBitmap> finished{previous};
-        for (int done = 0; done <= (smoothTemplate ? passes : 0); ++done) {
-            finished.push_back(ex::templateFor({FailingRow, done, smoothTiles, true}));
-        }
-
+        const TemplateStates states(ex::settingsOf(form()), FailingRow);
+        QVERIFY(!samePixels(states.previous, states.wanted));
         const long expectationPalettes = alivePalettes() - alive;
+
         const long count = allocationsOf([&] { clickRow(FailingRow); });
         clickRow(PreviousRow);
         const auto drawn = followDrawnRows(*form().ListBox1);
@@ -325,55 +454,26 @@ private slots:
             clickRow(FailingRow);
             resource_seam_testing::failNthAllocation(0);
 
-            // The list has the new row selected; the template is one of the
-            // states the selection goes through, never a pass half-done.
             QCOMPARE(form().ListBox1->ItemIndex(), FailingRow);
-            const TBitmap& templ = *unit1_testing::templateBitmap(form());
-            QVERIFY(test::isGrayWorkBitmap(templ));
-            QCOMPARE(templ.Width(), TileSize);
-            QCOMPARE(templ.Height(), TileSize);
-            QVERIFY2(std::any_of(finished.begin(), finished.end(),
-                                 [&](const TBitmap& state) { return samePixels(templ, state); }),
-                     "the template holds none of the states a selection goes through");
-            // Image2 shows a complete template: the previous one, or the new
-            // one once the template is complete.
-            const QImage shown = ex::grabWidget(*form().Image2);
-            const bool showsNew = ex::firstDifference(shown, ex::shownGray(wanted)).isEmpty();
-            QVERIFY2(showsNew || ex::firstDifference(shown, ex::shownGray(previous)).isEmpty(),
-                     "Image2 shows neither the previous template nor the new one");
-            QVERIFY(samePixels(form().Image2->Picture().Bitmap(), showsNew ? wanted : previous));
-            QVERIFY(!showsNew || samePixels(templ, wanted));
+            const bool showsNew = verifyTemplateIsAStateOf(states);
             verifyRowsAfterFailure(before, *drawn);
             QVERIFY(showsNew || drawn->isEmpty());
-
-            verifyOneErrorBox();
+            const QImage shown = ex::grabWidget(*form().Image2);
+            QCOMPARE(checkOneErrorBox(OutOfResources), QString());
             // Drawn again after the box, Image2 still shows what it showed.
-            QCOMPARE(ex::firstDifference(ex::grabWidget(*form().Image2), shown), QString());
+            verifyTemplateUnchanged(shown);
             verifyPaneUntouched();
 
-            // The window goes on: the next selection shows what the core
-            // computes, and so does selecting the row that failed once more;
-            // so does the next drawing of the list.
-            clickRow(NextRow);
-            QCOMPARE(form().ListBox1->ItemIndex(), NextRow);
-            verifyWindowMatchesSettings();
-            QCOMPARE(ex::checkRowsOnScreen(form()), QString());
-            clickRow(FailingRow);
-            verifyWindowMatchesSettings();
-            form().ListBox1->Repaint();
-            QCOMPARE(ex::checkRowsOnScreen(form()), QString());
-            QCOMPARE(boxes().shown().size(), 1);
+            verifyTheWindowGoesOn(NextRow, FailingRow);
+            QVERIFY(boxes().shown().isEmpty());
             QCOMPARE(alivePalettes() - expectationPalettes, alive);
-
             // Back to where the next failure starts.
             clickRow(PreviousRow);
             verifyWindowMatchesSettings();
-            boxes().clear();
         });
 
         closeForm();
-        QCOMPARE(resource_seam_testing::palettesReleased() - releasedBefore,
-                 resource_seam_testing::palettesCreated() - createdBefore - expectationPalettes);
+        QCOMPARE(ledger.released(), ledger.created() - expectationPalettes);
     }
 
     void aRowDrawingFailingAnywhereIsDrawnAfreshNextTime_data() {
@@ -389,13 +489,10 @@ private slots:
         QFETCH(int, passes);
         QFETCH(int, topIndex);
         QFETCH(int, selectedRow);
-        const long createdBefore = resource_seam_testing::palettesCreated();
-        const long releasedBefore = resource_seam_testing::palettesReleased();
+        const PaletteLedger ledger;
         QVERIFY(openForm());
         TListBox& list = *form().ListBox1;
-        form().UpDown1->setPosition(passes);
-        list.setItemIndex(selectedRow);
-        form().ListBox1Click(&list);
+        drive::applySettings(form(), {selectedRow, passes, true, true});
         list.verticalScrollBar()->setValue(topIndex);
         QCOMPARE(list.TopIndex(), topIndex);
         list.Repaint();
@@ -414,19 +511,8 @@ private slots:
             resource_seam_testing::failNthAllocation(n);
             list.Repaint();
             resource_seam_testing::failNthAllocation(0);
-
-            // Every row in view but the failing one was drawn whole; the
-            // failing one shows its background alone.
-            QList<int> notDrawn;
-            for (const int index : ex::rowsInView(form())) {
-                if (!drawn->contains(index)) {
-                    notDrawn.append(index);
-                }
-            }
-            QCOMPARE(notDrawn.size(), 1);
-            QCOMPARE(ex::checkRowsOnScreen(form(), notDrawn.front()), QString());
-
-            verifyOneErrorBox();
+            verifyOneRowLeftBlank(*drawn);
+            QCOMPARE(checkOneErrorBox(OutOfResources), QString());
 
             // The next drawing draws every row afresh and correctly; nothing
             // else was touched.
@@ -434,16 +520,14 @@ private slots:
             QCOMPARE(ex::checkRowsOnScreen(form()), QString());
             QCOMPARE(list.ItemIndex(), selectedRow);
             QCOMPARE(list.TopIndex(), topIndex);
-            QCOMPARE(ex::firstDifference(ex::grabWidget(*form().Image2), templateShown), QString());
+            verifyTemplateUnchanged(templateShown);
             verifyPaneUntouched();
             verifyWindowMatchesSettings();
             QCOMPARE(alivePalettes(), alive);
-            boxes().clear();
         });
 
         closeForm();
-        QCOMPARE(resource_seam_testing::palettesReleased() - releasedBefore,
-                 resource_seam_testing::palettesCreated() - createdBefore);
+        QCOMPARE(ledger.released(), ledger.created());
     }
 
     void palettesAreReleasedExactlyOnce_data() {
@@ -456,8 +540,7 @@ private slots:
         QFETCH(bool, withFailures);
         constexpr int Selections = 1000;
         constexpr int MaxPasses = 20;
-        const long createdBefore = resource_seam_testing::palettesCreated();
-        const long releasedBefore = resource_seam_testing::palettesReleased();
+        const PaletteLedger ledger;
 
         QVERIFY(openForm());
         const long aliveAfterStartUp = alivePalettes();
@@ -479,8 +562,7 @@ private slots:
             case 0: {
                 int row = uniform(0, TileCount - 2);
                 row += row >= list.ItemIndex() ? 1 : 0;
-                list.setItemIndex(row);
-                TApplication::invokeHandler([&] { form().ListBox1Click(&list); });
+                drive::selectRow(form(), row);
                 break;
             }
             case 1: {
@@ -524,16 +606,14 @@ private slots:
         form().activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form()));
         // One more selection, and the window shows what the core computes.
-        TApplication::invokeHandler([&] { form().ListBox1Click(&list); });
+        drive::selectRow(form(), list.ItemIndex());
         verifyWindowMatchesSettings();
 
         form().close();
         closeForm();
-        const long created = resource_seam_testing::palettesCreated() - createdBefore;
-        const long released = resource_seam_testing::palettesReleased() - releasedBefore;
-        std::printf("%ld palettes created and %ld released\n", created, released);
-        QVERIFY(created > Selections);
-        QCOMPARE(released, created);
+        std::printf("%ld palettes created and %ld released\n", ledger.created(), ledger.released());
+        QVERIFY(ledger.created() > Selections);
+        QCOMPARE(ledger.released(), ledger.created());
     }
 };
 

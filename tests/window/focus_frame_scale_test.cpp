@@ -90,7 +90,7 @@ private slots:
         TListBox& list = *form().ListBox1;
 
         for (const int selected : {0, 4}) {
-            list.setItemIndex(selected);
+            drive::selectRow(form(), selected);
             form().CheckBox1->setFocus();
             QTRY_VERIFY(!list.hasFocus());
             const QImage plain = ex::grabListView(form());

@@ -12,6 +12,8 @@
 #include <QList>
 #include <QTest>
 
+#include <memory>
+
 using namespace niteiru;
 namespace ex = niteiru::expected;
 
@@ -25,8 +27,8 @@ struct Report {
 
 } // namespace
 
-// The list's keys and its mouse drags, as a user of a single-column list
-// expects them.
+// The list's keys, its type-to-search and its mouse drags, as a user of a
+// single-column list expects them.
 class ListNavigationTest : public drive::FormTestCase {
     Q_OBJECT
 
@@ -97,8 +99,7 @@ private slots:
         QFETCH(int, start);
         QFETCH(int, key);
         QFETCH(int, expected);
-        list().setItemIndex(start);
-        form().ListBox1Click(&list());
+        drive::selectRow(form(), start);
         QCOMPARE(list().ItemIndex(), start);
 
         QTest::keyClick(&list(), static_cast<Qt::Key>(key));
@@ -110,6 +111,56 @@ private slots:
         QCOMPARE(ex::checkWindowMatchesSettings(form()), QString());
     }
 
+    void keysMoveTheSelection_data() {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("down") << 0 << int(Qt::Key_Down) << 1;
+        QTest::newRow("up at the top") << 0 << int(Qt::Key_Up) << 0;
+        QTest::newRow("page down") << 0 << int(Qt::Key_PageDown) << 9;
+        QTest::newRow("page up") << 30 << int(Qt::Key_PageUp) << 21;
+        QTest::newRow("end") << 4 << int(Qt::Key_End) << 107;
+        QTest::newRow("home") << 80 << int(Qt::Key_Home) << 0;
+    }
+
+    void keysMoveTheSelection() {
+        QFETCH(int, start);
+        QFETCH(int, key);
+        QFETCH(int, expected);
+        drive::selectRow(form(), start);
+        QTest::keyClick(form().ListBox1, static_cast<Qt::Key>(key));
+        QCOMPARE(form().ListBox1->ItemIndex(), expected);
+        QCOMPARE(ex::checkWindowMatchesSettings(form()), QString());
+    }
+
+    void typeToSearch() {
+        TListBox& list = *form().ListBox1;
+        clickRow(5);
+        QCOMPARE(list.ItemIndex(), 5);
+
+        // Letters find nothing and change nothing.
+        QTest::qWait(TListBox::SearchPauseMs + 50);
+        QTest::keyClicks(&list, "ab");
+        QCOMPARE(list.ItemIndex(), 5);
+
+        // One Backspace leaves "a": still nothing.
+        QTest::keyClick(&list, Qt::Key_Backspace);
+        QCOMPARE(list.ItemIndex(), 5);
+
+        // A character after a pause, then Backspace: empty text selects row 0.
+        QTest::qWait(TListBox::SearchPauseMs + 50);
+        QTest::keyClicks(&list, "x");
+        QTest::keyClick(&list, Qt::Key_Backspace);
+        QCOMPARE(list.ItemIndex(), 0);
+        QCOMPARE(ex::checkWindowMatchesSettings(form()), QString());
+
+        // Backspace after a pause selects row 0 again, and reports it.
+        const qsizetype before = m_reports->size();
+        QTest::qWait(TListBox::SearchPauseMs + 50);
+        QTest::keyClick(&list, Qt::Key_Backspace);
+        QCOMPARE(list.ItemIndex(), 0);
+        QCOMPARE(m_reports->size(), before + 1);
+    }
     void draggingInsideTheViewSelectsTheRowUnderThePointer() {
         QTest::mousePress(&view(), Qt::LeftButton, {}, rowCentre(1));
         QTest::mouseMove(&view(), rowCentre(6));
@@ -209,9 +260,8 @@ private slots:
         QTest::mousePress(&view(), Qt::LeftButton, {}, rowCentre(2));
         QTest::mouseMove(&view(), pastEdge(1));
         resource_seam_testing::failNthAllocation(1);
-        QTRY_COMPARE(boxes().shown(), QStringList({"Out of system resources."}));
+        QCOMPARE(checkOneErrorBox("Out of system resources."), QString());
         resource_seam_testing::failNthAllocation(0);
-        QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
 
         // The box ended the drag: the list stays where it was.
         const int top = list().TopIndex();
@@ -219,7 +269,7 @@ private slots:
         QTest::qWait(5 * TListBox::AutoScrollIntervalMs);
         QCOMPARE(list().TopIndex(), top);
         QCOMPARE(list().ItemIndex(), selected);
-        QCOMPARE(boxes().shown().size(), 1);
+        QVERIFY(boxes().shown().isEmpty());
     }
 };
 

@@ -12,17 +12,13 @@
 #include "form.h"
 #include "list_box.h"
 #include "qt_geometry.h"
-#include "resource_seam_testing.h"
-#include "score.h"
 #include "unit1.h"
 #include "unit1_testing.h"
 
-#include <QAccessible>
 #include <QScrollBar>
 #include <QTest>
 
 #include <memory>
-#include <stdexcept>
 
 using namespace niteiru;
 namespace ex = niteiru::expected;
@@ -50,12 +46,6 @@ public:
     TListBox* list = new TListBox(this);  // owned by the form
     THandlerTable handlers;
     int clicks = 0;
-};
-
-// A form whose stored picture cannot be read.
-class UnreadableForm : public QWidget {
-public:
-    UnreadableForm() { throw EInvalidGraphic("Bitmap image is not valid"); }
 };
 
 } // namespace
@@ -209,29 +199,6 @@ private slots:
         QCOMPARE(ex::resultTextFor(row, ex::settingsOf(form()), "."), QString("1.00#"));
     }
 
-    void keysMoveTheSelection_data() {
-        QTest::addColumn<int>("start");
-        QTest::addColumn<int>("key");
-        QTest::addColumn<int>("expected");
-        QTest::newRow("down") << 0 << int(Qt::Key_Down) << 1;
-        QTest::newRow("up at the top") << 0 << int(Qt::Key_Up) << 0;
-        QTest::newRow("page down") << 0 << int(Qt::Key_PageDown) << 9;
-        QTest::newRow("page up") << 30 << int(Qt::Key_PageUp) << 21;
-        QTest::newRow("end") << 4 << int(Qt::Key_End) << 107;
-        QTest::newRow("home") << 80 << int(Qt::Key_Home) << 0;
-    }
-
-    void keysMoveTheSelection() {
-        QFETCH(int, start);
-        QFETCH(int, key);
-        QFETCH(int, expected);
-        form().ListBox1->setItemIndex(start);
-        form().ListBox1Click(form().ListBox1);
-        QTest::keyClick(form().ListBox1, static_cast<Qt::Key>(key));
-        QCOMPARE(form().ListBox1->ItemIndex(), expected);
-        QCOMPARE(ex::checkWindowMatchesSettings(form()), QString());
-    }
-
     void upDownStaysWithinItsRange() {
         setPasses(20);
         QCOMPARE(form().Edit1->text(), QString("20"));
@@ -352,37 +319,6 @@ private slots:
         QCOMPARE(ex::firstDifference(ex::grabWidget(*form().PaintBox1), pane), QString());
     }
 
-    void typeToSearch() {
-        TListBox& list = *form().ListBox1;
-        const auto clicks = std::make_shared<int>(0);
-        drive::followEvent(list.OnClick, [clicks](QObject*) { ++*clicks; });
-        clickRow(5);
-        QCOMPARE(list.ItemIndex(), 5);
-
-        // Letters find nothing and change nothing.
-        QTest::qWait(TListBox::SearchPauseMs + 50);
-        QTest::keyClicks(&list, "ab");
-        QCOMPARE(list.ItemIndex(), 5);
-
-        // One Backspace leaves "a": still nothing.
-        QTest::keyClick(&list, Qt::Key_Backspace);
-        QCOMPARE(list.ItemIndex(), 5);
-
-        // A character after a pause, then Backspace: empty text selects row 0.
-        QTest::qWait(TListBox::SearchPauseMs + 50);
-        QTest::keyClicks(&list, "x");
-        QTest::keyClick(&list, Qt::Key_Backspace);
-        QCOMPARE(list.ItemIndex(), 0);
-        QCOMPARE(ex::checkWindowMatchesSettings(form()), QString());
-
-        // Backspace after a pause selects row 0 again, and reports it.
-        const int before = *clicks;
-        QTest::qWait(TListBox::SearchPauseMs + 50);
-        QTest::keyClick(&list, Qt::Key_Backspace);
-        QCOMPARE(list.ItemIndex(), 0);
-        QCOMPARE(*clicks, before + 1);
-    }
-
     void theDecimalSeparatorFollowsTheLocale() {
         QCOMPARE(ex::decimalSeparator(), QString("."));
         QCOMPARE(ex::checkVisibleRows(form()), QString());
@@ -394,131 +330,6 @@ private slots:
         QLocale::setDefault(QLocale::c());
         QApplication::sendEvent(&form(), &change);
         QCOMPARE(ex::checkVisibleRows(form()), QString());
-    }
-
-    void controlsAreNamedForAssistiveTechnology_data() {
-        QTest::addColumn<QString>("control");
-        QTest::addColumn<QString>("name");
-        QTest::newRow("picture pane") << "PaintBox1"
-                                      << "pf8bit GrayScale (Width:360pixels / Height:480pixels)";
-        QTest::newRow("tile list") << "ListBox1"
-                                   << "Index Image Result";
-        QTest::newRow("template") << "Image2"
-                                  << "テンプレート画像のつもり";
-        QTest::newRow("pass count") << "Edit1"
-                                    << "平滑化の回数";
-        QTest::newRow("up-down") << "UpDown1"
-                                 << "平滑化の回数";
-        QTest::newRow("tile box") << "CheckBox1"
-                                  << "原画像に適用";
-        QTest::newRow("template box") << "CheckBox2"
-                                      << "テンプレートに適用";
-    }
-
-    void controlsAreNamedForAssistiveTechnology() {
-        QFETCH(QString, control);
-        QFETCH(QString, name);
-        QAccessibleInterface* accessible =
-            QAccessible::queryAccessibleInterface(form().findChild<QWidget*>(control));
-        QVERIFY(accessible != nullptr);
-        QCOMPARE(accessible->text(QAccessible::Name), name);
-    }
-
-    void rowsTellTheirNumberAndResult() {
-        form().ListBox1->setTopIndex(10);
-        clickRow(17);
-        QCOMPARE(form().ListBox1->ItemIndex(), 17);
-        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(form().ListBox1);
-        QCOMPARE(list->role(), QAccessible::List);
-        QCOMPARE(list->childCount(), 108);
-        const ex::Settings settings = ex::settingsOf(form());
-        for (int row : {0, 17, 50, 107}) {
-            // "0.93#" is read out as "17: 0.93 #", "0.87 " as "17: 0.87".
-            const QString shown = ex::resultTextFor(row, settings, ".");
-            const QString spoken = shown.endsWith('#') ? shown.chopped(1) + " #" : shown.chopped(1);
-            QAccessibleInterface* item = list->child(row);
-            QCOMPARE(item->role(), QAccessible::ListItem);
-            QCOMPARE(item->text(QAccessible::Name), QString("%1: %2").arg(row).arg(spoken));
-            QCOMPARE(item->state().selected, row == 17);
-            QCOMPARE(list->indexOfChild(item), row);
-        }
-        QCOMPARE(list->child(17)->text(QAccessible::Name), QString("17: 1.00 #"));
-        QCOMPARE(list->focusChild(), list->child(17));
-    }
-
-    void aFormThatCannotBeBuiltIsReportedAndNothingRuns() {
-        UnreadableForm* unreadable = nullptr;
-        Application()->CreateForm(unreadable);
-        QCOMPARE(boxes().shown(), QStringList{"Bitmap image is not valid."});
-        QVERIFY(boxes().critical());
-        QVERIFY(unreadable == nullptr);
-        QCOMPARE(Application()->Run(), 1);
-    }
-
-    void aFailingHandlerReachesTheErrorBoxAndTheWindowGoesOn() {
-        resource_seam_testing::failNthAllocation(1);
-        clickRow(4);
-        resource_seam_testing::failNthAllocation(0);
-        QTRY_COMPARE(boxes().shown(), QStringList{"Out of system resources."});
-        QVERIFY(boxes().critical());
-        QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
-
-        // The next selection works as if nothing had happened.
-        clickRow(6);
-        QCOMPARE(ex::checkWindowMatchesSettings(form()), QString());
-    }
-
-    void theErrorBoxEndsItsTextWithAFullStop_data() {
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<QString>("shown");
-        // A "." is added when the last character sorts after "." itself.
-        QTest::newRow("a letter") << "Out of system resources"
-                                  << "Out of system resources.";
-        QTest::newRow("a digit") << "Tile 108"
-                                 << "Tile 108.";
-        QTest::newRow("a full stop") << "Bitmap image is not valid."
-                                     << "Bitmap image is not valid.";
-        QTest::newRow("an ellipsis of stops") << "Reading..."
-                                              << "Reading...";
-        QTest::newRow("a closing parenthesis") << "No tile (108)"
-                                               << "No tile (108)";
-        QTest::newRow("an exclamation mark") << "Stop!"
-                                             << "Stop!";
-        QTest::newRow("a space") << "Out of memory "
-                                 << "Out of memory ";
-        QTest::newRow("a comma") << "Width, height,"
-                                 << "Width, height,";
-        QTest::newRow("a hyphen") << "Tile -"
-                                  << "Tile -";
-        QTest::newRow("a newline") << "Two lines\nend\n"
-                                   << "Two lines\nend\n";
-        QTest::newRow("a slash") << "Folder /"
-                                 << "Folder /.";
-        QTest::newRow("a colon") << "Reason:"
-                                 << "Reason:.";
-        QTest::newRow("a question mark") << "Why?"
-                                         << "Why?.";
-        QTest::newRow("a closing bracket") << "Index [108]"
-                                           << "Index [108].";
-        QTest::newRow("an accented letter") << "Donnée invalide é"
-                                            << "Donnée invalide é.";
-        QTest::newRow("Japanese") << "画像が読めません"
-                                  << "画像が読めません.";
-        QTest::newRow("beyond the basic plane") << "Tile 🧩"
-                                                << "Tile 🧩.";
-        QTest::newRow("one character") << "x"
-                                       << "x.";
-        QTest::newRow("empty") << ""
-                               << "";
-    }
-
-    void theErrorBoxEndsItsTextWithAFullStop() {
-        QFETCH(QString, message);
-        QFETCH(QString, shown);
-        TApplication::invokeHandler([&] { throw std::runtime_error(message.toStdString()); });
-        QTRY_COMPARE(boxes().shown(), QStringList{shown});
-        QVERIFY(boxes().critical());
-        QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "list_box_accessibility.h"
 
+#include "accessible_children.h"
 #include "application.h"
 #include "list_box.h"
 #include "qt_geometry.h"
@@ -93,35 +94,19 @@ class ListBoxAccessible : public QAccessibleWidget {
 public:
     explicit ListBoxAccessible(TListBox* list) : QAccessibleWidget(list, QAccessible::List) {}
 
-    ~ListBoxAccessible() override {
-        for (const auto& [row, id] : m_rowIds) {
-            QAccessible::deleteAccessibleInterface(id);
-        }
-    }
-
     int childCount() const override { return list()->Count(); }
 
     QAccessibleInterface* child(int index) const override {
         if (index < 0 || index >= list()->Count()) {
             return nullptr;
         }
-        const auto found = m_rowIds.find(index);
-        if (found != m_rowIds.end()) {
-            return QAccessible::accessibleInterface(found->second);
-        }
-        // The registry owns the row interfaces; this list keeps their ids.
-        auto* row = new ListRowAccessible(list(), index, m_knownNames);
-        m_rowIds.emplace(index, QAccessible::registerAccessibleInterface(row));
-        return row;
+        return m_rows.child(index, [&] {
+            return new ListRowAccessible(list(), index, m_knownNames); // owned by the registry
+        });
     }
 
     int indexOfChild(const QAccessibleInterface* child) const override {
-        for (const auto& [row, id] : m_rowIds) {
-            if (QAccessible::accessibleInterface(id) == child) {
-                return row;
-            }
-        }
-        return -1;
+        return m_rows.indexOf(child);
     }
 
     QAccessibleInterface* childAt(int x, int y) const override {
@@ -194,7 +179,7 @@ private:
         }
     }
 
-    mutable std::map<int, QAccessible::Id> m_rowIds;
+    mutable AccessibleChildren m_rows;
     // Filled by the rows as they are read, hence mutable.
     mutable KnownNames m_knownNames;
     bool m_announcementQueued = false;

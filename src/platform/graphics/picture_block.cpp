@@ -3,6 +3,7 @@
 #include "errors.h"
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -97,7 +98,13 @@ struct BitmapHeaders {
     std::uint32_t biClrUsed = 0;
 };
 
+constexpr std::uint16_t BitmapSignature = 'B' | 'M' << 8;
+
 BitmapHeaders readHeaders(Bytes file) {
+    // A file that does not begin with "BM" is no bitmap, however short it is.
+    if (file.size() < 2 || read16(file, 0) != BitmapSignature) {
+        refuse("Bitmap image is not valid");
+    }
     if (file.size() < HeadersSize) {
         refuse("Bitmap file is " + std::to_string(file.size()) + " bytes, too short for its " +
                std::to_string(HeadersSize) + " bytes of headers");
@@ -126,9 +133,9 @@ struct PixelLayout {
     std::size_t pixelOffset = 0;
 };
 
-PixelLayout validate(const BitmapHeaders& headers, std::size_t fileSize) {
-    constexpr std::uint16_t bitmapSignature = 'B' | 'M' << 8;
-    if (headers.bfType != bitmapSignature || headers.biPlanes != 1) {
+// Refuses headers that describe no picture this reader can read.
+void checkHeaders(const BitmapHeaders& headers) {
+    if (headers.bfType != BitmapSignature || headers.biPlanes != 1) {
         refuse("Bitmap image is not valid");
     }
     if (headers.biSize != InfoHeaderSize) {
@@ -151,20 +158,23 @@ PixelLayout validate(const BitmapHeaders& headers, std::size_t fileSize) {
         refuse("Bitmap width " + std::to_string(headers.biWidth) + " is out of range 1 to " +
                std::to_string(MaxSide));
     }
-    const std::int64_t rows =
-        headers.biHeight < 0 ? -std::int64_t{headers.biHeight} : std::int64_t{headers.biHeight};
+    const std::int64_t rows = std::abs(std::int64_t{headers.biHeight});
     if (rows < 1 || rows > MaxSide) {
         refuse("Bitmap height " + std::to_string(headers.biHeight) + " is out of range 1 to " +
                std::to_string(MaxSide) + " (negative for rows stored top-down)");
     }
+}
+
+// Where the colour table and the pixels of a file with checked headers lie;
+// refuses a file too short for them.
+PixelLayout layoutOf(const BitmapHeaders& headers, std::size_t fileSize) {
     if (headers.bfOffBits > fileSize) {
         refuse("Bitmap data offset " + std::to_string(headers.bfOffBits) +
                " is beyond the end of the file (" + std::to_string(fileSize) + " bytes)");
     }
-
     PixelLayout layout;
     layout.width = headers.biWidth;
-    layout.height = static_cast<int>(rows);
+    layout.height = static_cast<int>(std::abs(std::int64_t{headers.biHeight}));
     layout.bottomUp = headers.biHeight > 0;
     // 0 stands for the full table of an 8-bit file.
     layout.colorCount = headers.biClrUsed == 0 ? MaxColorTableEntries : headers.biClrUsed;
@@ -223,7 +233,8 @@ TBitmap decodePixels(Bytes file, const PixelLayout& layout) {
 TBitmap decodePictureBlock(std::span<const std::uint8_t> block) {
     const Bytes file = bitmapFileOf(block);
     const BitmapHeaders headers = readHeaders(file);
-    const PixelLayout layout = validate(headers, file.size());
+    checkHeaders(headers);
+    const PixelLayout layout = layoutOf(headers, file.size());
     return decodePixels(file, layout);
 }
 

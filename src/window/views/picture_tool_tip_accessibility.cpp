@@ -1,11 +1,10 @@
 #include "picture_tool_tip_accessibility.h"
 
+#include "accessible_children.h"
 #include "picture_tool_tip.h"
 
 #include <QAccessibleWidget>
 #include <QPointer>
-
-#include <map>
 
 namespace niteiru {
 
@@ -60,41 +59,25 @@ public:
     explicit PictureToolTipAccessible(PictureToolTip* toolTip)
         : QAccessibleWidget(toolTip, QAccessible::ToolTip) {}
 
-    ~PictureToolTipAccessible() override {
-        for (const auto& [index, id] : m_pictureIds) {
-            QAccessible::deleteAccessibleInterface(id);
-        }
-    }
-
     int childCount() const override { return toolTip()->pictureCount(); }
 
     QAccessibleInterface* child(int index) const override {
         if (index < 0 || index >= childCount()) {
             return nullptr;
         }
-        const auto found = m_pictureIds.find(index);
-        if (found != m_pictureIds.end()) {
-            return QAccessible::accessibleInterface(found->second);
-        }
-        // The registry owns the interfaces; this keeps their ids.
-        auto* picture = new PictureAccessible(toolTip(), index);
-        m_pictureIds.emplace(index, QAccessible::registerAccessibleInterface(picture));
-        return picture;
+        return m_pictures.child(index, [&] {
+            return new PictureAccessible(toolTip(), index); // owned by the registry
+        });
     }
 
     int indexOfChild(const QAccessibleInterface* child) const override {
-        for (const auto& [index, id] : m_pictureIds) {
-            if (QAccessible::accessibleInterface(id) == child) {
-                return index;
-            }
-        }
-        return -1;
+        return m_pictures.indexOf(child);
     }
 
 private:
     PictureToolTip* toolTip() const { return static_cast<PictureToolTip*>(widget()); }
 
-    mutable std::map<int, QAccessible::Id> m_pictureIds;
+    mutable AccessibleChildren m_pictures;
 };
 
 } // namespace
