@@ -27,4 +27,14 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fonts-ipafont-gothic")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
+# The same source makes the same .deb. CPack sorts the archived files, owns
+# them to root (0/0) and, when SOURCE_DATE_EPOCH is set, dates every member by
+# it and leaves the time out of the gzip headers; cpack runs apart from the
+# configure step, so CPackTime.cmake hands it the time chosen there.
+set(CPACK_NITEIRU_SOURCE_DATE_EPOCH ${NITEIRU_SOURCE_DATE_EPOCH})
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/CPackTime.cmake)
+# The folders it makes would otherwise follow the packager's umask.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
 include(CPack)
