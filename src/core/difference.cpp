@@ -4,6 +4,7 @@
 #include "errors.h"
 #include "score.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -27,6 +28,29 @@ TBitmap differenceBitmap(const TBitmap& tile, const TBitmap& templ) {
         }
     }
     return difference;
+}
+
+StretchedDifference stretchedDifference(const TBitmap& tile, const TBitmap& templ) {
+    StretchedDifference stretched{differenceBitmap(tile, templ), 0};
+    TBitmap& bitmap = stretched.bitmap;
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        const std::uint8_t* row = bitmap.constScanLine(y);
+        for (int x = 0; x < bitmap.Width(); ++x) {
+            stretched.largest = std::max(stretched.largest, int{row[x]});
+        }
+    }
+    if (stretched.largest == 0) {
+        return stretched;
+    }
+    const int largest = stretched.largest;
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        std::uint8_t* row = bitmap.ScanLine(y);
+        for (int x = 0; x < bitmap.Width(); ++x) {
+            // |d| * 255 / largest, rounded half up, in integers.
+            row[x] = static_cast<std::uint8_t>((2 * row[x] * 255 + largest) / (2 * largest));
+        }
+    }
+    return stretched;
 }
 
 std::int32_t markedSadLimit(int height, int width) {

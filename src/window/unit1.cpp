@@ -6,6 +6,7 @@
 #include "difference_view.h"
 #include "gray_work_bitmap.h"
 #include "palette.h"
+#include "pass_scores.h"
 #include "pixel_fonts.h"
 #include "row_texts.h"
 #include "smoothing.h"
@@ -16,6 +17,7 @@
 #include <QMargins>
 #include <QRect>
 
+#include <algorithm>
 #include <array>
 
 namespace niteiru {
@@ -65,21 +67,21 @@ TForm1::TForm1(QWidget* parent) : TForm(parent) {
     readDecimalSeparator();
     nameControlsForAssistiveTechnology();
     ListBox1->setItemTextSource([this](int index) {
-        const std::optional<TileComparison> facts = rowFacts(index);
-        return facts ? RowTexts(index, *facts).name() : QString();
+        const std::optional<RowFacts> facts = rowFacts(index, PassScores::Left);
+        return facts ? RowTexts(*facts).name() : QString();
     });
     ListBox1->setItemDescriptionSource([this](int index) {
-        const std::optional<TileComparison> facts = rowFacts(index);
-        return facts ? RowTexts(index, *facts).description() : QString();
+        const std::optional<RowFacts> facts = rowFacts(index, PassScores::Taken);
+        return facts ? RowTexts(*facts).description() : QString();
     });
     FDifferenceToolTip = std::make_unique<DifferenceToolTip>(
         *ListBox1,
         [this](int index) -> std::optional<DifferenceView> {
-            std::optional<TileComparison> facts = rowFacts(index);
+            std::optional<RowFacts> facts = rowFacts(index, PassScores::Taken);
             if (!facts) {
                 return std::nullopt;
             }
-            return DifferenceView(index, std::move(*facts));
+            return DifferenceView(std::move(*facts));
         },
         *this);
     DoCreate();
@@ -134,13 +136,32 @@ TileComparison TForm1::compareRow(int index, TBitmap& tile) const {
     return compareTile(tile, *FTemplateBitmap, FDecimalSeparator);
 }
 
-std::optional<TileComparison> TForm1::rowFacts(int index) const {
+std::optional<RowFacts> TForm1::rowFacts(int index, PassScores passScores) const {
     if (!FTemplateBitmap || index < 0 || index >= TileCount) {
         return std::nullopt;
     }
+    RowFacts facts;
+    facts.row = index;
+    facts.templateRow = ListBox1->ItemIndex();
+    facts.passes = UpDown1->Position();
+    facts.smoothTiles = CheckBox1->Checked();
+    facts.smoothTemplate = CheckBox2->Checked();
+    facts.decimalSeparator = FDecimalSeparator;
     TBitmap tile;
     makeGrayWorkBitmap(tile, TileSize, TileSize);
-    return compareRow(index, tile);
+    facts.comparison = compareRow(index, tile);
+    if (passScores == PassScores::Taken && facts.templateRow >= 0) {
+        TBitmap capturedTile;
+        TBitmap capturedTemplate;
+        makeGrayWorkBitmap(capturedTile, TileSize, TileSize);
+        makeGrayWorkBitmap(capturedTemplate, TileSize, TileSize);
+        captureTile(sourcePicture(), FTileRects, index, capturedTile);
+        captureTile(sourcePicture(), FTileRects, facts.templateRow, capturedTemplate);
+        facts.scoresByPasses =
+            scoresAcrossPasses(capturedTile, capturedTemplate, facts.smoothTiles,
+                               facts.smoothTemplate, std::max(UpDown1->Min(), UpDown1->Max()));
+    }
+    return facts;
 }
 
 void TForm1::changeEvent(QEvent* event) {

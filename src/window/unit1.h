@@ -4,6 +4,7 @@
 #include "canvas_bitmap.h"
 #include "event_binding.h"
 #include "form.h"
+#include "row_facts.h"
 #include "tile_comparison.h"
 #include "tiles.h"
 #include "ui_Form1.h"
@@ -58,10 +59,13 @@ private:
     // this moment, then compared. What the row shows and the facts behind it,
     // computed afresh at every call.
     [[nodiscard]] TileComparison compareRow(int index, TBitmap& tile) const;
-    // The same in a bitmap of its own, so that the row drawings' scratch
-    // bitmap is left alone; nothing before FormCreate or for a row outside the
-    // list.
-    [[nodiscard]] std::optional<TileComparison> rowFacts(int index) const;
+    // Whether a row's facts take in its scores across the pass counts, a run
+    // of passes on each ticked side.
+    enum class PassScores { Left, Taken };
+    // Row `index` as compareRow gives it, in a bitmap of its own so that the
+    // row drawings' scratch bitmap is left alone, with the settings it was
+    // compared with; nothing before FormCreate or for a row outside the list.
+    [[nodiscard]] std::optional<RowFacts> rowFacts(int index, PassScores passScores) const;
 
     std::unique_ptr<TBitmap> FTileBitmap;
     std::unique_ptr<CanvasBitmap> FBufferBitmap;

@@ -43,6 +43,34 @@ TEST(DifferenceTest, RandomTilesAddUpToTheirSad) {
     }
 }
 
+TEST(DifferenceTest, StretchedDifferenceShowsTheLargestDifferenceBlack) {
+    struct Case {
+        const char* name;
+        Values tile;
+        Values templ;
+        Values stretched;
+        int largest;
+    };
+    const std::vector<Case> cases{
+        {"the largest 20: 10 is half-way, rounded up",
+         {{0, 10, 20}},
+         {{0, 0, 0}},
+         {{0, 128, 255}},
+         20},
+        {"differences either way", {{5, 0, 3}}, {{0, 5, 2}}, {{255, 255, 51}}, 5},
+        {"already black", {{0, 255}}, {{255, 254}}, {{255, 1}}, 255},
+        {"equal: all white", {{7, 7}, {9, 9}}, {{7, 7}, {9, 9}}, {{0, 0}, {0, 0}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const StretchedDifference stretched =
+            stretchedDifference(grayWorkBitmap(c.tile), grayWorkBitmap(c.templ));
+        EXPECT_EQ(valuesOf(stretched.bitmap), c.stretched);
+        EXPECT_EQ(stretched.largest, c.largest);
+        EXPECT_TRUE(isGrayWorkBitmap(stretched.bitmap));
+    }
+}
+
 TEST(DifferenceTest, ComparisonsThatCannotBeMadeAreRefused) {
     const TBitmap small = grayWorkBitmap(uniformValues(2, 2, 0));
     const TBitmap large = grayWorkBitmap(uniformValues(3, 3, 0));
@@ -50,6 +78,7 @@ TEST(DifferenceTest, ComparisonsThatCannotBeMadeAreRefused) {
     TBitmap device;
     device.setSize(3, 3);
     EXPECT_THROW((void)differenceBitmap(small, device), EInvalidGraphicOperation);
+    EXPECT_THROW((void)stretchedDifference(large, small), EInvalidGraphicOperation);
     EXPECT_THROW((void)markedSadLimit(0, 40), EInvalidGraphicOperation);
     EXPECT_THROW((void)markedSadLimit(1 << 16, 1 << 16), EInvalidGraphicOperation);
 }

@@ -33,6 +33,7 @@ PASS_COUNT_NAME = "平滑化の回数"
 
 EVENT_TYPES = (
     "object:state-changed:focused",
+    "object:state-changed:showing",
     "object:property-change:accessible-name",
     "object:property-change:accessible-value",
     "window:activate",
@@ -226,6 +227,18 @@ class Session:
                 break
         return names
 
+    def tool_tip(self):
+        """The program's tool tip while it shows, else None."""
+        for index in range(self.application.get_child_count()):
+            window = self.application.get_child_at_index(index)
+            if window is not None and window.get_role() == Atspi.Role.TOOL_TIP and \
+                    fresh(window).get_state_set().contains(Atspi.StateType.SHOWING):
+                return window
+        return None
+
+    def row_name(self, index):
+        return fresh(self.list().get_child_at_index(index)).get_name()
+
     def focused_is(self, role, name):
         return (self.focused is not None and self.focused.get_role() == role
                 and self.focused.get_name() == name)
@@ -260,7 +273,7 @@ def test_window_is_a_frame_with_its_title(session):
 
 
 def test_focus_ends_on_the_current_row(session):
-    row = "0: 1.00 #"
+    row = "Tile 0: 1.00, marked"
     focus_ends_on(session, Atspi.Role.LIST_ITEM, row, "at start")
     check(session.focused.get_parent().get_name() == LIST_NAME, "the row is not in the list")
     # Tab and Shift+Tab bring the focus back to the list in both directions:
@@ -297,7 +310,7 @@ def test_changed_rows_are_announced(session):
     # Each step: its keys, and when its effect has shown.
     steps = (
         ("a selection", ["shift+Tab", "Down"],
-         lambda: session.focused_is(Atspi.Role.LIST_ITEM, "1: 1.00 #")),
+         lambda: session.focused_is(Atspi.Role.LIST_ITEM, "Tile 1: 1.00, marked")),
         ("a tick", ["Tab", "Tab", "space"],
          lambda: not fresh(session.focused).get_state_set().contains(Atspi.StateType.CHECKED)),
         ("a new pass count", ["shift+Tab", "Down", "Down", "Down"],
@@ -328,6 +341,42 @@ def test_changed_rows_are_announced(session):
               % (what, changed, announced))
 
 
+def test_ctrl_f1_shows_a_tool_tip_with_the_facts(session):
+    # From the pass count, where the steps before left the focus, to row 1,
+    # the template.
+    session.key("shift+Tab")
+    focus_ends_on(session, Atspi.Role.LIST_ITEM, "Tile 1: 1.00, marked", "after Shift+Tab")
+    session.events.clear()
+    session.key("ctrl+F1")
+    tip = session.wait_until(lambda: session.tool_tip(), "a tool tip shows after Ctrl+F1")
+    check(any(kind == "object:state-changed:showing" and detail == 1 and source == tip
+              for kind, source, detail, _ in session.events),
+          "the tool tip's showing is not announced")
+    name, description = tip.get_name(), tip.get_description()
+    check(name == "Tile 1: 1.00, marked", "the tool tip is named %r" % name)
+    check(description.startswith("Sum of absolute differences 0; mean difference 0.00 gray "
+                                 "levels per pixel; 40,800 under the limit of 40,800"),
+          "the tool tip is described as %r" % description)
+    check(not set("#\"“”()") & set(name + description),
+          "the tool tip's texts hold symbols: %r %r" % (name, description))
+
+
+def test_browsing_moves_the_focus_not_the_selection(session):
+    session.key("Down")
+    focus_ends_on(session, Atspi.Role.LIST_ITEM, session.row_name(2), "after Down")
+    rows = session.list()
+    check(fresh(rows.get_child_at_index(1)).get_state_set().contains(Atspi.StateType.SELECTED),
+          "the template's row is no longer selected")
+    check(not fresh(rows.get_child_at_index(2)).get_state_set().contains(
+        Atspi.StateType.SELECTED), "the inspected row is selected")
+    session.wait_until(lambda: session.tool_tip() is not None and
+                       fresh(session.tool_tip()).get_name() == session.row_name(2),
+                       "the tool tip follows the inspected row")
+    session.key("Escape")
+    session.wait_until(lambda: session.tool_tip() is None, "Escape closes the tool tip")
+    focus_ends_on(session, Atspi.Role.LIST_ITEM, "Tile 1: 1.00, marked", "after Escape")
+
+
 def test_closing_ends_the_program_with_zero(session):
     session.key("alt+F4")
     try:
@@ -342,6 +391,8 @@ TESTS = (
     test_focus_ends_on_the_current_row,
     test_pass_count_is_a_spin_button,
     test_changed_rows_are_announced,
+    test_ctrl_f1_shows_a_tool_tip_with_the_facts,
+    test_browsing_moves_the_focus_not_the_selection,
     test_closing_ends_the_program_with_zero,
 )
 

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <span>
 
@@ -75,6 +77,26 @@ QImage differenceFor(const TBitmap& tile, const TBitmap& templ) {
         for (int x = 0; x < tile.Width(); ++x) {
             const int gray = 255 - std::abs(tile.constScanLine(y)[x] - templ.constScanLine(y)[x]);
             image.setPixel(x, y, qRgb(gray, gray, gray));
+        }
+    }
+    return image;
+}
+
+QImage stretchedDifferenceFor(const TBitmap& tile, const TBitmap& templ) {
+    const QImage plain = differenceFor(tile, templ);
+    int largest = 0;
+    for (int y = 0; y < plain.height(); ++y) {
+        for (int x = 0; x < plain.width(); ++x) {
+            largest = std::max(largest, 255 - qGray(plain.pixel(x, y)));
+        }
+    }
+    QImage image(plain.size(), QImage::Format_RGB32);
+    for (int y = 0; y < plain.height(); ++y) {
+        for (int x = 0; x < plain.width(); ++x) {
+            const double difference = 255 - qGray(plain.pixel(x, y));
+            const int stretched =
+                largest == 0 ? 0 : static_cast<int>(std::floor(difference * 255 / largest + 0.5));
+            image.setPixel(x, y, qRgb(255 - stretched, 255 - stretched, 255 - stretched));
         }
     }
     return image;

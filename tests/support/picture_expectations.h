@@ -33,6 +33,10 @@ struct Settings {
 // gray 255 - |tile value - template value| at each pixel.
 [[nodiscard]] QImage differenceFor(const TBitmap& tile, const TBitmap& templ);
 
+// The difference stretched so that the largest shows black: gray
+// 255 - round(|d| * 255 / max |d|) at each pixel, all white when the two agree.
+[[nodiscard]] QImage stretchedDifferenceFor(const TBitmap& tile, const TBitmap& templ);
+
 // Every pixel of `image` as a square block of `scale` pixels.
 [[nodiscard]] QImage enlarged(const QImage& image, int scale);
 

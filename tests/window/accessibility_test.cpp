@@ -9,9 +9,16 @@
 #include "window_test_main.h"
 
 #include "application.h"
+#include "gray_work_bitmap.h"
+#include "row_texts.h"
+#include "text_expectations.h"
+#include "tile_comparison.h"
+#include "tiles.h"
 #include "unit1.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QLocale>
 #include <QTest>
 #include <QToolButton>
 
@@ -31,6 +38,7 @@ QAccessibleInterface* accessibleOf(QObject* object) {
 } // namespace
 
 Q_DECLARE_METATYPE(Action)
+Q_DECLARE_METATYPE(niteiru::expected::Settings)
 
 class AccessibilityTest : public drive::FormTestCase {
     Q_OBJECT
@@ -77,17 +85,113 @@ private slots:
         QCOMPARE(list->childCount(), 108);
         const ex::Settings settings = ex::settingsOf(form());
         for (int row : {0, 17, 50, 107}) {
-            // "0.93#" is read out as "17: 0.93 #", "0.87 " as "17: 0.87".
-            const QString shown = ex::resultTextFor(row, settings, ".");
-            const QString spoken = shown.endsWith('#') ? shown.chopped(1) + " #" : shown.chopped(1);
+            // "0.93#" is read out as "Tile 17: 0.93, marked", "0.87 " as "Tile 17: 0.87".
             QAccessibleInterface* item = list->child(row);
             QCOMPARE(item->role(), QAccessible::ListItem);
-            QCOMPARE(item->text(QAccessible::Name), QString("%1: %2").arg(row).arg(spoken));
+            QCOMPARE(item->text(QAccessible::Name),
+                     ex::rowName(ex::rowNumbersFor(row, settings), "."));
             QCOMPARE(item->state().selected, row == 17);
             QCOMPARE(list->indexOfChild(item), row);
         }
-        QCOMPARE(list->child(17)->text(QAccessible::Name), QString("17: 1.00 #"));
         QCOMPARE(list->focusChild(), list->child(17));
+    }
+
+    void rowsAreWrittenForAVoice_data() {
+        QTest::addColumn<ex::Settings>("settings");
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("at start") << ex::Settings{} << "C";
+        QTest::newRow("twenty passes on both") << ex::Settings{48, 20, true, true} << "C";
+        QTest::newRow("the tiles alone smoothed") << ex::Settings{12, 7, true, false} << "C";
+        QTest::newRow("neither smoothed") << ex::Settings{99, 3, false, false} << "C";
+        QTest::newRow("a decimal comma") << ex::Settings{30, 2, true, true} << "de_DE";
+    }
+
+    // Every row's name and description, as a screen reader speaks them: the
+    // numbers in words where the row shows a symbol, in the user's language
+    // and with the separators of the user's locale.
+    void rowsAreWrittenForAVoice() {
+        QFETCH(ex::Settings, settings);
+        QFETCH(QString, locale);
+        QLocale::setDefault(QLocale(locale));
+        QEvent change(QEvent::LocaleChange);
+        QApplication::sendEvent(&form(), &change);
+        drive::applySettings(form(), settings);
+        const QString separator = ex::decimalSeparator();
+        QAccessibleInterface* list = accessibleOf(form().ListBox1);
+        for (int row = 0; row < TileCount; ++row) {
+            const ex::RowNumbers numbers = ex::rowNumbersFor(row, settings);
+            const QString name = list->child(row)->text(QAccessible::Name);
+            const QString description = list->child(row)->text(QAccessible::Description);
+            QCOMPARE(name, ex::rowName(numbers, separator));
+            QCOMPARE(description, ex::rowDescription(numbers, separator));
+            QCOMPARE(ex::symbolSpokenAsAWord(name + description), QString());
+        }
+        QLocale::setDefault(QLocale::c());
+        QApplication::sendEvent(&form(), &change);
+    }
+
+    // A pair exactly at the limit of the mark, which the picture may not hold.
+    void aPairExactlyAtTheLimitSaysSo() {
+        // 800 pixels differ by 26 and 800 by 25: 40,800 in all.
+        TBitmap tile;
+        TBitmap templ;
+        makeGrayWorkBitmap(tile, TileSize, TileSize);
+        makeGrayWorkBitmap(templ, TileSize, TileSize);
+        for (int y = 0; y < TileSize; ++y) {
+            for (int x = 0; x < TileSize; ++x) {
+                tile.ScanLine(y)[x] = static_cast<std::uint8_t>(y < TileSize / 2 ? 26 : 25);
+            }
+        }
+        RowFacts facts;
+        facts.row = 3;
+        facts.templateRow = 4;
+        facts.comparison = compareTile(tile, templ, ".");
+        facts.decimalSeparator.assign(1, '.');
+        facts.smoothTiles = facts.smoothTemplate = true;
+        facts.scoresByPasses = {0.89, 0.9, 0.95, 0.91, 0.88};
+        QCOMPARE(facts.comparison.sad, 40'800);
+
+        ex::RowNumbers numbers;
+        numbers.row = 3;
+        numbers.sad = 40'800;
+        numbers.score = facts.comparison.score;
+        numbers.scoresByPasses = facts.scoresByPasses;
+        const RowTexts texts(facts);
+        QCOMPARE(texts.name(), ex::rowName(numbers, "."));
+        QCOMPARE(texts.description(), ex::rowDescription(numbers, "."));
+        QCOMPARE(ex::symbolSpokenAsAWord(texts.name() + texts.description()), QString());
+    }
+
+    void rowStatesFollowTheSelectionAndTheCaret_data() {
+        QTest::addColumn<bool>("listFocused");
+        QTest::addColumn<int>("caret");
+        QTest::newRow("the list focused") << true << -1;
+        QTest::newRow("another control focused") << false << -1;
+        QTest::newRow("the list focused, the caret on another row") << true << 6;
+        QTest::newRow("another control focused, the caret on another row") << false << 6;
+    }
+
+    // The selected row is the template's; the focused one carries the caret,
+    // and only while the list has the focus.
+    void rowStatesFollowTheSelectionAndTheCaret() {
+        QFETCH(bool, listFocused);
+        QFETCH(int, caret);
+        TListBox& list = *form().ListBox1;
+        drive::selectRow(form(), 4);
+        (listFocused ? static_cast<QWidget*>(&list) : form().CheckBox1)->setFocus();
+        QTRY_COMPARE(list.hasFocus(), listFocused);
+        list.setCaretIndex(caret);
+        const int focusedRow = caret >= 0 ? caret : 4;
+        QAccessibleInterface* accessible = accessibleOf(&list);
+        for (int row : {3, 4, 6}) {
+            const QAccessible::State state = accessible->child(row)->state();
+            QCOMPARE(bool(state.selected), row == 4);
+            QCOMPARE(bool(state.focused), listFocused && row == focusedRow);
+            QVERIFY(state.selectable);
+            QVERIFY(state.focusable);
+        }
+        QCOMPARE(accessible->focusChild(), listFocused ? accessible->child(focusedRow) : nullptr);
+        QCOMPARE(list.ItemIndex(), 4);
     }
     void windowIsAFrameNamedByItsTitle() {
         QAccessibleInterface* window = accessibleOf(&form());

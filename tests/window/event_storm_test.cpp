@@ -1,5 +1,6 @@
 #include "form_driver.h"
 #include "form_test_case.h"
+#include "text_expectations.h"
 #include "window_expectations.h"
 #include "window_test_main.h"
 
@@ -114,7 +115,10 @@ private:
         const QString ownRow = QAccessible::queryAccessibleInterface(form().ListBox1)
                                    ->child(settings.selectedRow)
                                    ->text(QAccessible::Name);
-        if (sameTreatment && ownRow != QStringLiteral("%1: 1.00 #").arg(settings.selectedRow)) {
+        ex::RowNumbers identical;
+        identical.row = settings.selectedRow;
+        identical.score = 1.0;
+        if (sameTreatment && ownRow != ex::rowName(identical, ex::decimalSeparator())) {
             return QStringLiteral("template row says ") + ownRow;
         }
         if (checkPane) {

@@ -49,6 +49,49 @@ void TListBox::setItemIndex(int index) {
     showSelection(newIndex);
 }
 
+void TListBox::setCaretIndex(int index) {
+    const int caret = (index >= 0 && index < m_count && index != m_itemIndex) ? index : -1;
+    if (caret == m_caretIndex) {
+        return;
+    }
+    m_caretIndex = caret;
+    ensureVisible(CaretIndex());
+    viewport()->update();
+    announceCurrentRow(*this, CurrentRowChange::Focused);
+}
+
+void TListBox::ClickItem(int index) {
+    selectByUser(index);
+    setCaretIndex(-1);
+}
+
+int TListBox::rowAfterKey(int from, int key) const {
+    if (m_count == 0) {
+        return -1;
+    }
+    const int current = std::max(from, 0);
+    const int page = std::max(1, fullyVisibleRows() - 1);
+    switch (key) {
+    // One column: Left and Right step through it like Up and Down.
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        return from < 0 ? 0 : std::max(0, current - 1);
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        return from < 0 ? 0 : std::min(m_count - 1, current + 1);
+    case Qt::Key_PageUp:
+        return std::max(0, current - page);
+    case Qt::Key_PageDown:
+        return std::min(m_count - 1, current + page);
+    case Qt::Key_Home:
+        return 0;
+    case Qt::Key_End:
+        return m_count - 1;
+    default:
+        return -1;
+    }
+}
+
 void TListBox::setItemHeight(int height) {
     m_itemHeight = std::max(1, height);
     updateScrollRange();
@@ -139,7 +182,7 @@ void TListBox::paintEvent(QPaintEvent* /*event*/) {
 void TListBox::drawRow(QPainter& painter, int index) {
     const TRect rect = ItemRect(index);
     const bool selected = index == m_itemIndex;
-    const bool focused = selected && hasFocus();
+    const bool focused = index == CaretIndex() && hasFocus();
 
     painter.save();
     painter.setClipRect(toQRect(rect));
@@ -176,6 +219,7 @@ void TListBox::selectByUser(int index) {
 
 void TListBox::showSelection(int index) {
     m_itemIndex = index;
+    m_caretIndex = -1;
     ensureVisible(index);
     viewport()->update();
     announceSelection();
@@ -249,35 +293,13 @@ void TListBox::keyPressEvent(QKeyEvent* event) {
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }
-    const int current = std::max(m_itemIndex, 0);
-    const int page = std::max(1, fullyVisibleRows() - 1);
-    switch (event->key()) {
-    // One column: Left and Right step through it like Up and Down.
-    case Qt::Key_Up:
-    case Qt::Key_Left:
-        selectByUser(m_itemIndex < 0 ? 0 : std::max(0, current - 1));
+    if (const int row = rowAfterKey(m_itemIndex, event->key()); row >= 0) {
+        selectByUser(row);
         return;
-    case Qt::Key_Down:
-    case Qt::Key_Right:
-        selectByUser(m_itemIndex < 0 ? 0 : std::min(m_count - 1, current + 1));
-        return;
-    case Qt::Key_PageUp:
-        selectByUser(std::max(0, current - page));
-        return;
-    case Qt::Key_PageDown:
-        selectByUser(std::min(m_count - 1, current + page));
-        return;
-    case Qt::Key_Home:
-        selectByUser(0);
-        return;
-    case Qt::Key_End:
-        selectByUser(m_count - 1);
-        return;
-    case Qt::Key_Backspace:
+    }
+    if (event->key() == Qt::Key_Backspace) {
         typeSearchCharacter({}, /*backspace=*/true);
         return;
-    default:
-        break;
     }
     const QString text = event->text();
     if (!text.isEmpty() && text.front().isPrint() &&

@@ -45,6 +45,24 @@ public:
     [[nodiscard]] int ItemIndex() const { return m_itemIndex; }
     void setItemIndex(int index);
 
+    // The row that carries the focus rectangle: the selected row, unless a
+    // caret of its own is set. Setting it to a row scrolls that row into view
+    // and tells assistive technology that the focus is there, without
+    // selecting it; -1 puts the focus back on the selected row. Any new
+    // selection does the same.
+    [[nodiscard]] int CaretIndex() const { return m_caretIndex >= 0 ? m_caretIndex : m_itemIndex; }
+    void setCaretIndex(int index);
+
+    // Selects row `index` as a click on it does, with OnClick when the row
+    // changes.
+    void ClickItem(int index);
+
+    // The row that `key` moves to from row `from`, as the list's own keys move
+    // the selection: Up and Left one up, Down and Right one down, Page Up and
+    // Page Down a page less one row, Home and End the ends. -1 for any other
+    // key; row 0 for a movement from no row.
+    [[nodiscard]] int rowAfterKey(int from, int key) const;
+
     [[nodiscard]] int ItemHeight() const { return m_itemHeight; }
     void setItemHeight(int height);
 
@@ -111,6 +129,8 @@ private:
 
     int m_count = 0;
     int m_itemIndex = -1;
+    // The caret's own row, -1 while it is the selected row.
+    int m_caretIndex = -1;
     int m_itemHeight = 16;
     TCanvas m_canvas;
     QString m_searchText;

@@ -77,7 +77,7 @@ public:
         state.selectable = true;
         state.focusable = true;
         state.selected = m_row == m_list->ItemIndex();
-        state.focused = state.selected && m_list->hasFocus();
+        state.focused = m_row == m_list->CaretIndex() && m_list->hasFocus();
         const QRect shown = toQRect(m_list->ItemRect(m_row));
         state.invisible = !shown.intersects(m_list->viewport()->rect());
         state.offscreen = state.invisible;
@@ -116,8 +116,8 @@ public:
     }
 
     QAccessibleInterface* focusChild() const override {
-        return list()->hasFocus() && list()->ItemIndex() >= 0 ? child(list()->ItemIndex())
-                                                              : nullptr;
+        return list()->hasFocus() && list()->CaretIndex() >= 0 ? child(list()->CaretIndex())
+                                                               : nullptr;
     }
 
     void queueCurrentRowAnnouncement(CurrentRowChange change) {
@@ -163,18 +163,17 @@ private:
     void announceCurrentRow() {
         m_announcementQueued = false;
         const bool selected = std::exchange(m_selectionToAnnounce, false);
-        const int row = list()->ItemIndex();
-        if (!QAccessible::isActive() || row < 0) {
+        if (!QAccessible::isActive()) {
             return;
         }
-        if (selected) {
+        if (selected && list()->ItemIndex() >= 0) {
             QAccessibleEvent selection(list(), QAccessible::Selection);
-            selection.setChild(row);
+            selection.setChild(list()->ItemIndex());
             QAccessible::updateAccessibility(&selection);
         }
-        if (list()->hasFocus()) {
+        if (list()->hasFocus() && list()->CaretIndex() >= 0) {
             QAccessibleEvent focus(list(), QAccessible::Focus);
-            focus.setChild(row);
+            focus.setChild(list()->CaretIndex());
             QAccessible::updateAccessibility(&focus);
         }
     }

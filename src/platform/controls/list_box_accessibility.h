@@ -20,11 +20,10 @@ void followListeningStart();
 enum class CurrentRowChange { Selected, Focused };
 
 // Tells assistive technology that the current row was selected, or that the
-// list took the focus, and, whenever the list has the focus, that the focus
-// is on that row. This happens once the current event is done: a list that
-// takes the focus is announced itself right after its focus-in event, and a
-// new selection changes the rows' texts first. Nothing happens while no
-// assistive technology listens.
+// list took the focus or moved its caret, and, whenever the list has the
+// focus, that the focus is on the caret's row. This happens once the current event is done: a list
+// that takes the focus is announced itself right after its focus-in event, and a new selection
+// changes the rows' texts first. Nothing happens while no assistive technology listens.
 void announceCurrentRow(TListBox& list, CurrentRowChange change);
 
 // Tells assistive technology the new name of every row in view whose text

@@ -5,7 +5,6 @@
 #include "picture_tool_tip.h"
 #include "qt_geometry.h"
 
-#include <QCoreApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -15,37 +14,52 @@
 
 namespace niteiru {
 
+namespace {
+
+bool isModifier(int key) {
+    return key == Qt::Key_Control || key == Qt::Key_Shift || key == Qt::Key_Alt ||
+           key == Qt::Key_Meta || key == Qt::Key_AltGr;
+}
+
+} // namespace
+
 DifferenceToolTip::DifferenceToolTip(TListBox& list, ViewSource source, QWidget& owner)
     : m_list(list), m_source(std::move(source)),
       m_window(new PictureToolTip(&owner)) { // owned by `owner`
     m_window->setObjectName(QStringLiteral("differenceToolTip"));
-    // The view's tool tip events, its pointer and the list's keys come here
-    // before the list sees them.
+    // The view's tool tip events, its pointer, its drawings and the list's
+    // keys come here before the list sees them.
     m_list.installEventFilter(this);
     m_list.viewport()->installEventFilter(this);
+    // The pointer's moves without a button pressed reach the view too; the
+    // list itself acts only on those with the button held.
+    m_list.viewport()->setMouseTracking(true);
+    // Scrolling moves the rows under the pointer or away from the view at
+    // once, while their drawing waits for the next paint.
     connect(m_list.verticalScrollBar(), &QScrollBar::valueChanged, this,
-            &DifferenceToolTip::followScrolling);
+            &DifferenceToolTip::refresh);
 }
 
 void DifferenceToolTip::hide() {
-    QCoreApplication::instance()->removeEventFilter(this);
     m_window->hide();
     m_row = -1;
+}
+
+void DifferenceToolTip::endBrowsing() {
+    if (m_opener == Opener::Keyboard) {
+        m_list.setCaretIndex(-1);
+    }
+    hide();
 }
 
 bool DifferenceToolTip::showRow(int row) {
     std::optional<DifferenceView> view;
     TApplication::invokeHandler([&] { view = m_source(row); });
     if (!view) {
-        hide();
+        endBrowsing();
         return false;
     }
-    const QStringList captions = view->captions();
-    m_window->setContent({{view->templateBitmap(), captions.value(0)},
-                          {view->tileBitmap(), captions.value(1)},
-                          {view->differenceBitmap(), captions.value(2)}},
-                         view->lines());
-    m_window->setAccessibleName(view->name());
+    m_window->setContent(view->content());
     m_row = row;
     return true;
 }
@@ -55,20 +69,21 @@ void DifferenceToolTip::openAtPointer(QPoint viewPosition, QPoint globalPosition
     m_pointer = viewPosition;
     if (showRow(m_list.ItemAtPos(viewPosition))) {
         m_window->showNearPointer(globalPosition);
-        // The view sees the pointer move only while a button is down; the
-        // application sees every move.
-        QCoreApplication::instance()->installEventFilter(this);
     }
 }
 
-void DifferenceToolTip::openForCurrentRow() {
-    m_opener = Opener::Keyboard;
-    const int row = m_list.ItemIndex();
-    if (!showRow(row)) {
-        return;
+void DifferenceToolTip::openForKeyboard(int row) {
+    if (m_opener == Opener::Pointer) {
+        hide();
     }
-    // Level with the row where it shows, else with the nearest edge of the
-    // view; beside the whole list, so that the list stays in sight.
+    m_opener = Opener::Keyboard;
+    if (showRow(row)) {
+        placeBesideRow(row);
+    }
+}
+
+void DifferenceToolTip::placeBesideRow(int row) {
+    // Beside the whole list, so that the list stays in sight.
     QWidget* view = m_list.viewport();
     QRect shown = toQRect(m_list.ItemRect(row));
     shown.moveTop(std::clamp(shown.top(), 0, std::max(0, view->height() - shown.height())));
@@ -77,42 +92,75 @@ void DifferenceToolTip::openForCurrentRow() {
     m_window->showBeside(QRect(left, top, m_list.width(), shown.height()));
 }
 
-void DifferenceToolTip::followScrolling() {
+void DifferenceToolTip::refresh() {
     if (!m_window->isVisible()) {
         return;
     }
     if (m_opener == Opener::Keyboard) {
-        hide();
+        const int row = m_list.CaretIndex();
+        if (showRow(row)) {
+            placeBesideRow(row);
+        }
         return;
     }
+    // The row under the pointer, which scrolling may have changed; the tool
+    // tip keeps its place.
     const QPoint place = m_window->pos();
     if (showRow(m_list.ItemAtPos(m_pointer))) {
         m_window->move(place);
     }
 }
 
+bool DifferenceToolTip::browseKeyPress(QKeyEvent& event) {
+    if (const int row = m_list.rowAfterKey(m_list.CaretIndex(), event.key()); row >= 0) {
+        m_list.setCaretIndex(row);
+        if (showRow(row)) {
+            placeBesideRow(row);
+        }
+        return true;
+    }
+    switch (event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        // The selection draws the list, which shows the view of its row.
+        m_list.ClickItem(m_list.CaretIndex());
+        refresh();
+        return true;
+    case Qt::Key_Escape:
+        endBrowsing();
+        return true;
+    default:
+        if (isModifier(event.key())) {
+            return false;
+        }
+        // Any other key acts on the list as it does without the view.
+        endBrowsing();
+        return false;
+    }
+}
+
 bool DifferenceToolTip::listKeyPress(QKeyEvent& event) {
     if (event.key() == Qt::Key_F1 && event.modifiers() == Qt::ControlModifier) {
-        openForCurrentRow();
+        openForKeyboard(m_window->isVisible() && m_opener == Opener::Keyboard ? m_list.CaretIndex()
+                                                                              : m_list.ItemIndex());
         return true;
     }
     if (!m_window->isVisible()) {
         return false;
     }
-    switch (event.key()) {
-    case Qt::Key_Escape:
+    if (m_opener == Opener::Keyboard) {
+        return browseKeyPress(event);
+    }
+    if (event.key() == Qt::Key_Escape) {
         hide();
         return true;
-    case Qt::Key_Control:
-    case Qt::Key_Shift:
-    case Qt::Key_Alt:
-    case Qt::Key_Meta:
-        return false;
-    default:
+    }
+    if (!isModifier(event.key())) {
         // Any other key acts on the list, and the view no longer fits it.
         hide();
-        return false;
     }
+    return false;
 }
 
 bool DifferenceToolTip::eventFilter(QObject* watched, QEvent* event) {
@@ -120,9 +168,16 @@ bool DifferenceToolTip::eventFilter(QObject* watched, QEvent* event) {
         switch (event->type()) {
         case QEvent::ToolTip: {
             const auto* help = static_cast<QHelpEvent*>(event);
-            openAtPointer(help->pos(), help->globalPos());
+            if (!(m_window->isVisible() && m_opener == Opener::Keyboard)) {
+                openAtPointer(help->pos(), help->globalPos());
+            }
             return true;
         }
+        case QEvent::Paint:
+            // Whatever changes what the rows show draws them: the view is
+            // made afresh in the same drawing.
+            refresh();
+            break;
         case QEvent::MouseMove: {
             const auto* move = static_cast<QMouseEvent*>(event);
             m_pointer = move->position().toPoint();
@@ -133,8 +188,10 @@ bool DifferenceToolTip::eventFilter(QObject* watched, QEvent* event) {
             break;
         }
         case QEvent::MouseButtonPress:
+            endBrowsing();
+            break;
         case QEvent::Leave:
-            if (m_opener == Opener::Pointer || event->type() == QEvent::MouseButtonPress) {
+            if (m_opener == Opener::Pointer) {
                 hide();
             }
             break;
@@ -146,7 +203,7 @@ bool DifferenceToolTip::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &m_list) {
         switch (event->type()) {
         case QEvent::ShortcutOverride: {
-            // Escape belongs to the open tool tip before any shortcut.
+            // The keys that browse belong to the open tool tip before any shortcut.
             auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_Escape && m_window->isVisible()) {
                 key->accept();
@@ -158,11 +215,11 @@ bool DifferenceToolTip::eventFilter(QObject* watched, QEvent* event) {
             return listKeyPress(*static_cast<QKeyEvent*>(event));
         case QEvent::FocusOut:
             if (m_opener == Opener::Keyboard) {
-                hide();
+                endBrowsing();
             }
             break;
         case QEvent::Hide:
-            hide();
+            endBrowsing();
             break;
         default:
             break;

@@ -14,11 +14,19 @@ namespace niteiru {
 class PictureToolTip;
 class TListBox;
 
-// Opens the difference view of a list row in a tool tip: for the row under the
-// pointer when the list's tool tip is due, and for the current row, beside it,
-// on Ctrl+F1 while the list has the focus; Escape closes it. Every opening
-// computes the view afresh. A tool tip opened by the pointer follows the row
-// under the pointer as the pointer moves or the list scrolls.
+// Opens the difference view of a list row in a tool tip, and keeps it true to
+// what the rows show: every drawing of the list computes it afresh, so that a
+// new template, pass count, tick or decimal separator shows in it at once,
+// and it closes when its row has no view any more.
+//
+// The pointer resting on a row opens it for that row, near the pointer; it
+// follows the row under the pointer as the pointer moves or the list scrolls.
+// Ctrl+F1 in the list opens it for the selected row, beside the list, level
+// with the row, and starts browsing: the list's movement keys then move the
+// inspected row, which carries the list's focus rectangle, and the view
+// follows it without selecting it; Enter or Space selects the inspected row
+// as a click on it would; Escape, another key or the list losing the focus
+// ends browsing and closes the view.
 class DifferenceToolTip : public QObject {
     Q_OBJECT
 
@@ -41,9 +49,14 @@ private:
     // Shows the view of `row`; hides the tool tip when there is none.
     bool showRow(int row);
     void openAtPointer(QPoint viewPosition, QPoint globalPosition);
-    void openForCurrentRow();
-    void followScrolling();
+    void openForKeyboard(int row);
+    // Level with `row` where it shows, else with the nearest edge of the view.
+    void placeBesideRow(int row);
+    // The view computed afresh for the row it shows, in its place.
+    void refresh();
+    void endBrowsing();
     bool listKeyPress(QKeyEvent& event);
+    bool browseKeyPress(QKeyEvent& event);
 
     TListBox& m_list;
     ViewSource m_source;

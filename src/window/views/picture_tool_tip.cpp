@@ -1,7 +1,9 @@
 #include "picture_tool_tip.h"
 
 #include "bitmap_image.h"
+#include "tool_tip_placement.h"
 
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
@@ -14,12 +16,18 @@ namespace niteiru {
 
 namespace {
 
-// Space around the content, between pictures, and between the captions and
-// the lines of text.
+// Space around the content, between pictures, and between the parts.
 constexpr int Margin = 6;
 constexpr int Gap = 8;
-// How far from the pointer a tool tip opens, as the platform's own do.
-constexpr QPoint PointerOffset(2, 16);
+
+// The free area of the screen that holds `point`, or of the first screen.
+QRect screenAreaAt(QPoint point) {
+    const QScreen* screen = QGuiApplication::screenAt(point);
+    if (screen == nullptr) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    return screen != nullptr ? screen->availableGeometry() : QRect();
+}
 
 } // namespace
 
@@ -34,37 +42,42 @@ PictureToolTip::PictureToolTip(QWidget* parent)
     setPalette(QToolTip::palette());
 }
 
-void PictureToolTip::setContent(std::vector<Picture> pictures, QStringList lines) {
-    m_pictures = std::move(pictures);
-    m_lines = std::move(lines);
-    //: Joins the lines of a tool tip for assistive technology.
-    setAccessibleDescription(m_lines.join(tr("; ")));
+void PictureToolTip::setContent(Content content) {
+    m_content = std::move(content);
+    setAccessibleName(m_content.name);
+    setAccessibleDescription(m_content.description);
     resize(sizeHint());
     update();
+    if (isVisible() && QAccessible::isActive()) {
+        // Assistive technology keeps what it read; it reads the new content.
+        QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
-QString PictureToolTip::caption(int index) const {
+QString PictureToolTip::spokenCaption(int index) const {
     if (index < 0 || index >= pictureCount()) {
         return {};
     }
-    return m_pictures[static_cast<std::size_t>(index)].caption;
+    const Picture& picture = m_content.pictures[static_cast<std::size_t>(index)];
+    return picture.spokenCaption.isEmpty() ? picture.caption : picture.spokenCaption;
 }
 
 QRect PictureToolTip::pictureRect(int index) const {
-    if (index < 0 || index >= static_cast<int>(m_pictures.size())) {
+    if (index < 0 || index >= pictureCount()) {
         return {};
     }
     int left = Margin;
     for (int i = 0; i < index; ++i) {
-        left += m_pictures[static_cast<std::size_t>(i)].bitmap.Width() * PictureScale + Gap;
+        left += m_content.pictures[static_cast<std::size_t>(i)].bitmap.Width() * PictureScale + Gap;
     }
-    const TBitmap& bitmap = m_pictures[static_cast<std::size_t>(index)].bitmap;
+    const TBitmap& bitmap = m_content.pictures[static_cast<std::size_t>(index)].bitmap;
     return {left, Margin, bitmap.Width() * PictureScale, bitmap.Height() * PictureScale};
 }
 
 int PictureToolTip::picturesHeight() const {
     int height = 0;
-    for (const Picture& picture : m_pictures) {
+    for (const Picture& picture : m_content.pictures) {
         height = std::max(height, picture.bitmap.Height() * PictureScale);
     }
     return height;
@@ -74,25 +87,37 @@ int PictureToolTip::captionTop() const {
     return Margin + picturesHeight() + Margin / 2;
 }
 
-int PictureToolTip::linesTop() const {
-    const int captionsHeight = m_pictures.empty() ? 0 : fontMetrics().height() + Gap;
+int PictureToolTip::chartTop() const {
+    const int captionsHeight = m_content.pictures.empty() ? 0 : fontMetrics().height() + Gap;
     return captionTop() + captionsHeight;
+}
+
+QRect PictureToolTip::chartRect() const {
+    if (!m_content.chart) {
+        return {};
+    }
+    return {QPoint(Margin, chartTop()), m_content.chart->size(font())};
+}
+
+int PictureToolTip::linesTop() const {
+    return m_content.chart ? chartTop() + chartRect().height() + Gap : chartTop();
 }
 
 QSize PictureToolTip::sizeHint() const {
     const QFontMetrics metrics = fontMetrics();
     int width = 0;
-    for (int i = 0; i < static_cast<int>(m_pictures.size()); ++i) {
+    for (int i = 0; i < pictureCount(); ++i) {
         const QRect picture = pictureRect(i);
         const int captionWidth =
-            metrics.horizontalAdvance(m_pictures[static_cast<std::size_t>(i)].caption);
+            metrics.horizontalAdvance(m_content.pictures[static_cast<std::size_t>(i)].caption);
         width = std::max(width, picture.right() + 1 - Margin);
         width = std::max(width, picture.center().x() + (captionWidth + 1) / 2 - Margin);
     }
-    for (const QString& line : m_lines) {
+    width = std::max(width, chartRect().width());
+    for (const QString& line : m_content.lines) {
         width = std::max(width, metrics.horizontalAdvance(line));
     }
-    const int height = linesTop() + static_cast<int>(m_lines.size()) * metrics.height();
+    const int height = linesTop() + static_cast<int>(m_content.lines.size()) * metrics.height();
     return {width + 2 * Margin, height + Margin};
 }
 
@@ -105,53 +130,57 @@ void PictureToolTip::paintEvent(QPaintEvent* /*event*/) {
     // Each pixel becomes a block: scaled without smoothing, so by repetition.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     const QFontMetrics metrics = fontMetrics();
-    for (int i = 0; i < static_cast<int>(m_pictures.size()); ++i) {
-        const Picture& picture = m_pictures[static_cast<std::size_t>(i)];
+    for (int i = 0; i < pictureCount(); ++i) {
+        const Picture& picture = m_content.pictures[static_cast<std::size_t>(i)];
         const QRect place = pictureRect(i);
         const QImage image = constImageView(picture.bitmap);
         if (!image.isNull()) {
             painter.drawImage(place, image);
+        }
+        if (picture.outlined) {
+            // One logical pixel outside the picture, so that no pixel of it is hidden.
+            painter.drawRect(place.adjusted(-1, -1, 0, 0));
         }
         const QRect caption(place.center().x() - width(), captionTop(), 2 * width(),
                             metrics.height());
         painter.drawText(caption, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
                          picture.caption);
     }
-    for (int i = 0; i < static_cast<int>(m_lines.size()); ++i) {
+    if (m_content.chart) {
+        painter.save();
+        m_content.chart->paint(painter, chartRect(), palette());
+        painter.restore();
+    }
+    for (int i = 0; i < static_cast<int>(m_content.lines.size()); ++i) {
         const QRect line(Margin, linesTop() + i * metrics.height(), width() - 2 * Margin,
                          metrics.height());
-        painter.drawText(line, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, m_lines[i]);
+        painter.drawText(line, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                         m_content.lines[i]);
     }
 }
 
-void PictureToolTip::showAt(QPoint globalTopLeft, QPoint anchor) {
-    const QScreen* screen = QGuiApplication::screenAt(anchor);
-    if (screen == nullptr) {
-        screen = QGuiApplication::primaryScreen();
+void PictureToolTip::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Qt tells assistive technology of every window shown but a tool tip, for
+    // a screen reader elsewhere that would read it twice; a screen reader here
+    // reads a tool tip when it is told.
+    if (QAccessible::isActive()) {
+        QAccessibleEvent shown(this, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
     }
-    QPoint place = globalTopLeft;
-    if (screen != nullptr) {
-        const QRect area = screen->availableGeometry();
-        place.setX(
-            std::clamp(place.x(), area.left(), std::max(area.left(), area.right() + 1 - width())));
-        place.setY(
-            std::clamp(place.y(), area.top(), std::max(area.top(), area.bottom() + 1 - height())));
-    }
-    move(place);
+}
+
+void PictureToolTip::showAt(const QRect& place) {
+    move(place.topLeft());
     show();
 }
 
 void PictureToolTip::showNearPointer(QPoint globalPosition) {
-    showAt(globalPosition + PointerOffset, globalPosition);
+    showAt(toolTipNearPointer(size(), globalPosition, screenAreaAt(globalPosition)));
 }
 
 void PictureToolTip::showBeside(const QRect& globalArea) {
-    QPoint place(globalArea.right() + 1 + Gap, globalArea.top());
-    const QScreen* screen = QGuiApplication::screenAt(globalArea.center());
-    if (screen != nullptr && place.x() + width() > screen->availableGeometry().right() + 1) {
-        place.setX(globalArea.left() - Gap - width());
-    }
-    showAt(place, globalArea.center());
+    showAt(toolTipBeside(size(), globalArea, screenAreaAt(globalArea.center())));
 }
 
 } // namespace niteiru

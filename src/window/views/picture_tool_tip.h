@@ -1,20 +1,22 @@
 #pragma once
 
 #include "bitmap.h"
+#include "tool_tip_chart.h"
 
 #include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
+#include <memory>
 #include <vector>
 
 namespace niteiru {
 
 // A tool tip window that shows bitmaps side by side, each at twice its size
 // with every pixel a block of one colour (on a dense display the blocks grow
-// further the same way, never blurred), a caption under each, and lines of
-// text under them all, in the tool tip's font and colours.
+// further the same way, never blurred), a caption under each, a chart under
+// them, and lines of text under all, in the tool tip's font and colours.
 class PictureToolTip : public QWidget {
     Q_OBJECT
 
@@ -24,43 +26,58 @@ public:
     struct Picture {
         TBitmap bitmap;
         QString caption;
+        // The caption as assistive technology speaks it; the caption when empty.
+        QString spokenCaption;
+        // Whether a line is drawn around the picture, just outside its pixels.
+        bool outlined = false;
+    };
+
+    // What the tool tip shows, and what assistive technology reads of it: the
+    // name, the description, each picture by its spoken caption and the chart.
+    struct Content {
+        QString name;
+        std::vector<Picture> pictures;
+        std::shared_ptr<const ToolTipChart> chart;
+        QStringList lines;
+        QString description;
     };
 
     explicit PictureToolTip(QWidget* parent = nullptr);
 
-    // Takes copies of the pictures in their present state and fits the size.
-    // Assistive technology reads the lines as the tool tip's description and
-    // each picture by its caption.
-    void setContent(std::vector<Picture> pictures, QStringList lines);
+    // Takes the content, with copies of the pictures in their present state,
+    // and fits the size.
+    void setContent(Content content);
 
-    [[nodiscard]] int pictureCount() const { return static_cast<int>(m_pictures.size()); }
-    // The caption of picture `index`; empty for an index without a picture.
-    [[nodiscard]] QString caption(int index) const;
-
+    [[nodiscard]] int pictureCount() const { return static_cast<int>(m_content.pictures.size()); }
+    // The spoken caption of picture `index`; empty for an index without a picture.
+    [[nodiscard]] QString spokenCaption(int index) const;
     // Where picture `index` is drawn, in the tool tip's coordinates; empty for
     // an index without a picture.
     [[nodiscard]] QRect pictureRect(int index) const;
+    // The chart, null when there is none, and where it is drawn.
+    [[nodiscard]] const ToolTipChart* chart() const { return m_content.chart.get(); }
+    [[nodiscard]] QRect chartRect() const;
 
-    // Shows the tool tip below and right of the pointer at `globalPosition`,
-    // as tool tips open, kept on its screen.
+    // Shows the tool tip near the pointer at `globalPosition` (see
+    // toolTipNearPointer), on the screen that holds the pointer.
     void showNearPointer(QPoint globalPosition);
-    // Shows the tool tip beside `globalArea`, right of it where it fits, else
-    // left of it, top edges level, kept on its screen.
+    // Shows the tool tip beside `globalArea` (see toolTipBeside).
     void showBeside(const QRect& globalArea);
 
     [[nodiscard]] QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     [[nodiscard]] int picturesHeight() const;
     [[nodiscard]] int captionTop() const;
+    [[nodiscard]] int chartTop() const;
     [[nodiscard]] int linesTop() const;
-    void showAt(QPoint globalTopLeft, QPoint anchor);
+    void showAt(const QRect& place);
 
-    std::vector<Picture> m_pictures;
-    QStringList m_lines;
+    Content m_content;
 };
 
 } // namespace niteiru

@@ -10,13 +10,18 @@ namespace niteiru {
 
 namespace {
 
-// One picture of the tool tip.
-class PictureAccessible : public QAccessibleInterface {
+// The number of parts of a tool tip: its pictures, then its chart if any.
+int partCount(const PictureToolTip& toolTip) {
+    return toolTip.pictureCount() + (toolTip.chart() != nullptr ? 1 : 0);
+}
+
+// One part of the tool tip: a picture, or the chart after the pictures.
+class PartAccessible : public QAccessibleInterface {
 public:
-    PictureAccessible(PictureToolTip* toolTip, int index) : m_toolTip(toolTip), m_index(index) {}
+    PartAccessible(PictureToolTip* toolTip, int index) : m_toolTip(toolTip), m_index(index) {}
 
     bool isValid() const override {
-        return m_toolTip != nullptr && m_index < m_toolTip->pictureCount();
+        return m_toolTip != nullptr && m_index < partCount(*m_toolTip);
     }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override {
@@ -31,17 +36,32 @@ public:
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QAccessibleInterface* focusChild() const override { return nullptr; }
     QString text(QAccessible::Text type) const override {
-        return type == QAccessible::Name && isValid() ? m_toolTip->caption(m_index) : QString();
+        if (!isValid()) {
+            return {};
+        }
+        if (!isChart()) {
+            return type == QAccessible::Name ? m_toolTip->spokenCaption(m_index) : QString();
+        }
+        switch (type) {
+        case QAccessible::Name:
+            return m_toolTip->chart()->name();
+        case QAccessible::Description:
+            return m_toolTip->chart()->description();
+        default:
+            return {};
+        }
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
         if (!isValid()) {
             return {};
         }
-        const QRect local = m_toolTip->pictureRect(m_index);
+        const QRect local = isChart() ? m_toolTip->chartRect() : m_toolTip->pictureRect(m_index);
         return {m_toolTip->mapToGlobal(local.topLeft()), local.size()};
     }
-    QAccessible::Role role() const override { return QAccessible::Graphic; }
+    QAccessible::Role role() const override {
+        return isValid() && isChart() ? QAccessible::Chart : QAccessible::Graphic;
+    }
     QAccessible::State state() const override {
         QAccessible::State state;
         state.invalid = !isValid();
@@ -50,6 +70,8 @@ public:
     }
 
 private:
+    [[nodiscard]] bool isChart() const { return m_index >= m_toolTip->pictureCount(); }
+
     QPointer<PictureToolTip> m_toolTip;
     int m_index;
 };
@@ -59,14 +81,14 @@ public:
     explicit PictureToolTipAccessible(PictureToolTip* toolTip)
         : QAccessibleWidget(toolTip, QAccessible::ToolTip) {}
 
-    int childCount() const override { return toolTip()->pictureCount(); }
+    int childCount() const override { return partCount(*toolTip()); }
 
     QAccessibleInterface* child(int index) const override {
         if (index < 0 || index >= childCount()) {
             return nullptr;
         }
         return m_pictures.child(index, [&] {
-            return new PictureAccessible(toolTip(), index); // owned by the registry
+            return new PartAccessible(toolTip(), index); // owned by the registry
         });
     }
 

@@ -6,9 +6,9 @@ class QString;
 
 namespace niteiru {
 
-// Makes a PictureToolTip visible to assistive technology as a tool tip named
-// by its accessible name, its lines as its description, and its pictures as
-// images named by their captions.
+// Makes a PictureToolTip visible to assistive technology as a tool tip with
+// its name and description, its pictures as images named by their spoken
+// captions, and its chart as a chart with its values as its description.
 QAccessibleInterface* pictureToolTipAccessibilityFactory(const QString& className, QObject* object);
 
 } // namespace niteiru

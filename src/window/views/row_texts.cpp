@@ -2,44 +2,98 @@
 
 #include "core_text.h"
 #include "difference.h"
+#include "score.h"
 
 #include <QLocale>
 
 namespace niteiru {
 
-RowTexts::RowTexts(int row, const TileComparison& comparison)
-    : m_row(row), m_comparison(comparison),
-      m_markLimit(markedSadLimit(comparison.tile.Height(), comparison.tile.Width())) {}
+namespace {
+
+bool marked(double score) {
+    return scoreMarker(score) == '#';
+}
+
+} // namespace
+
+RowTexts::RowTexts(const RowFacts& facts)
+    : m_facts(facts),
+      m_markLimit(markedSadLimit(facts.comparison.tile.Height(), facts.comparison.tile.Width())) {}
+
+QString RowTexts::score(double value) const {
+    return fromCoreText(formatScore(value, m_facts.decimalSeparator));
+}
+
+QString RowTexts::passCount(int passes) {
+    if (passes == 0) {
+        return tr("no passes");
+    }
+    return passes == 1 ? tr("1 pass") : tr("%1 passes").arg(passes);
+}
 
 QString RowTexts::name() const {
-    const QString result = fromCoreText(m_comparison.resultText).chopped(1);
-    const QString marker = m_comparison.marked ? QStringLiteral(" #") : QString();
-    return QStringLiteral("%1: %2%3").arg(m_row).arg(result, marker);
+    const QString result = score(m_facts.comparison.score);
+    return m_facts.comparison.marked ? tr("Tile %1: %2, marked").arg(m_facts.row).arg(result)
+                                     : tr("Tile %1: %2").arg(m_facts.row).arg(result);
 }
 
 QString RowTexts::markDistance() const {
     const QLocale locale;
-    const std::int32_t sad = m_comparison.sad;
+    const std::int32_t sad = m_facts.comparison.sad;
     const QString limit = locale.toString(m_markLimit);
     if (sad < m_markLimit) {
-        return tr("%1 under the limit for “#” (%2)").arg(locale.toString(m_markLimit - sad), limit);
+        return tr("%1 under the limit of %2").arg(locale.toString(m_markLimit - sad), limit);
     }
     if (sad > m_markLimit) {
-        return tr("%1 over the limit for “#” (%2)").arg(locale.toString(sad - m_markLimit), limit);
+        return tr("%1 over the limit of %2").arg(locale.toString(sad - m_markLimit), limit);
     }
-    return tr("Exactly at the limit for “#” (%1)").arg(limit);
+    return tr("exactly at the limit of %1").arg(limit);
+}
+
+QString RowTexts::acrossPasses() const {
+    const std::vector<double>& scores = m_facts.scoresByPasses;
+    if (!m_facts.smoothTiles && !m_facts.smoothTemplate) {
+        return tr("the same at every pass count, as neither side is smoothed");
+    }
+    const int most = static_cast<int>(scores.size()) - 1;
+    //: The score with no smoothing passes, then with the most, such as "20 passes".
+    return tr("%1 with no passes, %2 with %3")
+        .arg(score(scores.front()), score(scores.back()), passCount(most));
+}
+
+QString RowTexts::markAcrossPasses() const {
+    const std::vector<double>& scores = m_facts.scoresByPasses;
+    QStringList changes;
+    for (std::size_t passes = 1; passes < scores.size(); ++passes) {
+        const bool before = marked(scores[passes - 1]);
+        const bool after = marked(scores[passes]);
+        if (after && !before) {
+            changes << tr("gains the mark at %1").arg(passCount(static_cast<int>(passes)));
+        } else if (before && !after) {
+            changes << tr("loses the mark at %1").arg(passCount(static_cast<int>(passes)));
+        }
+    }
+    if (!changes.isEmpty()) {
+        //: Joins the pass counts where a row gains or loses the mark.
+        return changes.join(tr(", "));
+    }
+    return marked(scores.front()) ? tr("marked at every pass count")
+                                  : tr("not marked at any pass count");
 }
 
 QStringList RowTexts::facts() const {
     const QLocale locale;
-    const int pixels = m_comparison.tile.Width() * m_comparison.tile.Height();
+    const int pixels = m_facts.comparison.tile.Width() * m_facts.comparison.tile.Height();
     const double meanDifference =
-        pixels == 0 ? 0.0 : static_cast<double>(m_comparison.sad) / pixels;
-    return {tr("Result: %1").arg(fromCoreText(m_comparison.resultText).trimmed()),
-            tr("Sum of absolute differences (SAD): %1").arg(locale.toString(m_comparison.sad)),
-            tr("Mean difference: %1 gray levels per pixel")
-                .arg(locale.toString(meanDifference, 'f', 2)),
-            markDistance()};
+        pixels == 0 ? 0.0 : static_cast<double>(m_facts.comparison.sad) / pixels;
+    QStringList facts{
+        tr("Sum of absolute differences %1").arg(locale.toString(m_facts.comparison.sad)),
+        tr("mean difference %1 gray levels per pixel").arg(locale.toString(meanDifference, 'f', 2)),
+        markDistance()};
+    if (!m_facts.scoresByPasses.empty()) {
+        facts << acrossPasses() << markAcrossPasses();
+    }
+    return facts;
 }
 
 QString RowTexts::description() const {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tile_comparison.h"
+#include "row_facts.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -10,26 +10,36 @@
 
 namespace niteiru {
 
-// What a list row says in words, from its tile's comparison with the template:
-// for the row's tool tip and for assistive technology, in the user's language.
+// What a list row says in words, from its facts: for the row's tool tip and
+// for assistive technology, in the user's language. Written to be spoken:
+// words where the row shows a symbol.
 class RowTexts {
     Q_DECLARE_TR_FUNCTIONS(niteiru::RowTexts)
 
 public:
-    RowTexts(int row, const TileComparison& comparison);
+    explicit RowTexts(const RowFacts& facts);
 
-    // The row's name, such as "17: 0.93 #".
+    // The row's name, such as "Tile 17: 0.93, marked".
     [[nodiscard]] QString name() const;
-    // The facts behind the result, one a line.
+    // The facts behind the result, a clause each: the sum of absolute
+    // differences, the mean difference, the distance from the mark's limit,
+    // the scores with no passes and with the most, and where the mark comes
+    // and goes.
     [[nodiscard]] QStringList facts() const;
     // The same facts in one line.
     [[nodiscard]] QString description() const;
 
+    // A score as the row writes it, without the mark.
+    [[nodiscard]] QString score(double value) const;
+    // A number of passes in words: "no passes", "1 pass", "20 passes".
+    [[nodiscard]] static QString passCount(int passes);
+
 private:
     [[nodiscard]] QString markDistance() const;
+    [[nodiscard]] QString acrossPasses() const;
+    [[nodiscard]] QString markAcrossPasses() const;
 
-    int m_row;
-    const TileComparison& m_comparison;
+    const RowFacts& m_facts;
     std::int32_t m_markLimit;
 };
 

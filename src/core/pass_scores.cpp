@@ -1,0 +1,58 @@
+#include "pass_scores.h"
+
+#include "score.h"
+#include "smoothing.h"
+
+#include <cstddef>
+
+namespace niteiru {
+
+namespace {
+
+// One side of the comparison: its bitmap after the passes made so far, and
+// the run that makes the next one when the side is smoothed.
+class Side {
+public:
+    Side(const TBitmap& captured, bool smoothed, int passes)
+        : m_bitmap(captured), m_smoothed(smoothed) {
+        if (m_smoothed) {
+            m_run.Reserve(m_bitmap, passes);
+        }
+    }
+
+    [[nodiscard]] const TBitmap& bitmap() const { return m_bitmap; }
+
+    void nextPass() {
+        if (m_smoothed) {
+            m_run.Smooth(m_bitmap);
+            m_bitmap.Assign(m_run.Output());
+        }
+    }
+
+private:
+    TBitmap m_bitmap;
+    bool m_smoothed;
+    TTest m_run;
+};
+
+} // namespace
+
+std::vector<double> scoresAcrossPasses(const TBitmap& tile, const TBitmap& templ, bool smoothTile,
+                                       bool smoothTemplate, int maxPasses) {
+    if (maxPasses < 0) {
+        return {};
+    }
+    Side tileSide(tile, smoothTile, maxPasses);
+    Side templateSide(templ, smoothTemplate, maxPasses);
+    std::vector<double> scores;
+    scores.reserve(static_cast<std::size_t>(maxPasses) + 1);
+    scores.push_back(similarityScore(tileSide.bitmap(), templateSide.bitmap()));
+    for (int pass = 1; pass <= maxPasses; ++pass) {
+        tileSide.nextPass();
+        templateSide.nextPass();
+        scores.push_back(similarityScore(tileSide.bitmap(), templateSide.bitmap()));
+    }
+    return scores;
+}
+
+} // namespace niteiru

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "bitmap.h"
+
+#include <vector>
+
+namespace niteiru {
+
+// How a tile's score against the template moves with the number of smoothing
+// passes: element p is the score after p passes on each side that is
+// smoothed, for p = 0 .. maxPasses. `tile` and `templ` are as captured, before
+// any pass; one run of passes is made on each smoothed side, scored after each
+// pass, so that element p equals the score of a fresh capture smoothed p
+// times. Throws as runSmoothingPasses and similarityScore do; an empty result
+// for maxPasses < 0.
+[[nodiscard]] std::vector<double> scoresAcrossPasses(const TBitmap& tile, const TBitmap& templ,
+                                                     bool smoothTile, bool smoothTemplate,
+                                                     int maxPasses);
+
+} // namespace niteiru

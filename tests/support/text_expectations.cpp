@@ -1,0 +1,254 @@
+#include "text_expectations.h"
+
+#include "difference.h"
+#include "gray_work_bitmap.h"
+#include "score.h"
+#include "smoothing.h"
+#include "tiles.h"
+
+#include <QByteArray>
+#include <QLocale>
+
+#include <cstdlib>
+
+namespace niteiru::expected {
+
+namespace {
+
+constexpr int MostPasses = 20;
+constexpr std::int32_t MarkLimit = 40'800;
+
+// What the user reads, in each language.
+struct Texts {
+    QString name, markedName;
+    QString sad, mean, under, over, exactly;
+    QString across, same, gains, loses, changesJoiner, always, never;
+    QString noPasses, onePass, passes;
+    QString joiner;
+    QString templateCaption, tileCaption, notSmoothed, captionOnePass, captionPasses;
+    QString difference, stretched, spokenStretched, noDifference;
+    QString plot, point, pointJoiner;
+};
+
+const Texts English{
+    "Tile %1: %2",
+    "Tile %1: %2, marked",
+    "Sum of absolute differences %1",
+    "mean difference %1 gray levels per pixel",
+    "%1 under the limit of %2",
+    "%1 over the limit of %2",
+    "exactly at the limit of %1",
+    "%1 with no passes, %2 with %3",
+    "the same at every pass count, as neither side is smoothed",
+    "gains the mark at %1",
+    "loses the mark at %1",
+    ", ",
+    "marked at every pass count",
+    "not marked at any pass count",
+    "no passes",
+    "1 pass",
+    "%1 passes",
+    "; ",
+    "Template: tile %1, %2",
+    "Tile %1, %2",
+    "not smoothed",
+    "1 pass",
+    "%1 passes",
+    "Difference",
+    "Difference × %1",
+    "Difference stretched %1 times",
+    "No difference",
+    "Score by number of passes",
+    "%1 %2",
+    ", ",
+};
+
+const Texts Japanese{
+    "タイル %1、%2",
+    "タイル %1、%2、印あり",
+    "差の絶対値の総和 %1",
+    "1 画素あたりの平均の差 %1 階調",
+    "上限 %2 より %1 少ない",
+    "上限 %2 より %1 多い",
+    "上限 %1 ちょうど",
+    "0 回で %1、%3で %2",
+    "どちらも平滑化しないので、回数によらず同じ",
+    "%1で印が付く",
+    "%1で印が消える",
+    "、",
+    "どの回数でも印あり",
+    "どの回数でも印なし",
+    "0 回",
+    "1 回",
+    "%1 回",
+    "。",
+    "テンプレート: タイル %1、%2",
+    "タイル %1、%2",
+    "平滑化なし",
+    "平滑化 1 回",
+    "平滑化 %1 回",
+    "差分",
+    "差分 × %1",
+    "差分を %1 倍に強調",
+    "差なし",
+    "平滑化の回数によるスコア",
+    "%1で %2",
+    "、",
+};
+
+const Texts& texts() {
+    return qgetenv("NITEIRU_EXPECTED_LANGUAGE") == "ja" ? Japanese : English;
+}
+
+QString scoreText(double score, const QString& separator) {
+    return QString::fromStdString(formatScore(score, separator.toStdString()));
+}
+
+bool isMarked(double score) {
+    return scoreMarker(score) == '#';
+}
+
+QString passCount(int passes) {
+    if (passes == 0) {
+        return texts().noPasses;
+    }
+    return passes == 1 ? texts().onePass : texts().passes.arg(passes);
+}
+
+QString treatment(bool smoothed, int passes) {
+    if (!smoothed || passes == 0) {
+        return texts().notSmoothed;
+    }
+    return passes == 1 ? texts().captionOnePass : texts().captionPasses.arg(passes);
+}
+
+QString markDistance(std::int32_t sad) {
+    const QLocale locale;
+    if (sad < MarkLimit) {
+        return texts().under.arg(locale.toString(MarkLimit - sad), locale.toString(MarkLimit));
+    }
+    if (sad > MarkLimit) {
+        return texts().over.arg(locale.toString(sad - MarkLimit), locale.toString(MarkLimit));
+    }
+    return texts().exactly.arg(locale.toString(MarkLimit));
+}
+
+QString acrossPasses(const RowNumbers& numbers, const QString& separator) {
+    if (!numbers.smoothTiles && !numbers.smoothTemplate) {
+        return texts().same;
+    }
+    const std::vector<double>& scores = numbers.scoresByPasses;
+    const int most = static_cast<int>(scores.size()) - 1;
+    return texts().across.arg(scoreText(scores.front(), separator),
+                              scoreText(scores.back(), separator), passCount(most));
+}
+
+QString markAcrossPasses(const std::vector<double>& scores) {
+    QStringList changes;
+    for (std::size_t passes = 1; passes < scores.size(); ++passes) {
+        if (isMarked(scores[passes]) && !isMarked(scores[passes - 1])) {
+            changes << texts().gains.arg(passCount(static_cast<int>(passes)));
+        } else if (!isMarked(scores[passes]) && isMarked(scores[passes - 1])) {
+            changes << texts().loses.arg(passCount(static_cast<int>(passes)));
+        }
+    }
+    if (!changes.isEmpty()) {
+        return changes.join(texts().changesJoiner);
+    }
+    return isMarked(scores.front()) ? texts().always : texts().never;
+}
+
+} // namespace
+
+std::vector<double> scoresByPassesFor(int index, const Settings& settings) {
+    std::vector<double> scores;
+    for (int passes = 0; passes <= MostPasses; ++passes) {
+        Settings at = settings;
+        at.passes = passes;
+        scores.push_back(similarityScore(tileFor(index, at), templateFor(at)));
+    }
+    return scores;
+}
+
+RowNumbers rowNumbersFor(int index, const Settings& settings) {
+    const TBitmap tile = tileFor(index, settings);
+    const TBitmap templ = templateFor(settings);
+    RowNumbers numbers;
+    numbers.row = index;
+    numbers.sad = sumOfAbsoluteDifferences(tile, templ);
+    numbers.score = similarityScore(tile, templ);
+    numbers.smoothTiles = settings.smoothTiles;
+    numbers.smoothTemplate = settings.smoothTemplate;
+    numbers.scoresByPasses = scoresByPassesFor(index, settings);
+    return numbers;
+}
+
+QString rowName(const RowNumbers& numbers, const QString& separator) {
+    return (isMarked(numbers.score) ? texts().markedName : texts().name)
+        .arg(numbers.row)
+        .arg(scoreText(numbers.score, separator));
+}
+
+QStringList rowFacts(const RowNumbers& numbers, const QString& separator) {
+    const QLocale locale;
+    QStringList facts{
+        texts().sad.arg(locale.toString(numbers.sad)),
+        texts().mean.arg(locale.toString(double(numbers.sad) / numbers.pixels, 'f', 2)),
+        markDistance(numbers.sad)};
+    if (!numbers.scoresByPasses.empty()) {
+        facts << acrossPasses(numbers, separator) << markAcrossPasses(numbers.scoresByPasses);
+    }
+    return facts;
+}
+
+QString rowDescription(const RowNumbers& numbers, const QString& separator) {
+    return rowFacts(numbers, separator).join(texts().joiner);
+}
+
+QStringList toolTipCaptions(int index, const Settings& settings) {
+    const StretchedDifference stretched =
+        stretchedDifference(tileFor(index, settings), templateFor(settings));
+    const QString factor = QLocale().toString(255.0 / std::max(1, stretched.largest), 'f', 1);
+    return {texts()
+                .templateCaption.arg(settings.selectedRow)
+                .arg(treatment(settings.smoothTemplate, settings.passes)),
+            texts().tileCaption.arg(index).arg(treatment(settings.smoothTiles, settings.passes)),
+            texts().difference,
+            stretched.largest > 0 ? texts().stretched.arg(factor) : texts().noDifference};
+}
+
+QStringList spokenToolTipCaptions(int index, const Settings& settings) {
+    QStringList captions = toolTipCaptions(index, settings);
+    const StretchedDifference stretched =
+        stretchedDifference(tileFor(index, settings), templateFor(settings));
+    if (stretched.largest > 0) {
+        captions[3] =
+            texts().spokenStretched.arg(QLocale().toString(255.0 / stretched.largest, 'f', 1));
+    }
+    return captions;
+}
+
+QString plotName() {
+    return texts().plot;
+}
+
+QString plotDescription(const std::vector<double>& scores, const QString& separator) {
+    QStringList points;
+    for (std::size_t passes = 0; passes < scores.size(); ++passes) {
+        points << texts().point.arg(passCount(static_cast<int>(passes)),
+                                    scoreText(scores[passes], separator));
+    }
+    return points.join(texts().pointJoiner);
+}
+
+QString symbolSpokenAsAWord(const QString& text) {
+    static const QString symbols = QStringLiteral("#＃\"“”‘’'「」『』()（）[]");
+    for (const QChar character : text) {
+        if (symbols.contains(character)) {
+            return QString(character);
+        }
+    }
+    return {};
+}
+
+} // namespace niteiru::expected

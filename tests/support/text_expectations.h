@@ -1,0 +1,56 @@
+#pragma once
+
+// What a list row and its tool tip should say, in the language the test runs
+// in (NITEIRU_EXPECTED_LANGUAGE: "ja" for Japanese, English otherwise),
+// written out here from the core's numbers rather than through the program's
+// own texts.
+
+#include "picture_expectations.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <vector>
+
+namespace niteiru::expected {
+
+// The numbers behind a row's texts.
+struct RowNumbers {
+    int row = 0;
+    double score = 0.0;
+    std::int32_t sad = 0;
+    int pixels = 1600;
+    bool smoothTiles = true;
+    bool smoothTemplate = true;
+    // Element p: the score after p passes; empty when there is none to tell.
+    std::vector<double> scoresByPasses;
+};
+
+// The scores of row `index` after 0 .. 20 passes on each side that
+// `settings` ticks, each from a capture of its own.
+[[nodiscard]] std::vector<double> scoresByPassesFor(int index, const Settings& settings);
+
+// Row `index`'s numbers under `settings`, from the core.
+[[nodiscard]] RowNumbers rowNumbersFor(int index, const Settings& settings);
+
+// "Tile 17: 0.93, marked" and its translation; the score with `separator`.
+[[nodiscard]] QString rowName(const RowNumbers& numbers, const QString& separator);
+// The facts, a clause each, and the description that joins them.
+[[nodiscard]] QStringList rowFacts(const RowNumbers& numbers, const QString& separator);
+[[nodiscard]] QString rowDescription(const RowNumbers& numbers, const QString& separator);
+
+// The captions of the tool tip's pictures as shown, and as spoken.
+[[nodiscard]] QStringList toolTipCaptions(int index, const Settings& settings);
+[[nodiscard]] QStringList spokenToolTipCaptions(int index, const Settings& settings);
+
+// The plot's name and its values in words.
+[[nodiscard]] QString plotName();
+[[nodiscard]] QString plotDescription(const std::vector<double>& scores, const QString& separator);
+
+// Whether `text` holds a symbol that speech would read out as a word of its
+// own: "#", quotes or parentheses, in either language. Returns the first one
+// found, or an empty string.
+[[nodiscard]] QString symbolSpokenAsAWord(const QString& text);
+
+} // namespace niteiru::expected
