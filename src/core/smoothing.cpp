@@ -179,17 +179,17 @@ void smoothPass(const std::uint8_t* input, std::uint8_t* output, std::ptrdiff_t 
     }
 }
 
-// Whether `buffer` has the size, format and colour table of `source`, so that a
-// pass may write all of its pixels anew.
-bool hasTheShapeOf(const TBitmap& buffer, const TBitmap& source) {
-    if (buffer.Width() != source.Width() || buffer.Height() != source.Height() ||
-        buffer.PixelFormat() != source.PixelFormat()) {
+// Whether `buffer` has the size, format and colour table of the 8-bit `input`
+// of width x height pixels, so that a pass may write all of its pixels anew.
+bool hasTheShapeOf(const TBitmap& buffer, const TBitmap& input, int width, int height) {
+    if (buffer.Width() != width || buffer.Height() != height ||
+        buffer.PixelFormat() != TPixelFormat::pf8bit) {
         return false;
     }
     // Copies of one palette share its entries.
     const std::vector<TRgb>& entries = buffer.colorTable();
-    const std::vector<TRgb>& sourceEntries = source.colorTable();
-    return &entries == &sourceEntries || entries == sourceEntries;
+    const std::vector<TRgb>& inputEntries = input.colorTable();
+    return &entries == &inputEntries || entries == inputEntries;
 }
 
 } // namespace
@@ -228,7 +228,7 @@ void TTest::Smooth(const TBitmap& Source) {
     }
     // The pass writes every pixel, so a buffer of the right shape is only made
     // writable (a copy only if something else still holds it), not filled first.
-    if (!hasTheShapeOf(FOutput, FInput)) {
+    if (!hasTheShapeOf(FOutput, FInput, width, height)) {
         FOutput.assignPrivateCopy(FInput);
     }
     // Rows lie bytesPerLine apart in one block. The input is read where it is
@@ -236,11 +236,39 @@ void TTest::Smooth(const TBitmap& Source) {
     smoothPass(FInput.constScanLine(0), FOutput.ScanLine(0), FInput.bytesPerLine(), width, height);
 }
 
+void TTest::SmoothRepeatedly(const TBitmap& Source, int passes) {
+    if (passes <= 0) {
+        return;
+    }
+    Smooth(Source);
+    // Too small to smooth: every further pass would give the input again.
+    if (passes == 1 || FOutput.sharesContentWith(FInput)) {
+        return;
+    }
+    const int height = FOutput.Height();
+    const int width = FOutput.Width();
+    if (!hasTheShapeOf(FSpare, FOutput, width, height)) {
+        FSpare.assignPrivateCopy(FOutput);
+    }
+    // Both buffers are this run's alone, so their rows are taken once and the
+    // passes go back and forth between them without looking at the bitmaps
+    // again: the bookkeeping of a pass through Smooth took a fifth of its time.
+    const std::uint8_t* input = FOutput.constScanLine(0);
+    std::uint8_t* output = FSpare.ScanLine(0);
+    const std::ptrdiff_t bytesPerLine = FOutput.bytesPerLine();
+    for (int pass = 1; pass < passes; ++pass) {
+        smoothPass(input, output, bytesPerLine, width, height);
+        std::swap(FOutput, FSpare);
+        input = output;
+        output = FSpare.ScanLine(0);
+    }
+}
+
 void runSmoothingPasses(TBitmap& bitmap, int passes) {
     TTest test;
     test.Reserve(bitmap, passes);
-    for (int pass = 0; pass < passes; ++pass) {
-        test.Smooth(bitmap);
+    test.SmoothRepeatedly(bitmap, passes);
+    if (passes > 0) {
         bitmap.Assign(test.Output());
     }
 }
