@@ -253,14 +253,15 @@ void TTest::SmoothRepeatedly(const TBitmap& Source, int passes) {
     // Both buffers are this run's alone, so their rows are taken once and the
     // passes go back and forth between them without looking at the bitmaps
     // again: the bookkeeping of a pass through Smooth took a fifth of its time.
-    const std::uint8_t* input = FOutput.constScanLine(0);
-    std::uint8_t* output = FSpare.ScanLine(0);
+    std::uint8_t* written = FOutput.ScanLine(0);
+    std::uint8_t* spare = FSpare.ScanLine(0);
     const std::ptrdiff_t bytesPerLine = FOutput.bytesPerLine();
     for (int pass = 1; pass < passes; ++pass) {
-        smoothPass(input, output, bytesPerLine, width, height);
+        smoothPass(written, spare, bytesPerLine, width, height);
+        std::swap(written, spare);
+    }
+    if (passes % 2 == 0) {
         std::swap(FOutput, FSpare);
-        input = output;
-        output = FSpare.ScanLine(0);
     }
 }
 
