@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace niteiru {
 
@@ -32,9 +33,10 @@ using Pair = std::uint16_t;
 constexpr int FirstShift = std::endian::native == std::endian::little ? 0 : 8;
 constexpr int SecondShift = 8 - FirstShift;
 
-[[gnu::always_inline]] inline Pair pairAt(const std::uint8_t* line, std::size_t pair) {
+// The two pixels at `at` and `at + 1`, wherever the word starts.
+[[gnu::always_inline]] inline Pair wordAt(const std::uint8_t* bytes, std::ptrdiff_t at) {
     Pair word;
-    std::memcpy(&word, line + 2 * pair, sizeof word);
+    std::memcpy(&word, bytes + at, sizeof word);
     return word;
 }
 
@@ -46,12 +48,31 @@ constexpr int SecondShift = 8 - FirstShift;
     return static_cast<Sum>((word >> SecondShift) & 0xFF);
 }
 
-// The run (see below) goes in stretches of this many pairs. A stretch of fixed
-// length gives the compiler loops without leftovers to finish one pair at a
-// time; its column sums stay in the first level cache.
-constexpr std::size_t StretchPairs = 128;
+// sum / 10 for every neighbourhood sum (at most 10 * 255), as the high half of
+// one 16-bit product: 6554 / 65536 lies above 1/10 by so little that the
+// quotient is never pushed past the next whole number. The compiler's own
+// division by 10 shifts the product once more.
+[[gnu::always_inline]] constexpr Sum tenthOf(Sum sum) {
+    return static_cast<Sum>((std::uint32_t{sum} * 6554U) >> 16);
+}
 
-// The lines around one run of inner pixels.
+constexpr bool tenthOfIsExact() {
+    for (Sum sum = 0; sum <= 10 * 255; ++sum) {
+        if (tenthOf(sum) != sum / KernelDivisor) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(tenthOfIsExact());
+
+// The run (see below) goes in blocks of this many pairs: 64 pixels, one AVX-512
+// vector. Blocks of fixed length give the compiler loops without leftovers to
+// finish one pair at a time; the last block reaches back over pairs already
+// done (they come out the same, as the input is never written).
+constexpr std::size_t BlockPairs = 32;
+
+// The lines around one run of inner pixels. The output never overlaps them.
 struct Lines {
     const std::uint8_t* above;
     const std::uint8_t* centre;
@@ -59,36 +80,35 @@ struct Lines {
     std::uint8_t* out;
 };
 
-// Column sums of a stretch: firstSums[k] and secondSums[k] belong to the first
-// and the second pixel of the pair at first - 1 + k.
-struct ColumnSums {
-    std::array<Sum, StretchPairs + 2> firstSums;
-    std::array<Sum, StretchPairs + 2> secondSums;
-};
-
-// Smooths the `length` pairs of the run from pair `first` on: first their
-// columns of three (above, centre, below) and those of one pair on either side
-// are added up in 16 bits, then every pixel adds the column sums left of it, at
-// it and right of it, and its own value once more.
-[[gnu::always_inline]] inline void smoothStretch(const Lines& lines, std::size_t first,
-                                                 std::size_t length, ColumnSums& sums) {
-    const std::size_t left = first - 1;
-    for (std::size_t k = 0; k < length + 2; ++k) {
-        const Pair above = pairAt(lines.above, left + k);
-        const Pair centre = pairAt(lines.centre, left + k);
-        const Pair below = pairAt(lines.below, left + k);
-        sums.firstSums[k] = static_cast<Sum>(firstOf(above) + firstOf(centre) + firstOf(below));
-        sums.secondSums[k] = static_cast<Sum>(secondOf(above) + secondOf(centre) + secondOf(below));
-    }
-    for (std::size_t k = 0; k < length; ++k) {
-        const Pair centre = pairAt(lines.centre, first + k);
-        const auto firstSum = static_cast<Sum>(sums.secondSums[k] + sums.firstSums[k + 1] +
-                                               sums.secondSums[k + 1] + firstOf(centre));
-        const auto secondSum = static_cast<Sum>(sums.firstSums[k + 1] + sums.secondSums[k + 1] +
-                                                sums.firstSums[k + 2] + secondOf(centre));
-        const auto smoothed = static_cast<Pair>((firstSum / KernelDivisor) << FirstShift |
-                                                (secondSum / KernelDivisor) << SecondShift);
-        std::memcpy(lines.out + 2 * (first + k), &smoothed, sizeof smoothed);
+// Smooths the `count` pairs of the run from pair `first` on, each straight from
+// its three lines: the word at the pair gives both of its pixels' own columns,
+// the word one byte before it the first pixel's left column and the word one
+// byte after it the second pixel's right column. Nothing is stored in between:
+// sums written to memory and read back one word off stall the loads.
+[[gnu::always_inline]] inline void smoothPairs(const Lines& lines, std::size_t first,
+                                               std::size_t count) {
+    const std::uint8_t* __restrict above = lines.above;
+    const std::uint8_t* __restrict centre = lines.centre;
+    const std::uint8_t* __restrict below = lines.below;
+    std::uint8_t* __restrict out = lines.out;
+    for (std::size_t k = 0; k < count; ++k) {
+        const auto at = static_cast<std::ptrdiff_t>(2 * (first + k));
+        const Pair aboveWord = wordAt(above, at);
+        const Pair centreWord = wordAt(centre, at);
+        const Pair belowWord = wordAt(below, at);
+        // The six pixels above, at and below the pair, which both pixels take.
+        const auto columns =
+            static_cast<Sum>(firstOf(aboveWord) + secondOf(aboveWord) + firstOf(centreWord) +
+                             secondOf(centreWord) + firstOf(belowWord) + secondOf(belowWord));
+        const auto firstSum = static_cast<Sum>(
+            columns + firstOf(wordAt(above, at - 1)) + firstOf(wordAt(centre, at - 1)) +
+            firstOf(wordAt(below, at - 1)) + firstOf(centreWord));
+        const auto secondSum = static_cast<Sum>(
+            columns + secondOf(wordAt(above, at + 1)) + secondOf(wordAt(centre, at + 1)) +
+            secondOf(wordAt(below, at + 1)) + secondOf(centreWord));
+        const auto smoothed =
+            static_cast<Pair>(tenthOf(firstSum) << FirstShift | tenthOf(secondSum) << SecondShift);
+        std::memcpy(out + at, &smoothed, sizeof smoothed);
     }
 }
 
@@ -101,36 +121,40 @@ struct ColumnSums {
     lines.out[at] = static_cast<std::uint8_t>((sum + lines.centre[at]) / KernelDivisor);
 }
 
-// Smooths the inner lines of `input` into `output`; both hold `height` lines
-// `bytesPerLine` apart, and `output` already holds a copy of the input.
+// Writes one pass over `input` into `output`, every byte of it: both hold
+// `height` lines `bytesPerLine` apart.
 //
-// The inner lines are swept as one run of bytes: a tile's lines are only 40
-// bytes long, and a vector loop restarted on every line would spend most of its
-// time getting in and out. Lines are a multiple of 4 bytes long, so the run is
-// a whole number of pairs. Its pairs but the first and the last go in
-// stretches of StretchPairs, the last stretch reaching back over pairs already
-// done (they come out the same, as the input is never written); of the first
-// and the last pair only the pixel inside the run is smoothed. Sums that
-// straddle two lines land only in the first and last columns and in the row
-// padding, which get the input's values back.
+// The first and the last line are copied. The inner lines are swept as one run
+// of bytes: a tile's lines are only 40 bytes long, and a vector loop restarted
+// on every line would spend most of its time getting in and out. Lines are a
+// multiple of 4 bytes long, so the run is a whole number of pairs. Its pairs but
+// the first and the last go in blocks of BlockPairs; of the first and the last
+// pair only the pixel inside the run is smoothed, as their words one byte out
+// would reach outside the picture. Sums that straddle two lines land only in
+// the first and last columns and in the row padding, which get the input's
+// values back.
 NITEIRU_FOR_EACH_INSTRUCTION_SET
-void smoothInnerLines(const std::uint8_t* input, std::uint8_t* output, std::ptrdiff_t bytesPerLine,
-                      int width, int height) {
+void smoothPass(const std::uint8_t* input, std::uint8_t* output, std::ptrdiff_t bytesPerLine,
+                int width, int height) {
+    const auto lineBytes = static_cast<std::size_t>(bytesPerLine);
+    const std::ptrdiff_t lastLine = (height - 1) * bytesPerLine;
+    std::memcpy(output, input, lineBytes);
+    std::memcpy(output + lastLine, input + lastLine, lineBytes);
+
     const std::uint8_t* centre = input + bytesPerLine;
     std::uint8_t* out = output + bytesPerLine;
     const Lines lines{input, centre, centre + bytesPerLine, out};
-    const auto count = static_cast<std::size_t>((height - 2) * bytesPerLine);
+    const auto count = static_cast<std::size_t>(lastLine - bytesPerLine);
     const std::size_t endPair = count / 2 - 1;
-    ColumnSums sums;
-    if (endPair - 1 < StretchPairs) {
-        smoothStretch(lines, 1, endPair - 1, sums);
+    if (endPair - 1 < BlockPairs) {
+        smoothPairs(lines, 1, endPair - 1);
     } else {
         std::size_t first = 1;
-        for (; first + StretchPairs <= endPair; first += StretchPairs) {
-            smoothStretch(lines, first, StretchPairs, sums);
+        for (; first + BlockPairs <= endPair; first += BlockPairs) {
+            smoothPairs(lines, first, BlockPairs);
         }
         if (first < endPair) {
-            smoothStretch(lines, endPair - StretchPairs, StretchPairs, sums);
+            smoothPairs(lines, endPair - BlockPairs, BlockPairs);
         }
     }
     smoothPixel(lines, 1);
@@ -153,6 +177,19 @@ void smoothInnerLines(const std::uint8_t* input, std::uint8_t* output, std::ptrd
             out[line + x] = centre[line + x];
         }
     }
+}
+
+// Whether `buffer` has the size, format and colour table of the 8-bit `input`
+// of width x height pixels, so that a pass may write all of its pixels anew.
+bool hasTheShapeOf(const TBitmap& buffer, const TBitmap& input, int width, int height) {
+    if (buffer.Width() != width || buffer.Height() != height ||
+        buffer.PixelFormat() != TPixelFormat::pf8bit) {
+        return false;
+    }
+    // Copies of one palette share its entries.
+    const std::vector<TRgb>& entries = buffer.colorTable();
+    const std::vector<TRgb>& inputEntries = input.colorTable();
+    return &entries == &inputEntries || entries == inputEntries;
 }
 
 } // namespace
@@ -189,18 +226,50 @@ void TTest::Smooth(const TBitmap& Source) {
     if (FOutput.sharesContentWith(FInput)) {
         std::swap(FOutput, FSpare);
     }
-    FOutput.assignPrivateCopy(FInput);
-    // Rows lie bytesPerLine apart in one block, so the inner lines are one run
-    // of bytes. The input is read where it is shared.
-    smoothInnerLines(FInput.constScanLine(0), FOutput.ScanLine(0), FInput.bytesPerLine(), width,
-                     height);
+    // The pass writes every pixel, so a buffer of the right shape is only made
+    // writable (a copy only if something else still holds it), not filled first.
+    if (!hasTheShapeOf(FOutput, FInput, width, height)) {
+        FOutput.assignPrivateCopy(FInput);
+    }
+    // Rows lie bytesPerLine apart in one block. The input is read where it is
+    // shared.
+    smoothPass(FInput.constScanLine(0), FOutput.ScanLine(0), FInput.bytesPerLine(), width, height);
+}
+
+void TTest::SmoothRepeatedly(const TBitmap& Source, int passes) {
+    if (passes <= 0) {
+        return;
+    }
+    Smooth(Source);
+    // Too small to smooth: every further pass would give the input again.
+    if (passes == 1 || FOutput.sharesContentWith(FInput)) {
+        return;
+    }
+    const int height = FOutput.Height();
+    const int width = FOutput.Width();
+    if (!hasTheShapeOf(FSpare, FOutput, width, height)) {
+        FSpare.assignPrivateCopy(FOutput);
+    }
+    // Both buffers are this run's alone, so their rows are taken once and the
+    // passes go back and forth between them without looking at the bitmaps
+    // again: the bookkeeping of a pass through Smooth took a fifth of its time.
+    std::uint8_t* written = FOutput.ScanLine(0);
+    std::uint8_t* spare = FSpare.ScanLine(0);
+    const std::ptrdiff_t bytesPerLine = FOutput.bytesPerLine();
+    for (int pass = 1; pass < passes; ++pass) {
+        smoothPass(written, spare, bytesPerLine, width, height);
+        std::swap(written, spare);
+    }
+    if (passes % 2 == 0) {
+        std::swap(FOutput, FSpare);
+    }
 }
 
 void runSmoothingPasses(TBitmap& bitmap, int passes) {
     TTest test;
     test.Reserve(bitmap, passes);
-    for (int pass = 0; pass < passes; ++pass) {
-        test.Smooth(bitmap);
+    test.SmoothRepeatedly(bitmap, passes);
+    if (passes > 0) {
         bitmap.Assign(test.Output());
     }
 }

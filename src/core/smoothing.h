@@ -32,6 +32,12 @@ public:
     [[nodiscard]] const TBitmap& Output() const { return FOutput; }
 
 private:
+    friend void runSmoothingPasses(TBitmap& bitmap, int passes);
+
+    // Smooth(Source), then passes - 1 further passes, each over the output of
+    // the one before, into FOutput and FSpare in turn. Nothing for passes <= 0.
+    void SmoothRepeatedly(const TBitmap& Source, int passes);
+
     TBitmap FInput;
     TBitmap FOutput;
     // The buffer that the pass before wrote, ready for the next pass once
@@ -39,11 +45,13 @@ private:
     TBitmap FSpare;
 };
 
-// The pass loop: one TTest with its buffers reserved, then `passes` times
-// Smooth(bitmap) followed by bitmap.Assign(Output()). The bitmap is left as it
-// is for passes <= 0 and only ever receives finished passes; only the
-// reservation can fail, and then the bitmap is left as it was. Afterwards the
-// bitmap alone holds its result.
+// The pass loop: one TTest with its buffers reserved, then `passes` passes,
+// the first over the bitmap and each further one over the output of the one
+// before, taking the two buffers in turn; the bitmap then takes the last
+// output (bitmap.Assign(Output())). The bitmap is left as it is for
+// passes <= 0 and only ever receives finished passes; only the reservation can
+// fail, and then the bitmap is left as it was. Afterwards the bitmap alone
+// holds its result.
 void runSmoothingPasses(TBitmap& bitmap, int passes);
 
 } // namespace niteiru

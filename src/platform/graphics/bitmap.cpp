@@ -48,9 +48,13 @@ HPALETTE copyOf(const HPALETTE& palette) {
     return palette ? std::make_unique<PaletteObject>(*palette) : nullptr;
 }
 
-const std::vector<TRgb>& entriesOf(const HPALETTE& palette) {
+const std::vector<TRgb>& noEntries() {
     static const std::vector<TRgb> none;
-    return palette ? palette->entries() : none;
+    return none;
+}
+
+const std::vector<TRgb>& entriesOf(const HPALETTE& palette) {
+    return palette ? palette->entries() : noEntries();
 }
 
 bool sameEntries(const HPALETTE& a, const HPALETTE& b) {
@@ -117,12 +121,15 @@ void TBitmap::detach() {
     }
 }
 
+// The accessors below read the content straight, without content()'s stand-in
+// for an empty bitmap: the smoothing passes call them for every tile, and a
+// function-local static costs every call a guard check besides.
 int TBitmap::Width() const {
-    return content().width;
+    return m_content ? m_content->width : 0;
 }
 
 int TBitmap::Height() const {
-    return content().height;
+    return m_content ? m_content->height : 0;
 }
 
 void TBitmap::setWidth(int width) {
@@ -150,7 +157,7 @@ void TBitmap::setSize(int width, int height) {
 }
 
 TPixelFormat TBitmap::PixelFormat() const {
-    return content().format;
+    return m_content ? m_content->format : TPixelFormat::pfDevice;
 }
 
 void TBitmap::setPixelFormat(TPixelFormat format) {
@@ -208,15 +215,15 @@ void TBitmap::setPalette(HPALETTE palette) {
 }
 
 const std::vector<TRgb>& TBitmap::colorTable() const {
-    return entriesOf(content().palette);
+    return m_content ? entriesOf(m_content->palette) : noEntries();
 }
 
 int TBitmap::bytesPerLine() const {
-    return content().bytesPerLine;
+    return m_content ? m_content->bytesPerLine : 0;
 }
 
 int TBitmap::bytesPerPixel() const {
-    return bytesPerPixelOf(content().format);
+    return bytesPerPixelOf(PixelFormat());
 }
 
 std::uint8_t* TBitmap::ScanLine(int row) {
@@ -231,7 +238,8 @@ const std::uint8_t* TBitmap::constScanLine(int row) const {
     if (row < 0 || row >= Height()) {
         throw EInvalidGraphicOperation("Scan line index out of range");
     }
-    return content().row(row);
+    // A row exists, so the bitmap has content.
+    return m_content->row(row);
 }
 
 void TBitmap::Assign(const TBitmap& source) {

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
+#include <vector>
 
 namespace niteiru {
 
@@ -70,6 +72,55 @@ Translation kindOf(const std::array<std::uint8_t, 256>& translation) {
     return translation == ReversedValues ? Translation::Reversed : Translation::LookedUp;
 }
 
+// The two full gray tables: value v shows gray v, or gray 255 - v.
+constexpr std::array<TRgb, 256> grayTable(bool falling) {
+    std::array<TRgb, 256> table{};
+    for (std::size_t value = 0; value < table.size(); ++value) {
+        table[value] = grayLevel(static_cast<std::uint8_t>(falling ? 255 - value : value));
+    }
+    return table;
+}
+
+constexpr auto RisingGrays = grayTable(false);
+constexpr auto FallingGrays = grayTable(true);
+
+// Entries are plain bytes, so one memcmp compares two tables.
+static_assert(std::has_unique_object_representations_v<TRgb>);
+
+bool isTable(const std::vector<TRgb>& table, const std::array<TRgb, 256>& entries) {
+    return table.size() == entries.size() &&
+           std::memcmp(table.data(), entries.data(), sizeof entries) == 0;
+}
+
+enum class Grays {
+    None,
+    Rising,
+    Falling,
+};
+
+Grays graysOf(const std::vector<TRgb>& table) {
+    if (isTable(table, RisingGrays)) {
+        return Grays::Rising;
+    }
+    return isTable(table, FallingGrays) ? Grays::Falling : Grays::None;
+}
+
+// Between two full gray tables every colour is found, once, at its own value or
+// at the mirrored one. Comparing the tables with the two known ones costs far
+// less than searching 256 colours, and the region copy of every tile goes from
+// one gray table to the other.
+Translation grayTranslation(const std::vector<TRgb>& from, const std::vector<TRgb>& to) {
+    const Grays fromGrays = graysOf(from);
+    if (fromGrays == Grays::None) {
+        return Translation::LookedUp;
+    }
+    const Grays toGrays = graysOf(to);
+    if (toGrays == Grays::None) {
+        return Translation::LookedUp;
+    }
+    return fromGrays == toGrays ? Translation::Unchanged : Translation::Reversed;
+}
+
 // The region copy takes a gray picture into a gray work bitmap, whose table runs
 // the other way: every value is reversed. Computing that instead of looking it
 // up lets the compiler copy many pixels at once.
@@ -115,10 +166,15 @@ void BitBlt(TBitmap& destination, int x, int y, int width, int height, const TBi
 
     if (fromIndexed && toIndexed) {
         // One colour search per table entry, not per pixel: the region copy runs
-        // for every tile of every list repaint.
-        const std::array<std::uint8_t, 256> translation =
-            valueTranslation(from.colorTable(), ColorMatcher(destination.colorTable()));
-        const Translation kind = kindOf(translation);
+        // for every tile of every list repaint. Between gray tables there is
+        // nothing to search.
+        Translation kind = grayTranslation(from.colorTable(), destination.colorTable());
+        std::array<std::uint8_t, 256> translation{};
+        if (kind == Translation::LookedUp) {
+            translation =
+                valueTranslation(from.colorTable(), ColorMatcher(destination.colorTable()));
+            kind = kindOf(translation);
+        }
         for (int row = 0; row < rows.length; ++row, in += inStep, out += outStep) {
             translateRow(in, out, columns.length, kind, translation);
         }
