@@ -57,12 +57,24 @@ std::optional<QPoint> find(const QImage& screen, const QImage& wanted) {
     return places.empty() ? std::nullopt : std::optional<QPoint>(places.front());
 }
 
-// The template, the tile of `row` and their difference as the tool tip shows them.
-std::array<QImage, 3> toolTipPictures(int row, const Settings& settings) {
+// The template, the tile of `row` and their difference, plain and stretched,
+// as the tool tip shows them.
+using Pictures = std::array<QImage, 4>;
+Pictures toolTipPictures(int row, const Settings& settings) {
     const TBitmap templ = templateFor(settings);
     const TBitmap tile = tileFor(row, settings);
     return {enlarged(shownGray(templ), 2), enlarged(shownGray(tile), 2),
-            enlarged(differenceFor(tile, templ), 2)};
+            enlarged(differenceFor(tile, templ), 2),
+            enlarged(stretchedDifferenceFor(tile, templ), 2)};
+}
+
+// Where the pictures stand together on the screen.
+QRect placeOf(const Pictures& pictures, const std::array<QPoint, 4>& places) {
+    QRect all;
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        all |= QRect(places[i], pictures[i].size());
+    }
+    return all;
 }
 
 } // namespace
@@ -73,23 +85,7 @@ class ToolTipE2eTest : public QObject {
 private slots:
     void initTestCase() {
         QCOMPARE(m_session.start(/*withWindowManager=*/true), QString());
-        // The window is where Image2 shows the first template: right of the
-        // list's first row, which shows the same tile.
-        const QImage templ = shownGray(templateFor({}));
-        const QString problem = poll(
-            [&]() -> QString {
-                const std::vector<QPoint> found =
-                    findAll(m_session.screen().grab(ScreenArea), templ);
-                if (found.size() < 2) {
-                    return QStringLiteral("the template does not show");
-                }
-                const auto rightmost = std::max_element(
-                    found.begin(), found.end(), [](QPoint a, QPoint b) { return a.x() < b.x(); });
-                m_origin = *rightmost - Image2TopLeft;
-                return {};
-            },
-            StartTimeoutMs);
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCOMPARE(findWindow(), QString());
         QVERIFY2(m_session.windowManager().state() == QProcess::Running, "openbox does not run");
     }
 
@@ -101,8 +97,8 @@ private slots:
                           QString::number(m_origin.x() + rowCentre(5).x()),
                           QString::number(m_origin.y() + rowCentre(5).y())}),
                  QString());
-        const std::array<QImage, 3> pictures = toolTipPictures(5, {});
-        std::array<QPoint, 3> places;
+        const Pictures pictures = toolTipPictures(5, {});
+        std::array<QPoint, 4> places;
         const QString problem = poll([&] { return findInALine(pictures, places); });
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
 
@@ -117,7 +113,7 @@ private slots:
         QCOMPARE(click(TileBoxTick), QString());
         QCOMPARE(click(rowCentre(3)), QString());
         const Settings settings{3, 2, false, true};
-        const std::array<QImage, 3> pictures = toolTipPictures(3, settings);
+        const Pictures pictures = toolTipPictures(3, settings);
         // The pointer goes away, and with it any tool tip it opened, so that
         // only the keyboard opens the next one.
         QCOMPARE(moveAway(), QString());
@@ -127,7 +123,7 @@ private slots:
         QCOMPARE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+F1")}), QString());
         const int rowTop = m_origin.y() + ListViewTopLeft.y() + 3 * RowHeight;
         const QString problem = poll([&]() -> QString {
-            std::array<QPoint, 3> places;
+            std::array<QPoint, 4> places;
             if (QString missing = findInALine(pictures, places); !missing.isEmpty()) {
                 return missing;
             }
@@ -137,8 +133,8 @@ private slots:
                     .arg(places[0].y())
                     .arg(rowTop);
             }
-            if (places[0].x() <= m_origin.x() + List.left() + List.width() &&
-                places[2].x() + pictures[2].width() >= m_origin.x() + List.left()) {
+            if (placeOf(pictures, places)
+                    .intersects(QRect(m_origin + List.topLeft(), List.size()))) {
                 return QStringLiteral("the tool tip covers the list");
             }
             return {};
@@ -150,7 +146,63 @@ private slots:
                  "Escape leaves the tool tip open");
     }
 
+    // The window low on the screen and the list scrolled to its end: the last
+    // row's view opens above the pointer, wholly on the screen.
+    void theLastRowOpensWithTheWindowLowOnTheScreen() {
+        // The settings that the test before left.
+        const Settings settings{3, 2, false, true};
+        const x11::WindowId window =
+            m_session.screen().managedWindowOf(m_session.program().processId());
+        QVERIFY(window != 0);
+        QCOMPARE(
+            xdotool({QStringLiteral("windowmove"), QString::number(window), QStringLiteral("120"),
+                     QString::number(ScreenArea.bottom() - WindowSize.height() - 30)}),
+            QString());
+        QCOMPARE(findWindow(settings), QString());
+        QVERIFY2(m_origin.y() + WindowSize.height() > ScreenArea.bottom() - 40,
+                 "the window is not low on the screen");
+        // The wheel scrolls the list to its end without selecting.
+        const QPoint lastRow = m_origin + rowCentre(WholeRowsInView - 1);
+        QCOMPARE(xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                          QString::number(lastRow.x()), QString::number(lastRow.y()),
+                          QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("40"),
+                          QStringLiteral("5")}),
+                 QString());
+        // A small move, so that the pointer rests on the row it scrolled to.
+        QCOMPARE(xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                          QString::number(lastRow.x() + 3), QString::number(lastRow.y())}),
+                 QString());
+        const Pictures pictures = toolTipPictures(TileCount - 1, settings);
+        std::array<QPoint, 4> places;
+        const QString problem = poll([&] { return findInALine(pictures, places); });
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        const QRect shown = placeOf(pictures, places);
+        QVERIFY(ScreenArea.contains(shown));
+        QVERIFY2(!shown.contains(lastRow), "the tool tip opened under the pointer");
+        QVERIFY2(shown.bottom() < lastRow.y(), "the tool tip did not open above the pointer");
+        QCOMPARE(moveAway(), QString());
+    }
+
 private:
+    // Finds the window by Image2, which shows the first template right of
+    // the list's first row, which shows the same tile; sets m_origin.
+    QString findWindow(const Settings& settings = {}) {
+        const QImage templ = shownGray(templateFor(settings));
+        return poll(
+            [&]() -> QString {
+                const std::vector<QPoint> found =
+                    findAll(m_session.screen().grab(ScreenArea), templ);
+                if (found.empty()) {
+                    return QStringLiteral("the template does not show");
+                }
+                const auto rightmost = std::max_element(
+                    found.begin(), found.end(), [](QPoint a, QPoint b) { return a.x() < b.x(); });
+                m_origin = *rightmost - Image2TopLeft;
+                return {};
+            },
+            StartTimeoutMs);
+    }
+
     // Empty once the screen no longer shows `picture` anywhere.
     QString gone(const QImage& picture) {
         return find(m_session.screen().grab(ScreenArea), picture) ? QStringLiteral("still shows")
@@ -159,29 +211,34 @@ private:
 
     // Finds the three pictures on the screen, left to right on one line, into
     // `places`; says what is missing otherwise.
-    QString findInALine(const std::array<QImage, 3>& pictures, std::array<QPoint, 3>& places) {
+    QString findInALine(const Pictures& pictures, std::array<QPoint, 4>& places) {
         const QImage screen = m_session.screen().grab(ScreenArea);
         if (screen.isNull()) {
             return QStringLiteral("the screen cannot be read");
         }
-        static const std::array<const char*, 3> names{"template", "tile", "difference"};
+        static const std::array<const char*, 4> names{"template", "tile", "difference",
+                                                      "stretched difference"};
         for (std::size_t i = 0; i < pictures.size(); ++i) {
-            const std::optional<QPoint> found = find(screen, pictures[i]);
-            if (!found) {
+            // Two pictures may be alike: each is looked for right of the one before.
+            const std::vector<QPoint> found = findAll(screen, pictures[i]);
+            const auto next = std::find_if(found.begin(), found.end(), [&](QPoint place) {
+                return i == 0 || place.x() > places[i - 1].x();
+            });
+            if (next == found.end()) {
                 return QStringLiteral("the %1 does not show").arg(QLatin1String(names[i]));
             }
-            places[i] = *found;
+            places[i] = *next;
         }
-        if (places[0].y() != places[1].y() || places[1].y() != places[2].y() ||
-            !(places[0].x() + pictures[0].width() <= places[1].x()) ||
-            !(places[1].x() + pictures[1].width() <= places[2].x())) {
-            return QStringLiteral("the pictures are not in a line: (%1, %2) (%3, %4) (%5, %6)")
-                .arg(places[0].x())
-                .arg(places[0].y())
-                .arg(places[1].x())
-                .arg(places[1].y())
-                .arg(places[2].x())
-                .arg(places[2].y());
+        for (std::size_t i = 1; i < pictures.size(); ++i) {
+            if (places[i].y() != places[0].y() ||
+                places[i - 1].x() + pictures[i - 1].width() > places[i].x()) {
+                return QStringLiteral("the %1 is not right of the %2 in a line: (%3, %4), (%5, %6)")
+                    .arg(QLatin1String(names[i]), QLatin1String(names[i - 1]))
+                    .arg(places[i].x())
+                    .arg(places[i].y())
+                    .arg(places[i - 1].x())
+                    .arg(places[i - 1].y());
+            }
         }
         return {};
     }

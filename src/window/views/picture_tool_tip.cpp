@@ -63,16 +63,25 @@ QString PictureToolTip::spokenCaption(int index) const {
     return picture.spokenCaption.isEmpty() ? picture.caption : picture.spokenCaption;
 }
 
+int PictureToolTip::columnWidth(int index) const {
+    const Picture& picture = m_content.pictures[static_cast<std::size_t>(index)];
+    return std::max(picture.bitmap.Width() * PictureScale,
+                    fontMetrics().horizontalAdvance(picture.caption));
+}
+
 QRect PictureToolTip::pictureRect(int index) const {
     if (index < 0 || index >= pictureCount()) {
         return {};
     }
+    // Each picture stands in the middle of a column as wide as it or its
+    // caption, whichever is wider.
     int left = Margin;
     for (int i = 0; i < index; ++i) {
-        left += m_content.pictures[static_cast<std::size_t>(i)].bitmap.Width() * PictureScale + Gap;
+        left += columnWidth(i) + Gap;
     }
     const TBitmap& bitmap = m_content.pictures[static_cast<std::size_t>(index)].bitmap;
-    return {left, Margin, bitmap.Width() * PictureScale, bitmap.Height() * PictureScale};
+    const int width = bitmap.Width() * PictureScale;
+    return {left + (columnWidth(index) - width) / 2, Margin, width, bitmap.Height() * PictureScale};
 }
 
 int PictureToolTip::picturesHeight() const {
@@ -107,11 +116,7 @@ QSize PictureToolTip::sizeHint() const {
     const QFontMetrics metrics = fontMetrics();
     int width = 0;
     for (int i = 0; i < pictureCount(); ++i) {
-        const QRect picture = pictureRect(i);
-        const int captionWidth =
-            metrics.horizontalAdvance(m_content.pictures[static_cast<std::size_t>(i)].caption);
-        width = std::max(width, picture.right() + 1 - Margin);
-        width = std::max(width, picture.center().x() + (captionWidth + 1) / 2 - Margin);
+        width += (i > 0 ? Gap : 0) + columnWidth(i);
     }
     width = std::max(width, chartRect().width());
     for (const QString& line : m_content.lines) {
@@ -141,8 +146,8 @@ void PictureToolTip::paintEvent(QPaintEvent* /*event*/) {
             // One logical pixel outside the picture, so that no pixel of it is hidden.
             painter.drawRect(place.adjusted(-1, -1, 0, 0));
         }
-        const QRect caption(place.center().x() - width(), captionTop(), 2 * width(),
-                            metrics.height());
+        const QRect caption(place.left() + place.width() / 2 - columnWidth(i) / 2, captionTop(),
+                            columnWidth(i), metrics.height());
         painter.drawText(caption, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
                          picture.caption);
     }

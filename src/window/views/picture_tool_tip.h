@@ -71,6 +71,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    [[nodiscard]] int columnWidth(int index) const;
     [[nodiscard]] int picturesHeight() const;
     [[nodiscard]] int captionTop() const;
     [[nodiscard]] int chartTop() const;
