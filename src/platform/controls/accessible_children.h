@@ -1,10 +1,44 @@
 #pragma once
 
 #include <QAccessible>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
 
 #include <map>
 
 namespace niteiru {
+
+// The interface of one part that a widget draws itself, such as a list's row:
+// a leaf under the widget's own interface. What it is and says is the
+// derived class's; `Owner` is the widget's class.
+template <typename Owner> class AccessiblePart : public QAccessibleInterface {
+public:
+    AccessiblePart(Owner* owner, int index) : m_owner(owner), m_index(index) {}
+
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override {
+        return m_owner != nullptr ? m_owner->window()->windowHandle() : nullptr;
+    }
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(m_owner.data());
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    void setText(QAccessible::Text, const QString&) override {}
+
+protected:
+    // Null once the widget is gone.
+    [[nodiscard]] Owner* owner() const { return m_owner.data(); }
+    [[nodiscard]] int index() const { return m_index; }
+
+private:
+    QPointer<Owner> m_owner;
+    int m_index;
+};
 
 // The interfaces of the parts that a control draws itself, such as a list's
 // rows: one per index, made when first asked for, owned by the accessibility

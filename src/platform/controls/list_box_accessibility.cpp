@@ -20,25 +20,13 @@ namespace {
 // given, or the row's text when the row was last in view while it listened.
 using KnownNames = std::map<int, QString>;
 
-class ListRowAccessible : public QAccessibleInterface {
+class ListRowAccessible : public AccessiblePart<TListBox> {
 public:
     // `knownNames` belongs to the list's interface, which outlives its rows.
     ListRowAccessible(TListBox* list, int row, KnownNames& knownNames)
-        : m_list(list), m_row(row), m_knownNames(&knownNames) {}
+        : AccessiblePart(list, row), m_knownNames(&knownNames) {}
 
-    bool isValid() const override { return m_list != nullptr && m_row < m_list->Count(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override {
-        return m_list != nullptr ? m_list->window()->windowHandle() : nullptr;
-    }
-    QAccessibleInterface* parent() const override {
-        return QAccessible::queryAccessibleInterface(m_list);
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
+    bool isValid() const override { return owner() != nullptr && index() < owner()->Count(); }
 
     QString text(QAccessible::Text type) const override {
         if (!isValid()) {
@@ -46,24 +34,23 @@ public:
         }
         switch (type) {
         case QAccessible::Name: {
-            QString name = m_list->itemText(m_row);
-            (*m_knownNames)[m_row] = name;
+            QString name = owner()->itemText(index());
+            (*m_knownNames)[index()] = name;
             return name;
         }
         case QAccessible::Description:
-            return m_list->itemDescription(m_row);
+            return owner()->itemDescription(index());
         default:
             return {};
         }
     }
-    void setText(QAccessible::Text, const QString&) override {}
 
     QRect rect() const override {
         if (!isValid()) {
             return {};
         }
-        const QRect local = toQRect(m_list->ItemRect(m_row));
-        return QRect(m_list->viewport()->mapToGlobal(local.topLeft()), local.size());
+        const QRect local = toQRect(owner()->ItemRect(index()));
+        return QRect(owner()->viewport()->mapToGlobal(local.topLeft()), local.size());
     }
 
     QAccessible::Role role() const override { return QAccessible::ListItem; }
@@ -76,17 +63,15 @@ public:
         }
         state.selectable = true;
         state.focusable = true;
-        state.selected = m_row == m_list->ItemIndex();
-        state.focused = m_row == m_list->CaretIndex() && m_list->hasFocus();
-        const QRect shown = toQRect(m_list->ItemRect(m_row));
-        state.invisible = !shown.intersects(m_list->viewport()->rect());
+        state.selected = index() == owner()->ItemIndex();
+        state.focused = index() == owner()->CaretIndex() && owner()->hasFocus();
+        const QRect shown = toQRect(owner()->ItemRect(index()));
+        state.invisible = !shown.intersects(owner()->viewport()->rect());
         state.offscreen = state.invisible;
         return state;
     }
 
 private:
-    QPointer<TListBox> m_list;
-    int m_row;
     KnownNames* m_knownNames;
 };
 

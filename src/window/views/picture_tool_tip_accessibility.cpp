@@ -4,7 +4,6 @@
 #include "picture_tool_tip.h"
 
 #include <QAccessibleWidget>
-#include <QPointer>
 
 namespace niteiru {
 
@@ -16,48 +15,34 @@ int partCount(const PictureToolTip& toolTip) {
 }
 
 // One part of the tool tip: a picture, or the chart after the pictures.
-class PartAccessible : public QAccessibleInterface {
+class PartAccessible : public AccessiblePart<PictureToolTip> {
 public:
-    PartAccessible(PictureToolTip* toolTip, int index) : m_toolTip(toolTip), m_index(index) {}
+    using AccessiblePart::AccessiblePart;
 
-    bool isValid() const override {
-        return m_toolTip != nullptr && m_index < partCount(*m_toolTip);
-    }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override {
-        return m_toolTip != nullptr ? m_toolTip->windowHandle() : nullptr;
-    }
-    QAccessibleInterface* parent() const override {
-        return QAccessible::queryAccessibleInterface(m_toolTip);
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
+    bool isValid() const override { return owner() != nullptr && index() < partCount(*owner()); }
+
     QString text(QAccessible::Text type) const override {
         if (!isValid()) {
             return {};
         }
         if (!isChart()) {
-            return type == QAccessible::Name ? m_toolTip->spokenCaption(m_index) : QString();
+            return type == QAccessible::Name ? owner()->spokenCaption(index()) : QString();
         }
         switch (type) {
         case QAccessible::Name:
-            return m_toolTip->chart()->name();
+            return owner()->chart()->name();
         case QAccessible::Description:
-            return m_toolTip->chart()->description();
+            return owner()->chart()->description();
         default:
             return {};
         }
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
         if (!isValid()) {
             return {};
         }
-        const QRect local = isChart() ? m_toolTip->chartRect() : m_toolTip->pictureRect(m_index);
-        return {m_toolTip->mapToGlobal(local.topLeft()), local.size()};
+        const QRect local = isChart() ? owner()->chartRect() : owner()->pictureRect(index());
+        return {owner()->mapToGlobal(local.topLeft()), local.size()};
     }
     QAccessible::Role role() const override {
         return isValid() && isChart() ? QAccessible::Chart : QAccessible::Graphic;
@@ -70,10 +55,7 @@ public:
     }
 
 private:
-    [[nodiscard]] bool isChart() const { return m_index >= m_toolTip->pictureCount(); }
-
-    QPointer<PictureToolTip> m_toolTip;
-    int m_index;
+    [[nodiscard]] bool isChart() const { return index() >= owner()->pictureCount(); }
 };
 
 class PictureToolTipAccessible : public QAccessibleWidget {
