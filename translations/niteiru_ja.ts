@@ -138,6 +138,22 @@
     </message>
 </context>
 <context>
+    <name>niteiru::ScoreMap</name>
+    <message>
+        <source>Show scores on the picture</source>
+        <translation>スコアを画像に重ねて表示</translation>
+    </message>
+    <message>
+        <source>Scores on the picture: template tile %1; %2 of %3 tiles marked</source>
+        <translation>画像上のスコア: テンプレートはタイル %1。%3 枚中 %2 枚に印あり</translation>
+    </message>
+    <message>
+        <source>; best other tile %1 at %2</source>
+        <extracomment>The tile other than the template&apos;s with the highest score.</extracomment>
+        <translation>。ほかで最も高いのはタイル %1 の %2</translation>
+    </message>
+</context>
+<context>
     <name>niteiru::TUpDown</name>
     <message>
         <source>Up</source>

@@ -9,6 +9,7 @@
 #include "pass_scores.h"
 #include "pixel_fonts.h"
 #include "row_texts.h"
+#include "score_map.h"
 #include "smoothing.h"
 #include "sys_utils.h"
 
@@ -84,6 +85,8 @@ TForm1::TForm1(QWidget* parent) : TForm(parent) {
             return DifferenceView(std::move(*facts));
         },
         *this);
+    FScoreMap = std::make_unique<ScoreMap>(
+        *PaintBox1, *ListBox1, [this] { return tableFacts(); }, *this);
     DoCreate();
 }
 
@@ -161,6 +164,30 @@ std::optional<RowFacts> TForm1::rowFacts(int index, PassScores passScores) const
             scoresAcrossPasses(capturedTile, capturedTemplate, facts.smoothTiles,
                                facts.smoothTemplate, std::max(UpDown1->Min(), UpDown1->Max()));
     }
+    return facts;
+}
+
+std::optional<TableFacts> TForm1::tableFacts() const {
+    if (!FTemplateBitmap || ListBox1->ItemIndex() < 0) {
+        return std::nullopt;
+    }
+    TableFacts facts;
+    facts.templateRow = ListBox1->ItemIndex();
+    facts.passes = UpDown1->Position();
+    facts.smoothTiles = CheckBox1->Checked();
+    facts.smoothTemplate = CheckBox2->Checked();
+    facts.decimalSeparator = FDecimalSeparator;
+    facts.templ = *FTemplateBitmap;
+    makeGrayWorkBitmap(facts.capturedTemplate, TileSize, TileSize);
+    captureTile(sourcePicture(), FTileRects, facts.templateRow, facts.capturedTemplate);
+    TBitmap tile;
+    makeGrayWorkBitmap(tile, TileSize, TileSize);
+    for (int index = 0; index < TileCount; ++index) {
+        const TileComparison comparison = compareRow(index, tile);
+        facts.sads.push_back(comparison.sad);
+        facts.scores.push_back(comparison.score);
+    }
+    facts.largestSad = tile.Width() * tile.Height() * 255;
     return facts;
 }
 

@@ -5,6 +5,7 @@
 #include "event_binding.h"
 #include "form.h"
 #include "row_facts.h"
+#include "table_facts.h"
 #include "tile_comparison.h"
 #include "tiles.h"
 #include "ui_Form1.h"
@@ -16,6 +17,7 @@
 namespace niteiru {
 
 class DifferenceToolTip;
+class ScoreMap;
 class TForm1;
 
 namespace unit1_testing {
@@ -66,6 +68,9 @@ private:
     // row drawings' scratch bitmap is left alone, with the settings it was
     // compared with; nothing before FormCreate or for a row outside the list.
     [[nodiscard]] std::optional<RowFacts> rowFacts(int index, PassScores passScores) const;
+    // Every row as compareRow gives it, with the template as captured and as
+    // compared; nothing before FormCreate or while no row is the template.
+    [[nodiscard]] std::optional<TableFacts> tableFacts() const;
 
     std::unique_ptr<TBitmap> FTileBitmap;
     std::unique_ptr<CanvasBitmap> FBufferBitmap;
@@ -74,8 +79,10 @@ private:
     // The decimal separator of the user's locale, read at start and again
     // whenever the locale changes.
     std::string FDecimalSeparator;
-    // A row's tool tip; it goes before the controls, which are children.
+    // The program's views beside the described look; they go before the
+    // controls, which are children.
     std::unique_ptr<DifferenceToolTip> FDifferenceToolTip;
+    std::unique_ptr<ScoreMap> FScoreMap;
 };
 
 // The one window, set by TApplication::CreateForm.

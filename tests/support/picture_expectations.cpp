@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -149,6 +150,53 @@ QImage paneFor(const QFont& font, int firstNumber) {
                          QString::number(firstNumber + tile));
     }
     return pane;
+}
+
+QColor scaleColour(double score) {
+    static const QRgb anchors[] = {0x440154, 0x472d7b, 0x3b528b, 0x2c728e, 0x21918c,
+                                   0x28ae80, 0x5ec962, 0xaddc30, 0xfde725};
+    const double position = std::clamp(score, 0.0, 1.0) * 8;
+    const int below = std::min(static_cast<int>(position), 7);
+    const double part = position - below;
+    const QRgb from = anchors[below];
+    const QRgb to = anchors[below + 1];
+    const auto mix = [part](int a, int b) {
+        return static_cast<int>(std::lround(a + (b - a) * part));
+    };
+    return {mix(qRed(from), qRed(to)), mix(qGreen(from), qGreen(to)), mix(qBlue(from), qBlue(to))};
+}
+
+QImage scoreMapFor(const QFont& font, const Settings& settings) {
+    QImage map = paneFor(font);
+    QPainter painter(&map);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setFont(font);
+    const TBitmap templ = templateFor(settings);
+    for (int tile = 0; tile < TileCount; ++tile) {
+        const QRect rect(TileSize * (tile % TileColumns), TileSize * (tile / TileColumns), TileSize,
+                         TileSize);
+        const QRect inside = rect.adjusted(1, 1, 0, 0);
+        const double score = similarityScore(tileFor(tile, settings), templ);
+        QColor tint = scaleColour(score);
+        tint.setAlpha(140);
+        painter.fillRect(inside, tint);
+        if (scoreMarker(score) == '#') {
+            for (int row = 0; row < 9; ++row) {
+                // The triangle's rows shorten from nine pixels to one.
+                painter.fillRect(QRect(inside.right() - 8 + row, inside.top() + row, 9 - row, 1),
+                                 Qt::black);
+            }
+        }
+        if (tile == settings.selectedRow) {
+            const QRegion frame = QRegion(inside) - QRegion(inside.adjusted(3, 3, -3, -3));
+            for (const QRect& part : frame) {
+                painter.fillRect(part, Qt::black);
+            }
+        }
+        painter.setPen(Qt::red);
+        painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, QString::number(tile));
+    }
+    return map;
 }
 
 QString firstDifference(const QImage& actual, const QImage& wanted) {

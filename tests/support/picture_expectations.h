@@ -50,6 +50,21 @@ struct Settings {
 // `firstNumber`, centred in it in red in `font`.
 [[nodiscard]] QImage paneFor(const QFont& font, int firstNumber = 0);
 
+// The colour of a score on the program's scale: the colours at 0, 1/8, ...,
+// 1 of the perceptually uniform dark purple to yellow scale, straight
+// between them.
+[[nodiscard]] QColor scaleColour(double score);
+
+// Where the score map's legend stands in the pane.
+inline constexpr QRect ScoreMapLegend{4, 444, 140, 32};
+
+// The pane with the score map over it under `settings`, drawn with plain
+// QPainter calls outside the legend: each tile's inside tinted by its score,
+// at 140 of 255, its number in red in `font` again above, a black triangle in
+// the top right corner of each tile with "#", a black frame three pixels wide
+// inside the template's tile.
+[[nodiscard]] QImage scoreMapFor(const QFont& font, const Settings& settings);
+
 // The first pixel where the two images differ, as "(x, y): #aarrggbb vs #aarrggbb",
 // or an empty string when they are equal.
 [[nodiscard]] QString firstDifference(const QImage& actual, const QImage& wanted);

@@ -28,6 +28,7 @@ struct Texts {
     QString templateCaption, tileCaption, notSmoothed, captionOnePass, captionPasses;
     QString difference, stretched, spokenStretched, noDifference;
     QString plot, point, pointJoiner;
+    QString map, mapBest;
 };
 
 const Texts English{
@@ -61,6 +62,8 @@ const Texts English{
     "Score by number of passes",
     "%1 %2",
     ", ",
+    "Scores on the picture: template tile %1; %2 of %3 tiles marked",
+    "; best other tile %1 at %2",
 };
 
 const Texts Japanese{
@@ -94,6 +97,8 @@ const Texts Japanese{
     "平滑化の回数によるスコア",
     "%1で %2",
     "、",
+    "画像上のスコア: テンプレートはタイル %1。%3 枚中 %2 枚に印あり",
+    "。ほかで最も高いのはタイル %1 の %2",
 };
 
 const Texts& texts() {
@@ -239,6 +244,23 @@ QString plotDescription(const std::vector<double>& scores, const QString& separa
                                     scoreText(scores[passes], separator));
     }
     return points.join(texts().pointJoiner);
+}
+
+QString scoreMapDescription(const Settings& settings, const QString& separator) {
+    const TBitmap templ = templateFor(settings);
+    int marked = 0;
+    int best = -1;
+    double bestScore = -1.0;
+    for (int tile = 0; tile < TileCount; ++tile) {
+        const double score = similarityScore(tileFor(tile, settings), templ);
+        marked += isMarked(score) ? 1 : 0;
+        if (tile != settings.selectedRow && score > bestScore) {
+            best = tile;
+            bestScore = score;
+        }
+    }
+    return texts().map.arg(settings.selectedRow).arg(marked).arg(TileCount) +
+           texts().mapBest.arg(best).arg(scoreText(bestScore, separator));
 }
 
 QString symbolSpokenAsAWord(const QString& text) {

@@ -48,6 +48,10 @@ struct RowNumbers {
 [[nodiscard]] QString plotName();
 [[nodiscard]] QString plotDescription(const std::vector<double>& scores, const QString& separator);
 
+// What the pane says while the score map shows: the template, how many
+// tiles are marked, and the best tile other than the template with its score.
+[[nodiscard]] QString scoreMapDescription(const Settings& settings, const QString& separator);
+
 // Whether `text` holds a symbol that speech would read out as a word of its
 // own: "#", quotes or parentheses, in either language. Returns the first one
 // found, or an empty string.

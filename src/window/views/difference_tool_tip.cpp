@@ -4,6 +4,7 @@
 #include "list_box.h"
 #include "picture_tool_tip.h"
 #include "qt_geometry.h"
+#include "rows_drawn.h"
 
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -31,6 +32,7 @@ DifferenceToolTip::DifferenceToolTip(TListBox& list, ViewSource source, QWidget&
     // keys come here before the list sees them.
     m_list.installEventFilter(this);
     m_list.viewport()->installEventFilter(this);
+    followRowDrawings(m_list, *this, [this] { refresh(); });
     // The pointer's moves without a button pressed reach the view too; the
     // list itself acts only on those with the button held.
     m_list.viewport()->setMouseTracking(true);
@@ -173,11 +175,6 @@ bool DifferenceToolTip::eventFilter(QObject* watched, QEvent* event) {
             }
             return true;
         }
-        case QEvent::Paint:
-            // Whatever changes what the rows show draws them: the view is
-            // made afresh in the same drawing.
-            refresh();
-            break;
         case QEvent::MouseMove: {
             const auto* move = static_cast<QMouseEvent*>(event);
             m_pointer = move->position().toPoint();

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "table_facts.h"
+
+#include <QObject>
+#include <QRect>
+
+#include <functional>
+#include <optional>
+
+class QAction;
+class QFont;
+class QPainter;
+class QWidget;
+
+namespace niteiru {
+
+class ScoreMapLayer;
+class TListBox;
+
+// How the score map draws over the picture: each tile tinted by its score on
+// the shared scale, the number written again above the tint, each tile with
+// "#" marked in its top right corner, the template's tile framed, and a
+// legend of the scale with the mark in the bottom left corner.
+class ScoreMapPicture {
+public:
+    // The tint's opacity, of 255.
+    static constexpr int TintAlpha = 140;
+    // Where the legend stands in the picture.
+    static constexpr QRect LegendArea{4, 444, 140, 32};
+
+    ScoreMapPicture(const TableFacts& facts, const QFont& numbersFont);
+
+    void paint(QPainter& painter) const;
+
+private:
+    void paintLegend(QPainter& painter) const;
+
+    const TableFacts& m_facts;
+    const QFont& m_numbersFont;
+};
+
+// The score map: off at start, when the picture pane draws as it always
+// does; on, ScoreMapPicture over the pane, following every drawing of the
+// rows. The pane and the list offer it in a context menu (the right button;
+// in the list also the Menu key and Shift+F10), and Ctrl+M toggles it from
+// anywhere in the window. While it is on, the pane's description for
+// assistive technology says what it shows.
+class ScoreMap : public QObject {
+    Q_OBJECT
+
+public:
+    // Every row against the template now, or nothing when there is none.
+    using Source = std::function<std::optional<TableFacts>()>;
+
+    // The map's layer belongs to `owner`, its entry is in `owner`'s actions.
+    // It must go before the pane and the list do.
+    ScoreMap(QWidget& pane, TListBox& list, Source source, QWidget& owner);
+
+    [[nodiscard]] bool isShown() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void show(bool shown);
+    void refresh();
+    void openMenu(QPoint globalPosition);
+    [[nodiscard]] QString description(const TableFacts& facts) const;
+
+    QWidget& m_pane;
+    TListBox& m_list;
+    Source m_source;
+    QAction* m_toggle;
+    ScoreMapLayer* m_layer;
+};
+
+} // namespace niteiru

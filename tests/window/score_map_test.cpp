@@ -1,0 +1,202 @@
+// The score map on the picture pane: off at start, when the pane is exactly
+// as it always is; toggled by its menu entry from the pane's and the list's
+// context menus and by Ctrl+M; on, the pane with each tile tinted by the
+// score its row shows, the template framed and the marked tiles marked, pixel
+// for pixel against a drawing of its own, following every change; and said in
+// words to assistive technology.
+
+#include "form_driver.h"
+#include "form_test_case.h"
+#include "text_expectations.h"
+#include "window_expectations.h"
+#include "window_test_main.h"
+
+#include "qt_geometry.h"
+#include "score.h"
+#include "tiles.h"
+#include "unit1.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTest>
+
+#include <functional>
+
+using namespace niteiru;
+namespace ex = niteiru::expected;
+
+namespace {
+
+using Toggle = std::function<void(TForm1&)>;
+
+// Chooses the entry of the context menu that is open now.
+void chooseTheMenuEntry() {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu != nullptr);
+    QCOMPARE(menu->actions().size(), 1);
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+    QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Toggle)
+Q_DECLARE_METATYPE(niteiru::expected::Settings)
+
+class ScoreMapTest : public drive::FormTestCase {
+    Q_OBJECT
+
+private:
+    // The map's entry, among the window's actions.
+    QAction* toggle() {
+        for (QAction* action : form().actions()) {
+            if (action->objectName() == QLatin1String("showScoresOnThePicture")) {
+                return action;
+            }
+        }
+        return nullptr;
+    }
+
+    // What the window shows where the pane is: the pane and whatever lies over it.
+    QImage paneShown() {
+        return form()
+            .grab(form().PaintBox1->geometry())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
+
+    // The map as shown against a drawing of its own, outside the legend;
+    // the legend's scale runs from the colour of 0 to that of 1.
+    QString checkMap(const ex::Settings& settings) {
+        QImage shown = paneShown();
+        QImage wanted = ex::scoreMapFor(form().PaintBox1->font(), settings);
+        // The scale is 100 pixels long, 16 from the legend's left and 5 from its top.
+        const QRgb legendStart = shown.pixel(ex::ScoreMapLegend.topLeft() + QPoint(16, 8));
+        const QRgb legendEnd = shown.pixel(ex::ScoreMapLegend.topLeft() + QPoint(115, 8));
+        if (legendStart != ex::scaleColour(0).rgb() || legendEnd != ex::scaleColour(1).rgb()) {
+            return QStringLiteral("the legend's scale does not run from 0 to 1");
+        }
+        for (QImage* image : {&shown, &wanted}) {
+            QPainter(image).fillRect(ex::ScoreMapLegend, Qt::green);
+        }
+        return ex::firstDifference(shown, wanted);
+    }
+
+    QString checkPaneAsAlways() {
+        return ex::firstDifference(paneShown(), ex::paneFor(form().PaintBox1->font()));
+    }
+
+private slots:
+    void init() { QVERIFY(openForm()); }
+
+    void cleanup() { closeForm(); }
+
+    void theMapIsOffAtStart() {
+        QVERIFY(toggle() != nullptr);
+        QVERIFY(!toggle()->isChecked());
+        QCOMPARE(toggle()->shortcut(), QKeySequence(QStringLiteral("Ctrl+M")));
+        QCOMPARE(checkPaneAsAlways(), QString());
+        QCOMPARE(
+            QAccessible::queryAccessibleInterface(form().PaintBox1)->text(QAccessible::Description),
+            QString());
+    }
+
+    void theMapTogglesFromTheMenusAndTheKeyboard_data() {
+        QTest::addColumn<Toggle>("toggle");
+        QTest::newRow("Ctrl+M in the list") << Toggle(
+            [](TForm1& f) { QTest::keyClick(f.ListBox1, Qt::Key_M, Qt::ControlModifier); });
+        QTest::newRow("Ctrl+M in the pass count") << Toggle([](TForm1& f) {
+            f.Edit1->setFocus();
+            QTest::keyClick(f.Edit1, Qt::Key_M, Qt::ControlModifier);
+        });
+        QTest::newRow("Ctrl+M on a box") << Toggle([](TForm1& f) {
+            f.CheckBox2->setFocus();
+            QTest::keyClick(f.CheckBox2, Qt::Key_M, Qt::ControlModifier);
+        });
+        // The right button and the Menu key through the window, which makes
+        // a context menu event of them as it does of the window system's.
+        QTest::newRow("the pane's context menu") << Toggle([](TForm1& f) {
+            QTest::mouseClick(f.windowHandle(), Qt::RightButton, {},
+                              f.PaintBox1->mapTo(&f, QPoint(100, 100)));
+            chooseTheMenuEntry();
+        });
+        QTest::newRow("the list's context menu") << Toggle([](TForm1& f) {
+            QTest::mouseClick(f.windowHandle(), Qt::RightButton, {},
+                              f.ListBox1->viewport()->mapTo(&f, QPoint(60, 100)));
+            chooseTheMenuEntry();
+        });
+        // Of the Menu key the window system makes a context menu event for
+        // the widget with the focus; the offscreen platform makes none.
+        QTest::newRow("the Menu key in the list") << Toggle([](TForm1& f) {
+            QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+            QApplication::sendEvent(f.ListBox1, &menuKey);
+            chooseTheMenuEntry();
+        });
+        QTest::newRow("Shift+F10 in the list") << Toggle([](TForm1& f) {
+            QTest::keyClick(f.ListBox1, Qt::Key_F10, Qt::ShiftModifier);
+            chooseTheMenuEntry();
+        });
+    }
+
+    void theMapTogglesFromTheMenusAndTheKeyboard() {
+        QFETCH(Toggle, toggle);
+        form().ListBox1->setFocus();
+        QTRY_VERIFY(form().ListBox1->hasFocus());
+        const ex::Settings settings = ex::settingsOf(form());
+        toggle(form());
+        QVERIFY(this->toggle()->isChecked());
+        QCOMPARE(checkMap(settings), QString());
+        // The right button changed no selection.
+        QCOMPARE(ex::settingsOf(form()).selectedRow, settings.selectedRow);
+
+        form().ListBox1->setFocus();
+        toggle(form());
+        QVERIFY(!this->toggle()->isChecked());
+        QCOMPARE(checkPaneAsAlways(), QString());
+    }
+
+    void theMapShowsEveryTilesScore_data() {
+        QTest::addColumn<ex::Settings>("settings");
+        QTest::newRow("at start") << ex::Settings{};
+        QTest::newRow("a cell of the grid, 2 passes") << ex::Settings{12, 2, true, true};
+        QTest::newRow("no passes") << ex::Settings{40, 0, true, true};
+        QTest::newRow("20 passes on the tiles only") << ex::Settings{61, 20, true, false};
+        QTest::newRow("20 passes on the template only") << ex::Settings{61, 20, false, true};
+        QTest::newRow("the last tile, neither smoothed") << ex::Settings{107, 5, false, false};
+    }
+
+    // Each tile's tint is the score its row shows, whatever the settings;
+    // the map follows each change in the drawing that shows it in the rows.
+    void theMapShowsEveryTilesScore() {
+        QFETCH(ex::Settings, settings);
+        toggle()->trigger();
+        drive::applySettings(form(), settings);
+        QCOMPARE(checkMap(settings), QString());
+        QCOMPARE(ex::checkVisibleRows(form()), QString());
+    }
+
+    void thePaneSaysWhatTheMapShows_data() {
+        QTest::addColumn<ex::Settings>("settings");
+        QTest::newRow("at start") << ex::Settings{};
+        QTest::newRow("a cell of the grid") << ex::Settings{12, 2, true, true};
+        QTest::newRow("neither smoothed") << ex::Settings{61, 7, false, false};
+    }
+
+    void thePaneSaysWhatTheMapShows() {
+        QFETCH(ex::Settings, settings);
+        drive::applySettings(form(), settings);
+        toggle()->trigger();
+        QAccessibleInterface* pane = QAccessible::queryAccessibleInterface(form().PaintBox1);
+        const QString description = pane->text(QAccessible::Description);
+        QCOMPARE(description, ex::scoreMapDescription(settings, ex::decimalSeparator()));
+        QCOMPARE(ex::symbolSpokenAsAWord(description), QString());
+        toggle()->trigger();
+        QCOMPARE(pane->text(QAccessible::Description), QString());
+    }
+};
+
+NITEIRU_WINDOW_TEST_MAIN(ScoreMapTest)
+#include "score_map_test.moc"
