@@ -43,6 +43,49 @@
     </message>
 </context>
 <context>
+    <name>niteiru::LayoutTexts</name>
+    <message>
+        <source>The picture: 256 gray levels, 8 bits a pixel, 360 pixels wide and 480 high, cut into 108 numbered tiles of 40 by 40</source>
+        <translation>原画像: 256 階調、1 画素 8 ビット、幅 360 画素、高さ 480 画素、40 × 40 画素の 108 枚のタイルに番号を付けて分割</translation>
+    </message>
+    <message>
+        <source>Meant as the template picture: the selected tile as it is compared</source>
+        <translation>テンプレート画像のつもり</translation>
+    </message>
+    <message>
+        <source>The list shows the picture cut into equal tiles</source>
+        <translation>リストボックスには 原画像を均等分割したものを表示している</translation>
+    </message>
+    <message>
+        <source>The tile you select is taken as the template</source>
+        <translation>選択した分割画像をテンプレート画像とみなす</translation>
+    </message>
+    <message>
+        <source>Every tile in the list is compared with this template, and the result is shown beside the tile</source>
+        <translation>このテンプレート画像と リストボックスの全分割画像との比較結果をリストボックスの各分割画像の横に表示する</translation>
+    </message>
+    <message>
+        <source>The result is a number from 0 to 1: the nearer to 1, the more alike</source>
+        <translation>比較結果は 0..1 の実数値であらわし 1 に近いほど似ているものとする</translation>
+    </message>
+    <message>
+        <source>The selected tile compared with itself should score 1, as the two are one picture</source>
+        <translation>選択した画像の評価結果は 完全に一致する画像を比較していることになるので 1 になる(はず)</translation>
+    </message>
+    <message>
+        <source>Number of smoothing passes</source>
+        <translation>平滑化の回数</translation>
+    </message>
+    <message>
+        <source>Apply to the picture: smooth every tile before it is compared</source>
+        <translation>原画像に適用</translation>
+    </message>
+    <message>
+        <source>Apply to the template: smooth the template before it is compared</source>
+        <translation>テンプレートに適用</translation>
+    </message>
+</context>
+<context>
     <name>niteiru::PassScoresPlot</name>
     <message>
         <source>Score by number of passes</source>
@@ -138,6 +181,26 @@
     </message>
 </context>
 <context>
+    <name>niteiru::ScoreHistogramChart</name>
+    <message>
+        <source>Scores of all the tiles</source>
+        <translation>全タイルのスコア</translation>
+    </message>
+    <message>
+        <source>1 tile from %1 to %2</source>
+        <translation>%1 から %2 まで 1 枚</translation>
+    </message>
+    <message>
+        <source>%1 tiles from %2 to %3</source>
+        <translation>%2 から %3 まで %1 枚</translation>
+    </message>
+    <message>
+        <source>; </source>
+        <extracomment>Joins the parts of the scores&apos; spread for assistive technology.</extracomment>
+        <translation>。</translation>
+    </message>
+</context>
+<context>
     <name>niteiru::ScoreMap</name>
     <message>
         <source>Show scores on the picture</source>
@@ -162,6 +225,50 @@
     <message>
         <source>Down</source>
         <translation>減らす</translation>
+    </message>
+</context>
+<context>
+    <name>niteiru::TemplateView</name>
+    <message>
+        <source>Template: tile %1</source>
+        <translation>テンプレート: タイル %1</translation>
+    </message>
+    <message>
+        <source>No smoothing</source>
+        <translation>平滑化なし</translation>
+    </message>
+    <message>
+        <source>After 1 pass</source>
+        <translation>平滑化 1 回の後</translation>
+    </message>
+    <message>
+        <source>After %1 passes</source>
+        <translation>平滑化 %1 回の後</translation>
+    </message>
+    <message>
+        <source>Before smoothing</source>
+        <translation>平滑化の前</translation>
+    </message>
+    <message>
+        <source>%1, the outlined outer ring never smoothed</source>
+        <translation>%1、枠で囲んだ外周は平滑化されない</translation>
+    </message>
+    <message>
+        <source>%1 of %2 tiles marked</source>
+        <translation>%2 枚中 %1 枚に印あり</translation>
+    </message>
+    <message>
+        <source>Best other tile: %1 at %2</source>
+        <translation>ほかで最も高いタイル: %1 の %2</translation>
+    </message>
+    <message>
+        <source>The outlined ring of one pixel is never smoothed</source>
+        <translation>枠で囲んだ外周 1 画素は平滑化されない</translation>
+    </message>
+    <message>
+        <source>; </source>
+        <extracomment>Joins the lines of the template&apos;s tool tip for assistive technology.</extracomment>
+        <translation>。</translation>
     </message>
 </context>
 </TS>

@@ -5,6 +5,7 @@
 #include "difference_tool_tip.h"
 #include "difference_view.h"
 #include "gray_work_bitmap.h"
+#include "layout_texts.h"
 #include "palette.h"
 #include "pass_scores.h"
 #include "pixel_fonts.h"
@@ -12,6 +13,7 @@
 #include "score_map.h"
 #include "smoothing.h"
 #include "sys_utils.h"
+#include "template_tool_tip.h"
 
 #include <QEvent>
 #include <QLocale>
@@ -67,6 +69,7 @@ TForm1::TForm1(QWidget* parent) : TForm(parent) {
     move(192, 107);
     readDecimalSeparator();
     nameControlsForAssistiveTechnology();
+    explainLayoutTexts(*this);
     ListBox1->setItemTextSource([this](int index) {
         const std::optional<RowFacts> facts = rowFacts(index, PassScores::Left);
         return facts ? RowTexts(*facts).name() : QString();
@@ -87,6 +90,8 @@ TForm1::TForm1(QWidget* parent) : TForm(parent) {
         *this);
     FScoreMap = std::make_unique<ScoreMap>(
         *PaintBox1, *ListBox1, [this] { return tableFacts(); }, *this);
+    FTemplateToolTip = std::make_unique<TemplateToolTip>(
+        *Image2, *ListBox1, [this] { return tableFacts(); }, *this);
     DoCreate();
 }
 

@@ -18,6 +18,7 @@ namespace niteiru {
 
 class DifferenceToolTip;
 class ScoreMap;
+class TemplateToolTip;
 class TForm1;
 
 namespace unit1_testing {
@@ -83,6 +84,7 @@ private:
     // controls, which are children.
     std::unique_ptr<DifferenceToolTip> FDifferenceToolTip;
     std::unique_ptr<ScoreMap> FScoreMap;
+    std::unique_ptr<TemplateToolTip> FTemplateToolTip;
 };
 
 // The one window, set by TApplication::CreateForm.

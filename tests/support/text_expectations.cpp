@@ -29,6 +29,9 @@ struct Texts {
     QString difference, stretched, spokenStretched, noDifference;
     QString plot, point, pointJoiner;
     QString map, mapBest;
+    QString templateName, marked, bestOther, ring, templateJoiner;
+    QString before, noSmoothing, afterOne, after, afterSpoken;
+    QString histogram, oneTile, tiles, partsJoiner;
 };
 
 const Texts English{
@@ -64,6 +67,20 @@ const Texts English{
     ", ",
     "Scores on the picture: template tile %1; %2 of %3 tiles marked",
     "; best other tile %1 at %2",
+    "Template: tile %1",
+    "%1 of %2 tiles marked",
+    "Best other tile: %1 at %2",
+    "The outlined ring of one pixel is never smoothed",
+    "; ",
+    "Before smoothing",
+    "No smoothing",
+    "After 1 pass",
+    "After %1 passes",
+    "%1, the outlined outer ring never smoothed",
+    "Scores of all the tiles",
+    "1 tile from %1 to %2",
+    "%1 tiles from %2 to %3",
+    "; ",
 };
 
 const Texts Japanese{
@@ -99,6 +116,20 @@ const Texts Japanese{
     "、",
     "画像上のスコア: テンプレートはタイル %1。%3 枚中 %2 枚に印あり",
     "。ほかで最も高いのはタイル %1 の %2",
+    "テンプレート: タイル %1",
+    "%2 枚中 %1 枚に印あり",
+    "ほかで最も高いタイル: %1 の %2",
+    "枠で囲んだ外周 1 画素は平滑化されない",
+    "。",
+    "平滑化の前",
+    "平滑化なし",
+    "平滑化 1 回の後",
+    "平滑化 %1 回の後",
+    "%1、枠で囲んだ外周は平滑化されない",
+    "全タイルのスコア",
+    "%1 から %2 まで 1 枚",
+    "%2 から %3 まで %1 枚",
+    "。",
 };
 
 const Texts& texts() {
@@ -261,6 +292,84 @@ QString scoreMapDescription(const Settings& settings, const QString& separator) 
     }
     return texts().map.arg(settings.selectedRow).arg(marked).arg(TileCount) +
            texts().mapBest.arg(best).arg(scoreText(bestScore, separator));
+}
+
+namespace {
+
+// Element i: row i's score against the template under `settings`, each tile
+// captured afresh.
+std::vector<double> scoresOfAllTiles(const Settings& settings) {
+    const TBitmap templ = templateFor(settings);
+    std::vector<double> scores;
+    for (int tile = 0; tile < TileCount; ++tile) {
+        scores.push_back(similarityScore(tileFor(tile, settings), templ));
+    }
+    return scores;
+}
+
+QString afterCaption(const Settings& settings) {
+    if (!settings.smoothTemplate || settings.passes == 0) {
+        return texts().noSmoothing;
+    }
+    return settings.passes == 1 ? texts().afterOne : texts().after.arg(settings.passes);
+}
+
+} // namespace
+
+QString templateToolTipName(const Settings& settings) {
+    return texts().templateName.arg(settings.selectedRow);
+}
+
+QString templateToolTipDescription(const Settings& settings, const QString& separator) {
+    const std::vector<double> scores = scoresOfAllTiles(settings);
+    int marked = 0;
+    int best = -1;
+    for (int tile = 0; tile < TileCount; ++tile) {
+        const double score = scores[static_cast<std::size_t>(tile)];
+        marked += isMarked(score) ? 1 : 0;
+        if (tile != settings.selectedRow &&
+            (best < 0 || score > scores[static_cast<std::size_t>(best)])) {
+            best = tile;
+        }
+    }
+    return QStringList{texts().marked.arg(marked).arg(TileCount),
+                       texts().bestOther.arg(best).arg(
+                           scoreText(scores[static_cast<std::size_t>(best)], separator)),
+                       texts().ring}
+        .join(texts().templateJoiner);
+}
+
+QStringList templateToolTipCaptions(const Settings& settings) {
+    return {texts().before, texts().afterSpoken.arg(afterCaption(settings))};
+}
+
+QString histogramName() {
+    return texts().histogram;
+}
+
+QString histogramDescription(const Settings& settings, const QString& separator) {
+    // Fifty parts of 0.02; a score on an edge belongs to the part above it,
+    // and 1 to the last part.
+    std::vector<int> counts(50, 0);
+    for (const double score : scoresOfAllTiles(settings)) {
+        int part = 49;
+        while (part > 0 && score < part / 50.0) {
+            --part;
+        }
+        ++counts[static_cast<std::size_t>(part)];
+    }
+    QStringList parts;
+    for (int part = 0; part < 50; ++part) {
+        const int tiles = counts[static_cast<std::size_t>(part)];
+        if (tiles == 0) {
+            continue;
+        }
+        const QString from = scoreText(part / 50.0, separator);
+        const QString to = scoreText((part + 1) / 50.0, separator);
+        parts << (tiles == 1 ? texts().oneTile.arg(from, to)
+                             : texts().tiles.arg(tiles).arg(from, to));
+    }
+    return parts.join(texts().partsJoiner);
 }
 
 QString symbolSpokenAsAWord(const QString& text) {

@@ -52,6 +52,15 @@ struct RowNumbers {
 // tiles are marked, and the best tile other than the template with its score.
 [[nodiscard]] QString scoreMapDescription(const Settings& settings, const QString& separator);
 
+// What the template's tool tip says under `settings`: its name, its
+// description, its pictures' spoken captions, its chart's name and values.
+[[nodiscard]] QString templateToolTipName(const Settings& settings);
+[[nodiscard]] QString templateToolTipDescription(const Settings& settings,
+                                                 const QString& separator);
+[[nodiscard]] QStringList templateToolTipCaptions(const Settings& settings);
+[[nodiscard]] QString histogramName();
+[[nodiscard]] QString histogramDescription(const Settings& settings, const QString& separator);
+
 // Whether `text` holds a symbol that speech would read out as a word of its
 // own: "#", quotes or parentheses, in either language. Returns the first one
 // found, or an empty string.

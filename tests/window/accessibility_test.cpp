@@ -126,7 +126,7 @@ private slots:
             QCOMPARE(description, ex::rowDescription(numbers, separator));
             QCOMPARE(ex::symbolSpokenAsAWord(name + description), QString());
         }
-        QLocale::setDefault(QLocale::c());
+        QLocale::setDefault(QLocale::system());
         QApplication::sendEvent(&form(), &change);
     }
 
@@ -193,6 +193,55 @@ private slots:
         QCOMPARE(accessible->focusChild(), listFocused ? accessible->child(focusedRow) : nullptr);
         QCOMPARE(list.ItemIndex(), 4);
     }
+    void layoutTextsAreExplainedInTheUsersLanguage_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("meaning");
+        QTest::newRow("the pane's caption")
+            << "Label1"
+            << "The picture: 256 gray levels, 8 bits a pixel, 360 pixels wide and 480 high, cut "
+               "into 108 numbered tiles of 40 by 40";
+        QTest::newRow("over the template")
+            << "Label3"
+            << "Meant as the template picture: the selected tile as it is compared";
+        QTest::newRow("the list") << "Label4"
+                                  << "The list shows the picture cut into equal tiles";
+        QTest::newRow("the selection") << "Label5"
+                                       << "The tile you select is taken as the template";
+        QTest::newRow("the comparison") << "Label6"
+                                        << "Every tile in the list is compared with this "
+                                           "template, and the result is shown beside the tile";
+        QTest::newRow("the result")
+            << "Label7"
+            << "The result is a number from 0 to 1: the nearer to 1, the more alike";
+        QTest::newRow("the template's own row")
+            << "Label8"
+            << "The selected tile compared with itself should score 1, as the two are one "
+               "picture";
+        QTest::newRow("the pass count") << "Label9"
+                                        << "Number of smoothing passes";
+        QTest::newRow("the tile box")
+            << "CheckBox1"
+            << "Apply to the picture: smooth every tile before it is compared";
+        QTest::newRow("the template box")
+            << "CheckBox2"
+            << "Apply to the template: smooth the template before it is compared";
+    }
+
+    // The layout's texts are Japanese in every language: a user of another
+    // language reads what each means in a tool tip and hears it as its
+    // description; a Japanese user gets nothing added.
+    void layoutTextsAreExplainedInTheUsersLanguage() {
+        QFETCH(QString, control);
+        QFETCH(QString, meaning);
+        const bool japanese = qgetenv("NITEIRU_EXPECTED_LANGUAGE") == "ja";
+        auto* widget = form().findChild<QWidget*>(control);
+        QVERIFY(widget != nullptr);
+        QCOMPARE(widget->toolTip(), japanese ? QString() : meaning);
+        QCOMPARE(accessibleOf(widget)->text(QAccessible::Description),
+                 japanese ? QString() : meaning);
+        QCOMPARE(ex::symbolSpokenAsAWord(meaning), QString());
+    }
+
     void windowIsAFrameNamedByItsTitle() {
         QAccessibleInterface* window = accessibleOf(&form());
         QCOMPARE(window->role(), QAccessible::Window);

@@ -270,7 +270,7 @@ private slots:
             row = ex::settingsOf(form()).selectedRow;
         }
         QCOMPARE(checkToolTip(row, ex::settingsOf(form())), QString());
-        QLocale::setDefault(QLocale::c());
+        QLocale::setDefault(QLocale::system());
     }
 
     void theToolTipFollowsThePointerAndTheScrolling() {

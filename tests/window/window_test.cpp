@@ -327,7 +327,7 @@ private slots:
         QApplication::sendEvent(&form(), &change);
         QCOMPARE(ex::decimalSeparator(), QString(","));
         QCOMPARE(ex::checkVisibleRows(form()), QString());
-        QLocale::setDefault(QLocale::c());
+        QLocale::setDefault(QLocale::system());
         QApplication::sendEvent(&form(), &change);
         QCOMPARE(ex::checkVisibleRows(form()), QString());
     }

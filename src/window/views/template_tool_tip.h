@@ -1,0 +1,41 @@
+#pragma once
+
+#include "table_facts.h"
+
+#include <QObject>
+
+#include <functional>
+#include <optional>
+
+namespace niteiru {
+
+class PictureToolTip;
+class TListBox;
+
+// Opens the template's view (TemplateView) in a tool tip while the pointer
+// rests on the template's picture, and keeps it true: every drawing of the
+// rows makes it afresh. It closes when the pointer leaves the picture.
+class TemplateToolTip : public QObject {
+    Q_OBJECT
+
+public:
+    // Every row against the template now, or nothing when there is none.
+    using Source = std::function<std::optional<TableFacts>()>;
+
+    // The tool tip window is a child of `owner`. This object must go before
+    // the picture and the list do.
+    TemplateToolTip(QWidget& picture, TListBox& list, Source source, QWidget& owner);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Shows the view made afresh; hides the tool tip when there is none.
+    bool showView();
+
+    QWidget& m_picture;
+    Source m_source;
+    PictureToolTip* m_window;
+};
+
+} // namespace niteiru

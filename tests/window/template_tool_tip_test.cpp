@@ -1,0 +1,141 @@
+// The template's tool tip: the template before and after its smoothing, each
+// pixel a block, the ring that smoothing never changes outlined outside its
+// pixels; the spread of all the tiles' scores, how many carry the mark and the
+// best tile but the template's own, against the core, in the language the
+// test runs in; kept true while it is open.
+
+#include "form_driver.h"
+#include "form_test_case.h"
+#include "text_expectations.h"
+#include "window_expectations.h"
+#include "window_test_main.h"
+
+#include "picture_tool_tip.h"
+#include "tiles.h"
+#include "unit1.h"
+
+#include <QAccessible>
+#include <QHelpEvent>
+#include <QTest>
+
+using namespace niteiru;
+namespace ex = niteiru::expected;
+
+Q_DECLARE_METATYPE(niteiru::expected::Settings)
+
+class TemplateToolTipTest : public drive::FormTestCase {
+    Q_OBJECT
+
+private:
+    PictureToolTip* toolTip() {
+        return form().findChild<PictureToolTip*>(QStringLiteral("templateToolTip"));
+    }
+
+    // The pointer resting on the template's picture.
+    void hover() {
+        const QPoint at(20, 20);
+        QHelpEvent event(QEvent::ToolTip, at, form().Image2->mapToGlobal(at));
+        QApplication::sendEvent(form().Image2, &event);
+    }
+
+    // The tool tip against the core under `settings`.
+    QString checkToolTip(const ex::Settings& settings) {
+        PictureToolTip* tip = toolTip();
+        if (tip == nullptr || !tip->isVisible()) {
+            return QStringLiteral("no tool tip shows");
+        }
+        const QString separator = ex::decimalSeparator();
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(tip);
+        if (accessible->role() != QAccessible::ToolTip ||
+            accessible->text(QAccessible::Name) != ex::templateToolTipName(settings)) {
+            return QStringLiteral("named %1").arg(accessible->text(QAccessible::Name));
+        }
+        const QString description = ex::templateToolTipDescription(settings, separator);
+        if (accessible->text(QAccessible::Description) != description) {
+            return QStringLiteral("described as %1, not %2")
+                .arg(accessible->text(QAccessible::Description), description);
+        }
+        const QStringList captions = ex::templateToolTipCaptions(settings);
+        if (accessible->childCount() != 3 ||
+            accessible->child(0)->text(QAccessible::Name) != captions[0] ||
+            accessible->child(1)->text(QAccessible::Name) != captions[1]) {
+            return QStringLiteral("the pictures are not %1").arg(captions.join(" | "));
+        }
+        QAccessibleInterface* chart = accessible->child(2);
+        const QString spread = ex::histogramDescription(settings, separator);
+        if (chart->role() != QAccessible::Chart ||
+            chart->text(QAccessible::Name) != ex::histogramName() ||
+            chart->text(QAccessible::Description) != spread) {
+            return QStringLiteral("the chart says %1, not %2")
+                .arg(chart->text(QAccessible::Description), spread);
+        }
+
+        const QImage shot = tip->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ex::Settings captured = settings;
+        captured.passes = 0;
+        const QImage wanted[] = {ex::shownGray(ex::templateFor(captured)),
+                                 ex::shownGray(ex::templateFor(settings))};
+        for (int i = 0; i < 2; ++i) {
+            const QRect place = tip->pictureRect(i);
+            const QString difference = ex::checkBlocks(shot, place.topLeft(), 2, wanted[i]);
+            if (!difference.isEmpty()) {
+                return QStringLiteral("picture %1: ").arg(i) + difference;
+            }
+        }
+        // A line round the smoothed template, just outside its pixels.
+        const QRect after = tip->pictureRect(1).adjusted(-1, -1, 1, 1);
+        const QRgb ink = tip->palette().color(QPalette::ToolTipText).rgb();
+        for (const QPoint corner :
+             {after.topLeft(), after.topRight(), after.bottomLeft(), after.bottomRight(),
+              QPoint(after.center().x(), after.top()), QPoint(after.left(), after.center().y())}) {
+            if (shot.pixel(corner) != ink) {
+                return QStringLiteral("no outline at (%1, %2)").arg(corner.x()).arg(corner.y());
+            }
+        }
+        const QRect before = tip->pictureRect(0).adjusted(-1, -1, 1, 1);
+        if (shot.pixel(before.topLeft()) == ink && shot.pixel(before.bottomRight()) == ink) {
+            return QStringLiteral("the template before smoothing is outlined too");
+        }
+        return {};
+    }
+
+private slots:
+    void init() { QVERIFY(openForm()); }
+
+    void cleanup() { closeForm(); }
+
+    void restingOnTheTemplateShowsItAndTheSpreadOfScores_data() {
+        QTest::addColumn<ex::Settings>("settings");
+        QTest::newRow("at start") << ex::Settings{};
+        QTest::newRow("a cell of the grid, one pass") << ex::Settings{12, 1, true, true};
+        QTest::newRow("twenty passes on both") << ex::Settings{48, 20, true, true};
+        QTest::newRow("the template unticked") << ex::Settings{48, 20, true, false};
+        QTest::newRow("no passes") << ex::Settings{100, 0, true, true};
+    }
+
+    void restingOnTheTemplateShowsItAndTheSpreadOfScores() {
+        QFETCH(ex::Settings, settings);
+        drive::applySettings(form(), settings);
+        hover();
+        QCOMPARE(checkToolTip(settings), QString());
+    }
+
+    // Whatever changes the rows changes the open tool tip with them; the
+    // pointer leaving the picture closes it.
+    void theToolTipStaysTrueWhileOpen() {
+        hover();
+        QCOMPARE(checkToolTip(ex::settingsOf(form())), QString());
+        drive::arrow(form(), "up")->click();
+        QCOMPARE(checkToolTip(ex::settingsOf(form())), QString());
+        form().CheckBox2->click();
+        QCOMPARE(checkToolTip(ex::settingsOf(form())), QString());
+        drive::selectRow(form(), 30);
+        QCOMPARE(checkToolTip(ex::settingsOf(form())), QString());
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(form().Image2, &leave);
+        QVERIFY(!toolTip()->isVisible());
+    }
+};
+
+NITEIRU_WINDOW_TEST_MAIN(TemplateToolTipTest)
+#include "template_tool_tip_test.moc"
