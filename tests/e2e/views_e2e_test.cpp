@@ -1,15 +1,20 @@
 // The built program under a window manager (openbox) in an X server of its
-// own: a row's tool tip, opened by the resting pointer and by Ctrl+F1, read
-// back from the screen. The three pictures are found on the screen wherever
-// the tool tip opened, each pixel of the core's bitmaps as a 2 x 2 block.
+// own, its views read back from the screen: a row's tool tip, opened by the
+// resting pointer and by Ctrl+F1, its four pictures found on the screen
+// wherever it opened, each pixel of the core's bitmaps as a 2 x 2 block; and
+// the score map, toggled by Ctrl+M and by the pane's context menu.
 
+#include "gray_bitmaps.h"
 #include "picture_expectations.h"
 #include "processes.h"
+#include "score.h"
 #include "tiles.h"
 #include "window_layout.h"
 #include "x11_session.h"
 
+#include <QColor>
 #include <QImage>
+#include <QPainter>
 #include <QPoint>
 #include <QProcess>
 #include <QRect>
@@ -79,7 +84,7 @@ QRect placeOf(const Pictures& pictures, const std::array<QPoint, 4>& places) {
 
 } // namespace
 
-class ToolTipE2eTest : public QObject {
+class ViewsE2eTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -183,7 +188,85 @@ private slots:
         QCOMPARE(moveAway(), QString());
     }
 
+    void theScoreMapTogglesWithCtrlMAndTheContextMenu() {
+        // The settings that the tests before left.
+        const Settings settings{3, 2, false, true};
+        QCOMPARE(poll([&] { return checkPane(settings, /*mapShown=*/false); }), QString());
+        for (const char* how : {"Ctrl+M", "the context menu"}) {
+            for (const bool shown : {true, false}) {
+                if (QLatin1String(how) == QLatin1String("Ctrl+M")) {
+                    QCOMPARE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+m")}), QString());
+                } else {
+                    // A point of its own each time: xdotool's --sync waits for a
+                    // move, and a move to where the pointer is makes none.
+                    const QPoint inPane = m_origin + PaneTopLeft + QPoint(shown ? 200 : 220, 200);
+                    QCOMPARE(xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                                      QString::number(inPane.x()), QString::number(inPane.y()),
+                                      QStringLiteral("click"), QStringLiteral("3")}),
+                             QString());
+                    QCOMPARE(xdotool({QStringLiteral("sleep"), QStringLiteral("0.5"),
+                                      QStringLiteral("key"), QStringLiteral("Down"),
+                                      QStringLiteral("Return")}),
+                             QString());
+                }
+                const QString problem = poll([&] { return checkPane(settings, shown); });
+                QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("%1, map %2: %3")
+                                                           .arg(QLatin1String(how))
+                                                           .arg(shown ? "on" : "off", problem)));
+            }
+        }
+    }
+
 private:
+    // The pane as the screen shows it: in each tile, a point away from its
+    // number, its corner and its frame in the picture's colour, tinted by the
+    // tile's score while the map is shown; the template's frame and the
+    // marks black then. Tiles under the legend are left out.
+    QString checkPane(const Settings& settings, bool mapShown) {
+        const QImage screen = m_session.screen().grab(ScreenArea);
+        if (screen.isNull()) {
+            return QStringLiteral("the screen cannot be read");
+        }
+        const QPoint pane = m_origin + PaneTopLeft;
+        const TBitmap templ = templateFor(settings);
+        for (int tile = 0; tile < TileCount; ++tile) {
+            const QPoint corner(TileSize * (tile % TileColumns), TileSize * (tile / TileColumns));
+            const QPoint inside = corner + QPoint(6, 30);
+            if (ScoreMapLegend.contains(inside)) {
+                continue;
+            }
+            const double score = similarityScore(tileFor(tile, settings), templ);
+            const TRgb gray = test::colorAt(sourcePicture(), inside.x(), inside.y());
+            QImage wanted(1, 1, QImage::Format_RGB32);
+            wanted.fill(QColor(gray.red, gray.green, gray.blue));
+            if (mapShown) {
+                QColor tint = scaleColour(score);
+                tint.setAlpha(140);
+                QPainter(&wanted).fillRect(wanted.rect(), tint);
+            }
+            const auto at = [&](QPoint place) { return screen.pixel(pane + place) | 0xff000000u; };
+            if (at(inside) != (wanted.pixel(0, 0) | 0xff000000u)) {
+                return QStringLiteral("tile %1 shows %2 at (%3, %4), not %5")
+                    .arg(tile)
+                    .arg(at(inside), 8, 16)
+                    .arg(inside.x())
+                    .arg(inside.y())
+                    .arg(wanted.pixel(0, 0), 8, 16);
+            }
+            if (!mapShown) {
+                continue;
+            }
+            // Under the tint nothing is pure black but the frame and the marks.
+            if ((at(corner + QPoint(2, 20)) == 0xff000000u) != (tile == settings.selectedRow)) {
+                return QStringLiteral("tile %1's frame is wrong").arg(tile);
+            }
+            if ((at(corner + QPoint(38, 2)) == 0xff000000u) != (scoreMarker(score) == '#')) {
+                return QStringLiteral("tile %1's mark is wrong").arg(tile);
+            }
+        }
+        return {};
+    }
+
     // Finds the window by Image2, which shows the first template right of
     // the list's first row, which shows the same tile; sets m_origin.
     QString findWindow(const Settings& settings = {}) {
@@ -264,5 +347,5 @@ private:
     QPoint m_origin;
 };
 
-QTEST_GUILESS_MAIN(ToolTipE2eTest)
-#include "tool_tip_e2e_test.moc"
+QTEST_GUILESS_MAIN(ViewsE2eTest)
+#include "views_e2e_test.moc"
