@@ -16,15 +16,4 @@ select_row_12
 DISPLAY="$display" xdotool mousemove --sync "$(list_x 120)" "$(row_y 6)"
 sleep 2
 
-# Everything the program shows, the window and the tool tip wherever it
-# opened: the smallest rectangle round all of its windows on screen.
-left=$x top=$y right=$((x + width)) bottom=$((y + height))
-for shown in $(DISPLAY="$display" xdotool search --onlyvisible --pid "$app"); do
-    eval "$(DISPLAY="$display" xdotool getwindowgeometry --shell "$shown")"
-    left=$((X < left ? X : left)) top=$((Y < top ? Y : top))
-    right=$((X + WIDTH > right ? X + WIDTH : right))
-    bottom=$((Y + HEIGHT > bottom ? Y + HEIGHT : bottom))
-done
-DISPLAY="$display" import -window root \
-    -crop "$((right - left))x$((bottom - top))+${left}+${top}" +repage "$root/docs/tool_tip.png"
-echo "wrote $root/docs/tool_tip.png"
+save_shot "$root/docs/tool_tip.png"

@@ -45,3 +45,18 @@ select_row_12() {
     DISPLAY="$display" xdotool key Home
     DISPLAY="$display" xdotool key --repeat 12 Down
 }
+
+# save_shot FILE: saves everything the program shows, the window and any tool
+# tip wherever it opened: the smallest rectangle round all of its windows.
+save_shot() {
+    local left=$x top=$y right=$((x + width)) bottom=$((y + height)) shown
+    for shown in $(DISPLAY="$display" xdotool search --onlyvisible --pid "$app"); do
+        eval "$(DISPLAY="$display" xdotool getwindowgeometry --shell "$shown")"
+        left=$((X < left ? X : left)) top=$((Y < top ? Y : top))
+        right=$((X + WIDTH > right ? X + WIDTH : right))
+        bottom=$((Y + HEIGHT > bottom ? Y + HEIGHT : bottom))
+    done
+    DISPLAY="$display" import -window root \
+        -crop "$((right - left))x$((bottom - top))+${left}+${top}" +repage "$1"
+    echo "wrote $1"
+}
