@@ -120,6 +120,33 @@ private slots:
         QCOMPARE(checkToolTip(settings), QString());
     }
 
+    // From the keyboard: beside the template's picture, from anywhere in the
+    // window; the next key closes it, Escape doing nothing else.
+    void ctrlShiftF1OpensItBesideTheTemplate_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("closingKey");
+        QTest::newRow("from the list, closed by Escape") << "ListBox1" << int(Qt::Key_Escape);
+        QTest::newRow("from the pass count, closed by Up") << "Edit1" << int(Qt::Key_Up);
+    }
+
+    void ctrlShiftF1OpensItBesideTheTemplate() {
+        QFETCH(QString, focus);
+        QFETCH(int, closingKey);
+        auto* widget = form().findChild<QWidget*>(focus);
+        widget->setFocus();
+        QTRY_VERIFY(widget->hasFocus());
+        const ex::Settings before = ex::settingsOf(form());
+        QTest::keyClick(widget, Qt::Key_F1, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(checkToolTip(before), QString());
+        const QRect picture(form().Image2->mapToGlobal(QPoint(0, 0)), form().Image2->size());
+        QVERIFY(!toolTip()->geometry().intersects(picture));
+
+        QTest::keyClick(widget, static_cast<Qt::Key>(closingKey));
+        QVERIFY(!toolTip()->isVisible());
+        // Escape closed it alone; another key went on to do what it does.
+        QCOMPARE(ex::settingsOf(form()).passes, before.passes + (closingKey == Qt::Key_Up ? 1 : 0));
+    }
+
     // Whatever changes the rows changes the open tool tip with them; the
     // pointer leaving the picture closes it.
     void theToolTipStaysTrueWhileOpen() {

@@ -5,7 +5,10 @@
 #include "rows_drawn.h"
 #include "template_view.h"
 
+#include <QAction>
+#include <QCoreApplication>
 #include <QHelpEvent>
+#include <QKeyEvent>
 
 namespace niteiru {
 
@@ -14,6 +17,12 @@ TemplateToolTip::TemplateToolTip(QWidget& picture, TListBox& list, Source source
       m_window(new PictureToolTip(&owner)) { // owned by `owner`
     m_window->setObjectName(QStringLiteral("templateToolTip"));
     m_picture.installEventFilter(this);
+    auto* open = new QAction(this); // owned by this
+    open->setObjectName(QStringLiteral("showTheTemplate"));
+    open->setShortcut(QKeySequence(Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_F1));
+    open->setShortcutContext(Qt::WindowShortcut);
+    owner.addAction(open);
+    connect(open, &QAction::triggered, this, &TemplateToolTip::openFromTheKeyboard);
     followRowDrawings(list, *this, [this] {
         if (m_window->isVisible()) {
             showView();
@@ -32,17 +41,60 @@ bool TemplateToolTip::showView() {
     return true;
 }
 
-bool TemplateToolTip::eventFilter(QObject* /*watched*/, QEvent* event) {
+void TemplateToolTip::openFromTheKeyboard() {
+    if (!showView()) {
+        return;
+    }
+    const QRect picture(m_picture.mapToGlobal(QPoint(0, 0)), m_picture.size());
+    m_window->showBeside(picture);
+    m_byKeyboard = true;
+    // The keys, clicks and focus of the whole window end it.
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+void TemplateToolTip::close() {
+    if (m_byKeyboard) {
+        QCoreApplication::instance()->removeEventFilter(this);
+        m_byKeyboard = false;
+    }
+    m_window->hide();
+}
+
+bool TemplateToolTip::eventFilter(QObject* watched, QEvent* event) {
+    if (m_byKeyboard && watched != &m_picture) {
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Control || key == Qt::Key_Shift || key == Qt::Key_Alt ||
+                key == Qt::Key_Meta) {
+                break;
+            }
+            close();
+            return key == Qt::Key_Escape;
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::FocusOut:
+        case QEvent::WindowDeactivate:
+            close();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+    if (watched != &m_picture) {
+        return false;
+    }
     switch (event->type()) {
     case QEvent::ToolTip:
-        if (showView()) {
+        if (!m_byKeyboard && showView()) {
             m_window->showNearPointer(static_cast<QHelpEvent*>(event)->globalPos());
         }
         return true;
     case QEvent::Leave:
     case QEvent::MouseButtonPress:
     case QEvent::Hide:
-        m_window->hide();
+        close();
         break;
     default:
         break;

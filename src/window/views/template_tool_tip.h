@@ -13,8 +13,11 @@ class PictureToolTip;
 class TListBox;
 
 // Opens the template's view (TemplateView) in a tool tip while the pointer
-// rests on the template's picture, and keeps it true: every drawing of the
-// rows makes it afresh. It closes when the pointer leaves the picture.
+// rests on the template's picture, or beside the picture on Ctrl+Shift+F1 from
+// anywhere in the window, and keeps it true: every drawing of the rows makes
+// it afresh. It closes when the pointer leaves the picture; opened from the
+// keyboard, at the next key, click or change of the focus, Escape doing
+// nothing else.
 class TemplateToolTip : public QObject {
     Q_OBJECT
 
@@ -32,10 +35,14 @@ protected:
 private:
     // Shows the view made afresh; hides the tool tip when there is none.
     bool showView();
+    void openFromTheKeyboard();
+    void close();
 
     QWidget& m_picture;
     Source m_source;
     PictureToolTip* m_window;
+    // Whether the keyboard opened it: then the window's keys close it.
+    bool m_byKeyboard = false;
 };
 
 } // namespace niteiru
