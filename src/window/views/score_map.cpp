@@ -31,20 +31,6 @@ bool isMarked(double score) {
     return scoreMarker(score) == '#';
 }
 
-// The row other than the template's with the highest score, the lowest such
-// row on a tie; -1 when there is none.
-int bestOtherRow(const TableFacts& facts) {
-    int best = -1;
-    for (int row = 0; row < static_cast<int>(facts.scores.size()); ++row) {
-        if (row != facts.templateRow &&
-            (best < 0 || facts.scores[static_cast<std::size_t>(row)] >
-                             facts.scores[static_cast<std::size_t>(best)])) {
-            best = row;
-        }
-    }
-    return best;
-}
-
 } // namespace
 
 // The layer over the pane that the map draws on; it lets the pointer through.
@@ -186,7 +172,7 @@ void ScoreMap::refresh() {
 }
 
 QString ScoreMap::description(const TableFacts& facts) const {
-    const auto marked = std::count_if(facts.scores.begin(), facts.scores.end(), isMarked);
+    const int marked = markedRows(facts);
     const int best = bestOtherRow(facts);
     QString text = tr("Scores on the picture: template tile %1; %2 of %3 tiles marked")
                        .arg(facts.templateRow)

@@ -29,4 +29,11 @@ struct TableFacts {
     std::string decimalSeparator;
 };
 
+// How many rows carry the mark.
+[[nodiscard]] int markedRows(const TableFacts& facts);
+
+// The row other than the template's with the highest score, the first such
+// row on a tie; -1 when there is none.
+[[nodiscard]] int bestOtherRow(const TableFacts& facts);
+
 } // namespace niteiru
