@@ -4,6 +4,7 @@
 #include "qt_geometry.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QMessageBox>
 #include <QTest>
 
@@ -22,6 +23,11 @@ std::unique_ptr<TForm1> openActiveForm() {
 void clickRow(TForm1& form, int index) {
     const QRect rect = toQRect(form.ListBox1->ItemRect(index));
     QTest::mouseClick(form.ListBox1->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+void restPointer(QWidget& widget, QPoint at) {
+    QHelpEvent event(QEvent::ToolTip, at, widget.mapToGlobal(at));
+    QApplication::sendEvent(&widget, &event);
 }
 
 QToolButton* arrow(TForm1& form, const char* name) {

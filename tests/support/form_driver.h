@@ -24,6 +24,10 @@ void clickRow(TForm1& form, int index);
 // The up-down's arrow called `name`: "up" or "down".
 [[nodiscard]] QToolButton* arrow(TForm1& form, const char* name);
 
+// The pointer resting at `at` in `widget` until a tool tip is due, as the
+// window system reports it.
+void restPointer(QWidget& widget, QPoint at);
+
 // Clicks the up-down's arrows until the pass count is `passes`.
 void setPassesWithArrows(TForm1& form, int passes);
 

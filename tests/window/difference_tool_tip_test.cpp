@@ -20,7 +20,6 @@
 
 #include <QAccessible>
 #include <QGuiApplication>
-#include <QHelpEvent>
 #include <QLocale>
 #include <QScreen>
 #include <QScrollBar>
@@ -54,13 +53,7 @@ private:
 
     [[nodiscard]] QPoint rowCentre(int row) { return toQRect(list().ItemRect(row)).center(); }
 
-    // The pointer resting over `row`, as the window system reports it.
-    void hover(int row) {
-        QWidget* view = list().viewport();
-        const QPoint at = rowCentre(row);
-        QHelpEvent event(QEvent::ToolTip, at, view->mapToGlobal(at));
-        QApplication::sendEvent(view, &event);
-    }
+    void hover(int row) { drive::restPointer(*list().viewport(), rowCentre(row)); }
 
     // Ctrl+F1 in the list, which has the focus then.
     void openFromTheKeyboard() {

@@ -15,7 +15,6 @@
 #include "unit1.h"
 
 #include <QAccessible>
-#include <QHelpEvent>
 #include <QTest>
 
 using namespace niteiru;
@@ -31,12 +30,7 @@ private:
         return form().findChild<PictureToolTip*>(QStringLiteral("templateToolTip"));
     }
 
-    // The pointer resting on the template's picture.
-    void hover() {
-        const QPoint at(20, 20);
-        QHelpEvent event(QEvent::ToolTip, at, form().Image2->mapToGlobal(at));
-        QApplication::sendEvent(form().Image2, &event);
-    }
+    void hover() { drive::restPointer(*form().Image2, QPoint(20, 20)); }
 
     // The tool tip against the core under `settings`.
     QString checkToolTip(const ex::Settings& settings) {
