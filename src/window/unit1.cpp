@@ -99,8 +99,8 @@ TForm1::~TForm1() {
     DoDestroy();
 }
 
-THandlerTable TForm1::handlers() {
-    THandlerTable table;
+HandlerTable TForm1::handlers() {
+    HandlerTable table;
     table.add(QStringLiteral("FormCreate"), this, &TForm1::FormCreate);
     table.add(QStringLiteral("FormDestroy"), this, &TForm1::FormDestroy);
     table.add(QStringLiteral("PaintBox1Paint"), this, &TForm1::PaintBox1Paint);

@@ -53,7 +53,7 @@ private:
     friend const TBitmap* unit1_testing::templateBitmap(const TForm1& form);
     friend const TBitmap* unit1_testing::tileBitmap(const TForm1& form);
 
-    [[nodiscard]] THandlerTable handlers();
+    [[nodiscard]] HandlerTable handlers();
     [[nodiscard]] const TBitmap& sourcePicture() const;
     void readDecimalSeparator();
     void nameControlsForAssistiveTechnology();

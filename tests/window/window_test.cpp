@@ -44,7 +44,7 @@ public:
 
     TCheckBox* box = new TCheckBox(this); // owned by the form
     TListBox* list = new TListBox(this);  // owned by the form
-    THandlerTable handlers;
+    HandlerTable handlers;
     int clicks = 0;
 };
 

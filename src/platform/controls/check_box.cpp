@@ -6,7 +6,7 @@ TCheckBox::TCheckBox(QWidget* parent) : QCheckBox(parent) {
     connect(this, &QCheckBox::clicked, this, [this] { raiseEvent(OnClick, this); });
 }
 
-std::vector<TEventSlot> TCheckBox::events() {
+std::vector<EventSlot> TCheckBox::events() {
     return {{"OnClick", &OnClick}};
 }
 

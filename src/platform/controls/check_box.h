@@ -8,7 +8,7 @@
 namespace niteiru {
 
 // A check box whose OnClick comes after its tick has changed.
-class TCheckBox : public QCheckBox, public TEventSource {
+class TCheckBox : public QCheckBox, public EventSource {
     Q_OBJECT
 
 public:
@@ -18,7 +18,7 @@ public:
 
     TNotifyEvent OnClick;
 
-    [[nodiscard]] std::vector<TEventSlot> events() override;
+    [[nodiscard]] std::vector<EventSlot> events() override;
 };
 
 } // namespace niteiru

@@ -8,7 +8,7 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
     connect(this, &QLineEdit::textChanged, this, [this] { raiseEvent(OnChange, this); });
 }
 
-std::vector<TEventSlot> TEdit::events() {
+std::vector<EventSlot> TEdit::events() {
     return {{"OnChange", &OnChange}};
 }
 

@@ -11,7 +11,7 @@ namespace niteiru {
 class TUpDown;
 
 // A one-line text field that reports every change of its text.
-class TEdit : public QLineEdit, public TEventSource {
+class TEdit : public QLineEdit, public EventSource {
     Q_OBJECT
 
 public:
@@ -20,7 +20,7 @@ public:
     // The text changed, by whatever means.
     TNotifyEvent OnChange;
 
-    [[nodiscard]] std::vector<TEventSlot> events() override;
+    [[nodiscard]] std::vector<EventSlot> events() override;
 
     // The up-down that steps the number this edit shows, null when none does.
     // The up-down sets it when it is associated with this edit; together they

@@ -18,16 +18,16 @@ namespace {
 }
 
 struct Binding {
-    TEventSlot slot;
-    THandler handler;
+    EventSlot slot;
+    Handler handler;
 };
 
 // The bindings that the layout asks of one control.
-void collectBindings(QWidget& control, const THandlerTable& handlers,
+void collectBindings(QWidget& control, const HandlerTable& handlers,
                      std::vector<Binding>& bindings) {
-    auto* source = dynamic_cast<TEventSource*>(&control);
-    const std::vector<TEventSlot> declared =
-        source != nullptr ? source->events() : std::vector<TEventSlot>{};
+    auto* source = dynamic_cast<EventSource*>(&control);
+    const std::vector<EventSlot> declared =
+        source != nullptr ? source->events() : std::vector<EventSlot>{};
     for (const QByteArray& property : control.dynamicPropertyNames()) {
         if (!property.startsWith("On")) {
             continue;
@@ -35,11 +35,11 @@ void collectBindings(QWidget& control, const THandlerTable& handlers,
         const QString event = QString::fromLatin1(property);
         const QString name = control.property(property.constData()).toString();
         const auto slot = std::find_if(declared.begin(), declared.end(),
-                                       [&](const TEventSlot& s) { return property == s.name; });
+                                       [&](const EventSlot& s) { return property == s.name; });
         if (slot == declared.end()) {
             refuse(control, event, QStringLiteral("the control has no such event"));
         }
-        const THandler* handler = handlers.find(name);
+        const Handler* handler = handlers.find(name);
         if (handler == nullptr || handler->index() != slot->handler.index()) {
             refuse(control, event, QStringLiteral("the form has no handler %1 for it").arg(name));
         }
@@ -49,12 +49,12 @@ void collectBindings(QWidget& control, const THandlerTable& handlers,
 
 } // namespace
 
-const THandler* THandlerTable::find(const QString& name) const {
+const Handler* HandlerTable::find(const QString& name) const {
     const auto found = m_handlers.find(name);
     return found == m_handlers.end() ? nullptr : &found->second;
 }
 
-void bindEvents(QWidget& form, const THandlerTable& handlers) {
+void bindEvents(QWidget& form, const HandlerTable& handlers) {
     // Everything is checked before anything is bound, so that a layout with a
     // fault leaves no control half bound.
     std::vector<Binding> bindings;

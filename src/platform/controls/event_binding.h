@@ -13,27 +13,27 @@ class QWidget;
 namespace niteiru {
 
 // A handler of either kind of event; the alternatives stand in the order of
-// TEventSlot's, so that a handler fits a slot of the same index.
-using THandler = std::variant<TNotifyEvent, TDrawItemEvent>;
+// EventSlot's, so that a handler fits a slot of the same index.
+using Handler = std::variant<TNotifyEvent, TDrawItemEvent>;
 
 // One event of a control, as the layout names it, and where its handler goes.
-struct TEventSlot {
+struct EventSlot {
     const char* name;
     std::variant<TNotifyEvent*, TDrawItemEvent*> handler;
 };
 
 // A control or form whose events a layout can bind.
-class TEventSource {
+class EventSource {
 public:
     // Every event it has; the slots stay valid as long as it does.
-    [[nodiscard]] virtual std::vector<TEventSlot> events() = 0;
+    [[nodiscard]] virtual std::vector<EventSlot> events() = 0;
 
 protected:
-    ~TEventSource() = default;
+    ~EventSource() = default;
 };
 
 // The handlers that a form offers its layout, by name.
-class THandlerTable {
+class HandlerTable {
 public:
     template <typename Form>
     void add(const QString& name, Form* form, void (Form::*handler)(QObject*)) {
@@ -52,10 +52,10 @@ public:
     }
 
     // The handler of that name; null when the form has none.
-    [[nodiscard]] const THandler* find(const QString& name) const;
+    [[nodiscard]] const Handler* find(const QString& name) const;
 
 private:
-    std::map<QString, THandler> m_handlers;
+    std::map<QString, Handler> m_handlers;
 };
 
 // Binds every event that the layout names on `form` and on each control in
@@ -63,6 +63,6 @@ private:
 // the control that bears the event's name, as OnClick = "ListBox1Click".
 // Throws EReadError, binding nothing, when a name matches no handler of the
 // event's kind, or a control has no event of the property's name.
-void bindEvents(QWidget& form, const THandlerTable& handlers);
+void bindEvents(QWidget& form, const HandlerTable& handlers);
 
 } // namespace niteiru

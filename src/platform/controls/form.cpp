@@ -4,7 +4,7 @@ namespace niteiru {
 
 TForm::TForm(QWidget* parent) : QWidget(parent) {}
 
-std::vector<TEventSlot> TForm::events() {
+std::vector<EventSlot> TForm::events() {
     return {{"OnCreate", &OnCreate}, {"OnDestroy", &OnDestroy}};
 }
 

@@ -10,14 +10,14 @@ namespace niteiru {
 // A window built from a stored layout, with the events of its own creation
 // and destruction. The derived form reads its layout, binds its events, then
 // calls DoCreate; its destructor calls DoDestroy while its controls still exist.
-class TForm : public QWidget, public TEventSource {
+class TForm : public QWidget, public EventSource {
     Q_OBJECT
 
 public:
     TNotifyEvent OnCreate;
     TNotifyEvent OnDestroy;
 
-    [[nodiscard]] std::vector<TEventSlot> events() override;
+    [[nodiscard]] std::vector<EventSlot> events() override;
 
 protected:
     explicit TForm(QWidget* parent = nullptr);

@@ -28,7 +28,7 @@ TListBox::TListBox(QWidget* parent) : QAbstractScrollArea(parent) {
     connect(&m_autoScrollTimer, &QTimer::timeout, this, &TListBox::autoScrollStep);
 }
 
-std::vector<TEventSlot> TListBox::events() {
+std::vector<EventSlot> TListBox::events() {
     return {{"OnClick", &OnClick}, {"OnDrawItem", &OnDrawItem}};
 }
 

@@ -17,7 +17,7 @@ namespace niteiru {
 // A virtual list with owner-drawn rows of one fixed height: it keeps a row
 // count, the selected row and the row at the top of the view, and asks its
 // OnDrawItem handler to draw every row it shows.
-class TListBox : public QAbstractScrollArea, public TEventSource {
+class TListBox : public QAbstractScrollArea, public EventSource {
     Q_OBJECT
     Q_PROPERTY(int ItemHeight READ ItemHeight WRITE setItemHeight)
 
@@ -36,7 +36,7 @@ public:
     // Draws row Index into Rect on Canvas().
     TDrawItemEvent OnDrawItem;
 
-    [[nodiscard]] std::vector<TEventSlot> events() override;
+    [[nodiscard]] std::vector<EventSlot> events() override;
 
     [[nodiscard]] int Count() const { return m_count; }
     void setCount(int count);

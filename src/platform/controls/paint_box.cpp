@@ -6,7 +6,7 @@ namespace niteiru {
 
 TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent) {}
 
-std::vector<TEventSlot> TPaintBox::events() {
+std::vector<EventSlot> TPaintBox::events() {
     return {{"OnPaint", &OnPaint}};
 }
 

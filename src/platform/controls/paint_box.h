@@ -14,7 +14,7 @@ enum TControlStyleFlag : unsigned {
 };
 
 // A plain area that its OnPaint handler draws on.
-class TPaintBox : public QWidget, public TEventSource {
+class TPaintBox : public QWidget, public EventSource {
     Q_OBJECT
 
 public:
@@ -22,7 +22,7 @@ public:
 
     TNotifyEvent OnPaint;
 
-    [[nodiscard]] std::vector<TEventSlot> events() override;
+    [[nodiscard]] std::vector<EventSlot> events() override;
 
     [[nodiscard]] unsigned ControlStyle() const { return m_controlStyle; }
     void setControlStyle(unsigned style);
