@@ -232,7 +232,7 @@ private:
         for (int tile = 0; tile < TileCount; ++tile) {
             const QPoint corner(TileSize * (tile % TileColumns), TileSize * (tile / TileColumns));
             const QPoint inside = corner + QPoint(6, 30);
-            if (ScoreMapLegend.contains(inside)) {
+            if (scoreMapLegend(settings.selectedRow).contains(inside)) {
                 continue;
             }
             const double score = similarityScore(tileFor(tile, settings), templ);

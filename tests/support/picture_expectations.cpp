@@ -166,6 +166,11 @@ QColor scaleColour(double score) {
     return {mix(qRed(from), qRed(to)), mix(qGreen(from), qGreen(to)), mix(qBlue(from), qBlue(to))};
 }
 
+QRect scoreMapLegend(int templateRow) {
+    const bool coversTemplate = templateRow >= 99 && templateRow <= 102;
+    return {coversTemplate ? 216 : 4, 444, 140, 32};
+}
+
 QImage scoreMapFor(const QFont& font, const Settings& settings) {
     QImage map = paneFor(font);
     QPainter painter(&map);

@@ -55,8 +55,10 @@ struct Settings {
 // between them.
 [[nodiscard]] QColor scaleColour(double score);
 
-// Where the score map's legend stands in the pane.
-inline constexpr QRect ScoreMapLegend{4, 444, 140, 32};
+// Where the score map's legend stands in the pane: bottom left, 140 x 32 four
+// pixels in from the edges, or likewise bottom right while the template's tile
+// is one of the four that bottom left covers.
+[[nodiscard]] QRect scoreMapLegend(int templateRow);
 
 // The pane with the score map over it under `settings`, drawn with plain
 // QPainter calls outside the legend: each tile's inside tinted by its score,

@@ -74,13 +74,14 @@ private:
         QImage shown = paneShown();
         QImage wanted = ex::scoreMapFor(form().PaintBox1->font(), settings);
         // The scale is 100 pixels long, 16 from the legend's left and 5 from its top.
-        const QRgb legendStart = shown.pixel(ex::ScoreMapLegend.topLeft() + QPoint(16, 8));
-        const QRgb legendEnd = shown.pixel(ex::ScoreMapLegend.topLeft() + QPoint(115, 8));
+        const QRect legend = ex::scoreMapLegend(settings.selectedRow);
+        const QRgb legendStart = shown.pixel(legend.topLeft() + QPoint(16, 8));
+        const QRgb legendEnd = shown.pixel(legend.topLeft() + QPoint(115, 8));
         if (legendStart != ex::scaleColour(0).rgb() || legendEnd != ex::scaleColour(1).rgb()) {
             return QStringLiteral("the legend's scale does not run from 0 to 1");
         }
         for (QImage* image : {&shown, &wanted}) {
-            QPainter(image).fillRect(ex::ScoreMapLegend, Qt::green);
+            QPainter(image).fillRect(legend, Qt::green);
         }
         return ex::firstDifference(shown, wanted);
     }
@@ -166,6 +167,8 @@ private slots:
         QTest::newRow("20 passes on the tiles only") << ex::Settings{61, 20, true, false};
         QTest::newRow("20 passes on the template only") << ex::Settings{61, 20, false, true};
         QTest::newRow("the last tile, neither smoothed") << ex::Settings{107, 5, false, false};
+        // The legend goes to the other corner, off the template's tile.
+        QTest::newRow("a tile in the bottom left corner") << ex::Settings{100, 2, true, true};
     }
 
     // Each tile's tint is the score its row shows, whatever the settings;

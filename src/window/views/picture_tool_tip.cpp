@@ -105,11 +105,12 @@ QRect PictureToolTip::chartRect() const {
     if (!m_content.chart) {
         return {};
     }
-    return {QPoint(Margin, chartTop()), m_content.chart->size(font())};
+    // Under its name, which heads it.
+    return {QPoint(Margin, chartTop() + fontMetrics().height()), m_content.chart->size(font())};
 }
 
 int PictureToolTip::linesTop() const {
-    return m_content.chart ? chartTop() + chartRect().height() + Gap : chartTop();
+    return m_content.chart ? chartRect().bottom() + 1 + Gap : chartTop();
 }
 
 QSize PictureToolTip::sizeHint() const {
@@ -118,7 +119,10 @@ QSize PictureToolTip::sizeHint() const {
     for (int i = 0; i < pictureCount(); ++i) {
         width += (i > 0 ? Gap : 0) + columnWidth(i);
     }
-    width = std::max(width, chartRect().width());
+    if (m_content.chart) {
+        width = std::max(
+            {width, chartRect().width(), metrics.horizontalAdvance(m_content.chart->name())});
+    }
     for (const QString& line : m_content.lines) {
         width = std::max(width, metrics.horizontalAdvance(line));
     }
@@ -153,6 +157,9 @@ void PictureToolTip::paintEvent(QPaintEvent* /*event*/) {
     }
     if (m_content.chart) {
         painter.save();
+        painter.drawText(QRect(Margin, chartTop(), width() - 2 * Margin, metrics.height()),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                         m_content.chart->name());
         m_content.chart->paint(painter, chartRect(), palette());
         painter.restore();
     }

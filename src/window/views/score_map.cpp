@@ -109,8 +109,20 @@ void ScoreMapPicture::paint(QPainter& painter) const {
     painter.restore();
 }
 
+QRect ScoreMapPicture::legendArea(int templateRow) {
+    const QRect bottomLeft(4, 444, 140, 32);
+    const TileRects rects = makeTileRects();
+    if (templateRow < 0 || templateRow >= TileCount) {
+        return bottomLeft;
+    }
+    const TRect& tile = rects[static_cast<std::size_t>(templateRow)];
+    const bool hidden =
+        bottomLeft.intersects(QRect(tile.Left, tile.Top, tile.width(), tile.height()));
+    return hidden ? bottomLeft.translated(PictureWidth - 8 - bottomLeft.width(), 0) : bottomLeft;
+}
+
 void ScoreMapPicture::paintLegend(QPainter& painter) const {
-    const QRect area = LegendArea;
+    const QRect area = legendArea(m_facts.templateRow);
     painter.fillRect(area, QColor(255, 255, 255, 220));
     painter.setPen(Qt::black);
     painter.drawRect(area.adjusted(0, 0, -1, -1));

@@ -21,17 +21,19 @@ class TListBox;
 // How the score map draws over the picture: each tile tinted by its score on
 // the shared scale, the number written again above the tint, each tile with
 // "#" marked in its top right corner, the template's tile framed, and a
-// legend of the scale with the mark in the bottom left corner.
+// legend of the scale with the mark in a bottom corner.
 class ScoreMapPicture {
 public:
     // The tint's opacity, of 255.
     static constexpr int TintAlpha = 140;
-    // Where the legend stands in the picture.
-    static constexpr QRect LegendArea{4, 444, 140, 32};
 
     ScoreMapPicture(const TableFacts& facts, const QFont& numbersFont);
 
     void paint(QPainter& painter) const;
+
+    // Where the legend stands in the picture: the bottom left corner, or the
+    // bottom right where it would hide the template's tile.
+    [[nodiscard]] static QRect legendArea(int templateRow);
 
 private:
     void paintLegend(QPainter& painter) const;
