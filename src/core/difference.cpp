@@ -30,8 +30,11 @@ TBitmap differenceBitmap(const TBitmap& tile, const TBitmap& templ) {
     return difference;
 }
 
-StretchedDifference stretchedDifference(const TBitmap& tile, const TBitmap& templ) {
-    StretchedDifference stretched{differenceBitmap(tile, templ), 0};
+StretchedDifference stretchedDifference(const TBitmap& difference) {
+    if (difference.PixelFormat() != TPixelFormat::pf8bit) {
+        throw EInvalidGraphicOperation("Only an 8-bit difference can be stretched");
+    }
+    StretchedDifference stretched{difference, 0};
     TBitmap& bitmap = stretched.bitmap;
     for (int y = 0; y < bitmap.Height(); ++y) {
         const std::uint8_t* row = bitmap.constScanLine(y);
@@ -55,7 +58,7 @@ StretchedDifference stretchedDifference(const TBitmap& tile, const TBitmap& temp
 
 std::int32_t markedSadLimit(int height, int width) {
     const auto marked = [height, width](std::int32_t sad) {
-        return scoreMarker(similarityScore(sad, height, width)) == '#';
+        return isMarked(similarityScore(sad, height, width));
     };
     if (!marked(0)) {
         return -1;

@@ -28,6 +28,11 @@ namespace niteiru {
 // '#' from 0.9 up (0.9 held in extended precision), ' ' below.
 [[nodiscard]] char scoreMarker(double score);
 
+// Whether the score carries the mark: scoreMarker gives '#'.
+[[nodiscard]] inline bool isMarked(double score) {
+    return scoreMarker(score) == '#';
+}
+
 // formatScore followed by scoreMarker: "0.93#", "0.87 ".
 [[nodiscard]] std::string resultText(double score, std::string_view decimalSeparator);
 

@@ -144,30 +144,33 @@ TileComparison TForm1::compareRow(int index, TBitmap& tile) const {
     return compareTile(tile, *FTemplateBitmap, FDecimalSeparator);
 }
 
+ComparisonSettings TForm1::comparisonSettings() const {
+    return {ListBox1->ItemIndex(), UpDown1->Position(), CheckBox1->Checked(), CheckBox2->Checked(),
+            FDecimalSeparator};
+}
+
+TBitmap TForm1::capturedTile(int index) const {
+    TBitmap tile;
+    makeGrayWorkBitmap(tile, TileSize, TileSize);
+    captureTile(sourcePicture(), FTileRects, index, tile);
+    return tile;
+}
+
 std::optional<RowFacts> TForm1::rowFacts(int index, PassScores passScores) const {
     if (!FTemplateBitmap || index < 0 || index >= TileCount) {
         return std::nullopt;
     }
     RowFacts facts;
     facts.row = index;
-    facts.templateRow = ListBox1->ItemIndex();
-    facts.passes = UpDown1->Position();
-    facts.smoothTiles = CheckBox1->Checked();
-    facts.smoothTemplate = CheckBox2->Checked();
-    facts.decimalSeparator = FDecimalSeparator;
+    facts.settings = comparisonSettings();
     TBitmap tile;
     makeGrayWorkBitmap(tile, TileSize, TileSize);
     facts.comparison = compareRow(index, tile);
-    if (passScores == PassScores::Taken && facts.templateRow >= 0) {
-        TBitmap capturedTile;
-        TBitmap capturedTemplate;
-        makeGrayWorkBitmap(capturedTile, TileSize, TileSize);
-        makeGrayWorkBitmap(capturedTemplate, TileSize, TileSize);
-        captureTile(sourcePicture(), FTileRects, index, capturedTile);
-        captureTile(sourcePicture(), FTileRects, facts.templateRow, capturedTemplate);
-        facts.scoresByPasses =
-            scoresAcrossPasses(capturedTile, capturedTemplate, facts.smoothTiles,
-                               facts.smoothTemplate, std::max(UpDown1->Min(), UpDown1->Max()));
+    const ComparisonSettings& settings = facts.settings;
+    if (passScores == PassScores::Taken && settings.templateRow >= 0) {
+        facts.scoresByPasses = scoresAcrossPasses(
+            capturedTile(index), capturedTile(settings.templateRow), settings.smoothTiles,
+            settings.smoothTemplate, std::max(UpDown1->Min(), UpDown1->Max()));
     }
     return facts;
 }
@@ -177,14 +180,9 @@ std::optional<TableFacts> TForm1::tableFacts() const {
         return std::nullopt;
     }
     TableFacts facts;
-    facts.templateRow = ListBox1->ItemIndex();
-    facts.passes = UpDown1->Position();
-    facts.smoothTiles = CheckBox1->Checked();
-    facts.smoothTemplate = CheckBox2->Checked();
-    facts.decimalSeparator = FDecimalSeparator;
+    facts.settings = comparisonSettings();
     facts.templ = *FTemplateBitmap;
-    makeGrayWorkBitmap(facts.capturedTemplate, TileSize, TileSize);
-    captureTile(sourcePicture(), FTileRects, facts.templateRow, facts.capturedTemplate);
+    facts.capturedTemplate = capturedTile(facts.settings.templateRow);
     TBitmap tile;
     makeGrayWorkBitmap(tile, TileSize, TileSize);
     for (int index = 0; index < TileCount; ++index) {

@@ -69,6 +69,10 @@ private:
     // row drawings' scratch bitmap is left alone, with the settings it was
     // compared with; nothing before FormCreate or for a row outside the list.
     [[nodiscard]] std::optional<RowFacts> rowFacts(int index, PassScores passScores) const;
+    // The settings that the rows are compared with now.
+    [[nodiscard]] ComparisonSettings comparisonSettings() const;
+    // Tile `index` as captured, before any pass, in a gray work bitmap of its own.
+    [[nodiscard]] TBitmap capturedTile(int index) const;
     // Every row as compareRow gives it, with the template as captured and as
     // compared; nothing before FormCreate or while no row is the template.
     [[nodiscard]] std::optional<TableFacts> tableFacts() const;

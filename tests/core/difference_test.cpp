@@ -64,7 +64,7 @@ TEST(DifferenceTest, StretchedDifferenceShowsTheLargestDifferenceBlack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const StretchedDifference stretched =
-            stretchedDifference(grayWorkBitmap(c.tile), grayWorkBitmap(c.templ));
+            stretchedDifference(differenceBitmap(grayWorkBitmap(c.tile), grayWorkBitmap(c.templ)));
         EXPECT_EQ(valuesOf(stretched.bitmap), c.stretched);
         EXPECT_EQ(stretched.largest, c.largest);
         EXPECT_TRUE(isGrayWorkBitmap(stretched.bitmap));
@@ -78,7 +78,7 @@ TEST(DifferenceTest, ComparisonsThatCannotBeMadeAreRefused) {
     TBitmap device;
     device.setSize(3, 3);
     EXPECT_THROW((void)differenceBitmap(small, device), EInvalidGraphicOperation);
-    EXPECT_THROW((void)stretchedDifference(large, small), EInvalidGraphicOperation);
+    EXPECT_THROW((void)stretchedDifference(device), EInvalidGraphicOperation);
     EXPECT_THROW((void)markedSadLimit(0, 40), EInvalidGraphicOperation);
     EXPECT_THROW((void)markedSadLimit(1 << 16, 1 << 16), EInvalidGraphicOperation);
 }

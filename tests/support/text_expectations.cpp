@@ -243,7 +243,7 @@ QString rowDescription(const RowNumbers& numbers, const QString& separator) {
 
 QStringList toolTipCaptions(int index, const Settings& settings) {
     const StretchedDifference stretched =
-        stretchedDifference(tileFor(index, settings), templateFor(settings));
+        stretchedDifference(differenceBitmap(tileFor(index, settings), templateFor(settings)));
     const QString factor = QLocale().toString(255.0 / std::max(1, stretched.largest), 'f', 1);
     return {texts()
                 .templateCaption.arg(settings.selectedRow)
@@ -256,7 +256,7 @@ QStringList toolTipCaptions(int index, const Settings& settings) {
 QStringList spokenToolTipCaptions(int index, const Settings& settings) {
     QStringList captions = toolTipCaptions(index, settings);
     const StretchedDifference stretched =
-        stretchedDifference(tileFor(index, settings), templateFor(settings));
+        stretchedDifference(differenceBitmap(tileFor(index, settings), templateFor(settings)));
     if (stretched.largest > 0) {
         captions[3] =
             texts().spokenStretched.arg(QLocale().toString(255.0 / stretched.largest, 'f', 1));

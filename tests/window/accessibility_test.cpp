@@ -144,10 +144,10 @@ private slots:
         }
         RowFacts facts;
         facts.row = 3;
-        facts.templateRow = 4;
+        facts.settings.templateRow = 4;
         facts.comparison = compareTile(tile, templ, ".");
-        facts.decimalSeparator.assign(1, '.');
-        facts.smoothTiles = facts.smoothTemplate = true;
+        facts.settings.decimalSeparator.assign(1, '.');
+        facts.settings.smoothTiles = facts.settings.smoothTemplate = true;
         facts.scoresByPasses = {0.89, 0.9, 0.95, 0.91, 0.88};
         QCOMPARE(facts.comparison.sad, 40'800);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "score.h"
+
 #include <QString>
 
 #include <string>
@@ -15,6 +17,11 @@ namespace niteiru {
 
 [[nodiscard]] inline std::string toCoreText(const QString& text) {
     return text.toStdString();
+}
+
+// A score as the rows write it, without the mark.
+[[nodiscard]] inline QString scoreText(double score, const std::string& decimalSeparator) {
+    return fromCoreText(formatScore(score, decimalSeparator));
 }
 
 } // namespace niteiru

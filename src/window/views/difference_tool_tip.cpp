@@ -2,6 +2,7 @@
 
 #include "application.h"
 #include "list_box.h"
+#include "modifier_keys.h"
 #include "picture_tool_tip.h"
 #include "qt_geometry.h"
 #include "rows_drawn.h"
@@ -14,15 +15,6 @@
 #include <algorithm>
 
 namespace niteiru {
-
-namespace {
-
-bool isModifier(int key) {
-    return key == Qt::Key_Control || key == Qt::Key_Shift || key == Qt::Key_Alt ||
-           key == Qt::Key_Meta || key == Qt::Key_AltGr;
-}
-
-} // namespace
 
 DifferenceToolTip::DifferenceToolTip(TListBox& list, ViewSource source, QWidget& owner)
     : m_list(list), m_source(std::move(source)),
@@ -133,7 +125,7 @@ bool DifferenceToolTip::browseKeyPress(QKeyEvent& event) {
         endBrowsing();
         return true;
     default:
-        if (isModifier(event.key())) {
+        if (isModifierKey(event.key())) {
             return false;
         }
         // Any other key acts on the list as it does without the view.
@@ -158,7 +150,7 @@ bool DifferenceToolTip::listKeyPress(QKeyEvent& event) {
         hide();
         return true;
     }
-    if (!isModifier(event.key())) {
+    if (!isModifierKey(event.key())) {
         // Any other key acts on the list, and the view no longer fits it.
         hide();
     }

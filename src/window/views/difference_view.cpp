@@ -4,7 +4,6 @@
 #include "difference.h"
 #include "pass_scores_plot.h"
 #include "row_texts.h"
-#include "score.h"
 
 #include <QLocale>
 
@@ -15,29 +14,32 @@ namespace niteiru {
 DifferenceView::DifferenceView(RowFacts facts) : m_facts(std::move(facts)) {}
 
 QString DifferenceView::treatment(bool smoothed) const {
-    if (!smoothed || m_facts.passes == 0) {
+    const int passes = m_facts.settings.passes;
+    if (!smoothed || passes == 0) {
         return tr("not smoothed");
     }
     //: How often a picture of the tool tip was smoothed.
-    return m_facts.passes == 1 ? tr("1 pass") : tr("%1 passes").arg(m_facts.passes);
+    return passes == 1 ? tr("1 pass") : tr("%1 passes").arg(passes);
 }
 
 PictureToolTip::Content DifferenceView::content() const {
     const RowTexts texts(m_facts);
+    const ComparisonSettings& settings = m_facts.settings;
     const TileComparison& comparison = m_facts.comparison;
-    const StretchedDifference stretched = stretchedDifference(comparison.tile, comparison.templ);
+    const TBitmap difference = differenceBitmap(comparison.tile, comparison.templ);
+    const StretchedDifference stretched = stretchedDifference(difference);
 
     PictureToolTip::Content content;
     content.name = texts.name();
     content.description = texts.description();
-    const QString templateCaption =
-        tr("Template: tile %1, %2").arg(m_facts.templateRow).arg(treatment(m_facts.smoothTemplate));
+    const QString templateCaption = tr("Template: tile %1, %2")
+                                        .arg(settings.templateRow)
+                                        .arg(treatment(settings.smoothTemplate));
     const QString tileCaption =
-        tr("Tile %1, %2").arg(m_facts.row).arg(treatment(m_facts.smoothTiles));
+        tr("Tile %1, %2").arg(m_facts.row).arg(treatment(settings.smoothTiles));
     content.pictures.push_back({comparison.templ, templateCaption, {}, false});
     content.pictures.push_back({comparison.tile, tileCaption, {}, false});
-    content.pictures.push_back(
-        {differenceBitmap(comparison.tile, comparison.templ), tr("Difference"), {}, false});
+    content.pictures.push_back({difference, tr("Difference"), {}, false});
     if (stretched.largest > 0) {
         const QString factor = QLocale().toString(255.0 / stretched.largest, 'f', 1);
         //: The difference stretched so that its largest value shows black; %1 is the factor.
@@ -48,9 +50,9 @@ PictureToolTip::Content DifferenceView::content() const {
     }
     if (!m_facts.scoresByPasses.empty()) {
         content.chart = std::make_shared<PassScoresPlot>(
-            m_facts.scoresByPasses, m_facts.passes,
-            [separator = m_facts.decimalSeparator](double score) {
-                return fromCoreText(formatScore(score, separator));
+            m_facts.scoresByPasses, settings.passes,
+            [separator = settings.decimalSeparator](double score) {
+                return scoreText(score, separator);
             },
             &RowTexts::passCount);
     }

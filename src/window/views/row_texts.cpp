@@ -8,20 +8,12 @@
 
 namespace niteiru {
 
-namespace {
-
-bool marked(double score) {
-    return scoreMarker(score) == '#';
-}
-
-} // namespace
-
 RowTexts::RowTexts(const RowFacts& facts)
     : m_facts(facts),
       m_markLimit(markedSadLimit(facts.comparison.tile.Height(), facts.comparison.tile.Width())) {}
 
 QString RowTexts::score(double value) const {
-    return fromCoreText(formatScore(value, m_facts.decimalSeparator));
+    return scoreText(value, m_facts.settings.decimalSeparator);
 }
 
 QString RowTexts::passCount(int passes) {
@@ -52,7 +44,7 @@ QString RowTexts::markDistance() const {
 
 QString RowTexts::acrossPasses() const {
     const std::vector<double>& scores = m_facts.scoresByPasses;
-    if (!m_facts.smoothTiles && !m_facts.smoothTemplate) {
+    if (!m_facts.settings.smoothTiles && !m_facts.settings.smoothTemplate) {
         return tr("the same at every pass count, as neither side is smoothed");
     }
     const int most = static_cast<int>(scores.size()) - 1;
@@ -65,8 +57,8 @@ QString RowTexts::markAcrossPasses() const {
     const std::vector<double>& scores = m_facts.scoresByPasses;
     QStringList changes;
     for (std::size_t passes = 1; passes < scores.size(); ++passes) {
-        const bool before = marked(scores[passes - 1]);
-        const bool after = marked(scores[passes]);
+        const bool before = isMarked(scores[passes - 1]);
+        const bool after = isMarked(scores[passes]);
         if (after && !before) {
             changes << tr("gains the mark at %1").arg(passCount(static_cast<int>(passes)));
         } else if (before && !after) {
@@ -77,8 +69,8 @@ QString RowTexts::markAcrossPasses() const {
         //: Joins the pass counts where a row gains or loses the mark.
         return changes.join(tr(", "));
     }
-    return marked(scores.front()) ? tr("marked at every pass count")
-                                  : tr("not marked at any pass count");
+    return isMarked(scores.front()) ? tr("marked at every pass count")
+                                    : tr("not marked at any pass count");
 }
 
 QStringList RowTexts::facts() const {

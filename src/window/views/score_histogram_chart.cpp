@@ -26,7 +26,7 @@ ScoreHistogramChart::ScoreHistogramChart(std::vector<int> counts, std::string de
     : m_counts(std::move(counts)), m_decimalSeparator(std::move(decimalSeparator)) {}
 
 QString ScoreHistogramChart::score(double value) const {
-    return fromCoreText(formatScore(value, m_decimalSeparator));
+    return scoreText(value, m_decimalSeparator);
 }
 
 QSize ScoreHistogramChart::size(const QFont& font) const {

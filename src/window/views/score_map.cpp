@@ -1,5 +1,6 @@
 #include "score_map.h"
 
+#include "core_text.h"
 #include "list_box.h"
 #include "qt_geometry.h"
 #include "rows_drawn.h"
@@ -26,10 +27,6 @@ namespace {
 
 constexpr int MarkSize = 9;
 constexpr int FrameWidth = 3;
-
-bool isMarked(double score) {
-    return scoreMarker(score) == '#';
-}
 
 } // namespace
 
@@ -89,7 +86,7 @@ void ScoreMapPicture::paint(QPainter& painter) const {
                                  Qt::black);
             }
         }
-        if (tile == m_facts.templateRow) {
+        if (tile == m_facts.settings.templateRow) {
             painter.fillRect(QRect(inside.topLeft(), QSize(inside.width(), FrameWidth)), Qt::black);
             painter.fillRect(
                 QRect(inside.left(), inside.bottom() + 1 - FrameWidth, inside.width(), FrameWidth),
@@ -122,7 +119,7 @@ QRect ScoreMapPicture::legendArea(int templateRow) {
 }
 
 void ScoreMapPicture::paintLegend(QPainter& painter) const {
-    const QRect area = legendArea(m_facts.templateRow);
+    const QRect area = legendArea(m_facts.settings.templateRow);
     painter.fillRect(area, QColor(255, 255, 255, 220));
     painter.setPen(Qt::black);
     painter.drawRect(area.adjusted(0, 0, -1, -1));
@@ -142,7 +139,7 @@ void ScoreMapPicture::paintLegend(QPainter& painter) const {
                      Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("1"));
     painter.drawText(QRect(mark - 30, bar.bottom() + 3, 60, area.bottom() - bar.bottom() - 3),
                      Qt::AlignHCenter | Qt::AlignTop,
-                     QString::fromStdString(formatScore(0.9, m_facts.decimalSeparator)));
+                     scoreText(0.9, m_facts.settings.decimalSeparator));
 }
 
 ScoreMap::ScoreMap(QWidget& pane, TListBox& list, Source source, QWidget& owner)
@@ -187,12 +184,12 @@ QString ScoreMap::description(const TableFacts& facts) const {
     const int marked = markedRows(facts);
     const int best = bestOtherRow(facts);
     QString text = tr("Scores on the picture: template tile %1; %2 of %3 tiles marked")
-                       .arg(facts.templateRow)
+                       .arg(facts.settings.templateRow)
                        .arg(marked)
                        .arg(facts.scores.size());
     if (best >= 0) {
-        const QString score = QString::fromStdString(
-            formatScore(facts.scores[static_cast<std::size_t>(best)], facts.decimalSeparator));
+        const QString score = scoreText(facts.scores[static_cast<std::size_t>(best)],
+                                        facts.settings.decimalSeparator);
         //: The tile other than the template's with the highest score.
         text += tr("; best other tile %1 at %2").arg(best).arg(score);
     }

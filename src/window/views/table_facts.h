@@ -1,9 +1,9 @@
 #pragma once
 
 #include "bitmap.h"
+#include "comparison_settings.h"
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace niteiru {
@@ -11,12 +11,7 @@ namespace niteiru {
 // Every row of the list against the template, as the rows show them now: what
 // the score map and the template's tool tip tell of the whole picture.
 struct TableFacts {
-    // The row whose tile is the template, and the settings the comparisons
-    // were made with.
-    int templateRow = -1;
-    int passes = 0;
-    bool smoothTiles = false;
-    bool smoothTemplate = false;
+    ComparisonSettings settings;
     // The template as captured, before any pass, and as compared.
     TBitmap capturedTemplate;
     TBitmap templ;
@@ -25,8 +20,6 @@ struct TableFacts {
     std::vector<double> scores;
     // The largest sum a tile can have: its pixels times 255.
     std::int32_t largestSad = 0;
-    // The decimal separator that the rows write their scores with.
-    std::string decimalSeparator;
 };
 
 // How many rows carry the mark.

@@ -1,6 +1,7 @@
 #include "template_tool_tip.h"
 
 #include "application.h"
+#include "modifier_keys.h"
 #include "picture_tool_tip.h"
 #include "rows_drawn.h"
 #include "template_view.h"
@@ -65,8 +66,7 @@ bool TemplateToolTip::eventFilter(QObject* watched, QEvent* event) {
         switch (event->type()) {
         case QEvent::KeyPress: {
             const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Control || key == Qt::Key_Shift || key == Qt::Key_Alt ||
-                key == Qt::Key_Meta) {
+            if (isModifierKey(key)) {
                 break;
             }
             close();

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+namespace niteiru {
+
+// What the rows' comparisons are made with now, as the form's controls hold it.
+struct ComparisonSettings {
+    // The row whose tile is the template; -1 while there is none.
+    int templateRow = -1;
+    int passes = 0;
+    bool smoothTiles = false;
+    bool smoothTemplate = false;
+    // The decimal separator that the rows write their scores with.
+    std::string decimalSeparator;
+};
+
+} // namespace niteiru
