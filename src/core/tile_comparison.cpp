@@ -10,7 +10,6 @@ TileComparison compareTile(const TBitmap& tile, const TBitmap& templ,
     comparison.sad = sumOfAbsoluteDifferences(tile, templ);
     comparison.score = similarityScore(comparison.sad, tile.Height(), tile.Width());
     comparison.resultText = resultText(comparison.score, decimalSeparator);
-    comparison.marked = isMarked(comparison.score);
     comparison.tile.Assign(tile);
     comparison.templ.Assign(templ);
     return comparison;

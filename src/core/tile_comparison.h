@@ -19,8 +19,6 @@ struct TileComparison {
     double score = 0.0;
     // The score as the row writes it, "0.93#" or "0.87 ".
     std::string resultText;
-    // Whether the score carries the "#" mark.
-    bool marked = false;
 };
 
 // Compares `tile` with `templ` as sumOfAbsoluteDifferences and

@@ -1,5 +1,7 @@
 #include "pass_scores_plot.h"
 
+#include "score_scale.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
@@ -16,7 +18,6 @@ namespace niteiru {
 
 namespace {
 
-constexpr double MarkScore = 0.9;
 constexpr double Step = 0.05;
 constexpr int PlotWidth = 300;
 constexpr int PlotHeight = 96;
@@ -31,8 +32,8 @@ PassScoresPlot::PassScoresPlot(std::vector<double> scores, int currentPasses, Sc
                                PassesText passesText)
     : m_scores(std::move(scores)), m_currentPasses(currentPasses),
       m_scoreText(std::move(scoreText)), m_passesText(std::move(passesText)) {
-    double low = MarkScore;
-    double high = MarkScore;
+    double low = MarkedFrom;
+    double high = MarkedFrom;
     for (const double score : m_scores) {
         low = std::min(low, score);
         high = std::max(high, score);
@@ -99,9 +100,9 @@ void PassScoresPlot::paint(QPainter& painter, const QRect& area, const QPalette&
     // The mark's line, dashed, so that it reads apart from the scores in any
     // colours.
     painter.setPen(QPen(ink, 1, Qt::DashLine));
-    painter.drawLine(QPointF(plot.left(), yOf(MarkScore)), QPointF(plot.right(), yOf(MarkScore)));
+    painter.drawLine(QPointF(plot.left(), yOf(MarkedFrom)), QPointF(plot.right(), yOf(MarkedFrom)));
     painter.setPen(QPen(ink, 1));
-    scoreLabel(MarkScore);
+    scoreLabel(MarkedFrom);
 
     // The current pass count: a line down to the axis and a ring round its point.
     const int current = std::clamp(m_currentPasses, 0, last);

@@ -25,8 +25,9 @@ QString RowTexts::passCount(int passes) {
 
 QString RowTexts::name() const {
     const QString result = score(m_facts.comparison.score);
-    return m_facts.comparison.marked ? tr("Tile %1: %2, marked").arg(m_facts.row).arg(result)
-                                     : tr("Tile %1: %2").arg(m_facts.row).arg(result);
+    return isMarked(m_facts.comparison.score)
+               ? tr("Tile %1: %2, marked").arg(m_facts.row).arg(result)
+               : tr("Tile %1: %2").arg(m_facts.row).arg(result);
 }
 
 QString RowTexts::markDistance() const {

@@ -32,7 +32,7 @@ QString ScoreHistogramChart::score(double value) const {
 QSize ScoreHistogramChart::size(const QFont& font) const {
     const QFontMetrics metrics(font);
     return {metrics.horizontalAdvance(QStringLiteral("000")) + 2 * TickLength + Parts * BarWidth +
-                metrics.horizontalAdvance(score(0.9)) / 2,
+                metrics.horizontalAdvance(score(MarkedFrom)) / 2,
             ChartHeight + metrics.height()};
 }
 
@@ -76,9 +76,9 @@ void ScoreHistogramChart::paint(QPainter& painter, const QRect& area,
     }
     // The mark's line, dashed, labelled at its top.
     painter.setPen(QPen(ink, 1, Qt::DashLine));
-    painter.drawLine(xOf(0.9), chart.top(), xOf(0.9), chart.bottom());
-    painter.drawText(QRect(xOf(0.9) + 2, area.top(), 60, metrics.height()),
-                     Qt::AlignLeft | Qt::AlignTop, score(0.9));
+    painter.drawLine(xOf(MarkedFrom), chart.top(), xOf(MarkedFrom), chart.bottom());
+    painter.drawText(QRect(xOf(MarkedFrom) + 2, area.top(), 60, metrics.height()),
+                     Qt::AlignLeft | Qt::AlignTop, score(MarkedFrom));
 }
 
 QString ScoreHistogramChart::name() const {

@@ -130,7 +130,7 @@ void ScoreMapPicture::paintLegend(QPainter& painter) const {
         painter.fillRect(QRect(bar.left() + x, bar.top(), 1, bar.height()),
                          scoreColor(double(x) / (bar.width() - 1)));
     }
-    const int mark = bar.left() + static_cast<int>(0.9 * (bar.width() - 1));
+    const int mark = bar.left() + static_cast<int>(MarkedFrom * (bar.width() - 1));
     painter.drawLine(mark, bar.top() - 2, mark, bar.bottom() + 3);
     const QRect row(area.left(), bar.center().y() - 8, area.width(), 16);
     painter.drawText(QRect(area.left(), row.top(), bar.left() - area.left() - 3, row.height()),
@@ -139,7 +139,7 @@ void ScoreMapPicture::paintLegend(QPainter& painter) const {
                      Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("1"));
     painter.drawText(QRect(mark - 30, bar.bottom() + 3, 60, area.bottom() - bar.bottom() - 3),
                      Qt::AlignHCenter | Qt::AlignTop,
-                     scoreText(0.9, m_facts.settings.decimalSeparator));
+                     scoreText(MarkedFrom, m_facts.settings.decimalSeparator));
 }
 
 ScoreMap::ScoreMap(QWidget& pane, TListBox& list, Source source, QWidget& owner)
