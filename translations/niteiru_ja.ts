@@ -12,19 +12,6 @@
         <translation>平滑化なし</translation>
     </message>
     <message>
-        <source>1 pass</source>
-        <extracomment>How often a picture of the tool tip was smoothed.</extracomment>
-        <translation>平滑化 1 回</translation>
-    </message>
-    <message>
-        <source>%1 passes</source>
-        <translation>平滑化 %1 回</translation>
-    </message>
-    <message>
-        <source>Template: tile %1, %2</source>
-        <translation>テンプレート: タイル %1、%2</translation>
-    </message>
-    <message>
         <source>Tile %1, %2</source>
         <translation>タイル %1、%2</translation>
     </message>
@@ -41,15 +28,27 @@
         <source>No difference</source>
         <translation>差なし</translation>
     </message>
+    <message numerus="yes">
+        <source>%n passes</source>
+        <comment>smoothed</comment>
+        <extracomment>How often a picture of the tool tip was smoothed.</extracomment>
+        <translation>
+            <numerusform>平滑化 %n 回</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Template, tile %1, %2</source>
+        <translation>テンプレート、タイル %1、%2</translation>
+    </message>
 </context>
 <context>
     <name>niteiru::LayoutTexts</name>
     <message>
-        <source>The picture: 256 gray levels, 8 bits a pixel, 360 pixels wide and 480 high, cut into 108 numbered tiles of 40 by 40</source>
-        <translation>原画像: 256 階調、1 画素 8 ビット、幅 360 画素、高さ 480 画素、40 × 40 画素の 108 枚のタイルに番号を付けて分割</translation>
+        <source>The picture, 256 gray levels, 8 bits a pixel, 360 pixels wide and 480 high, cut into 108 numbered tiles of 40 by 40</source>
+        <translation>原画像、256 階調、1 画素 8 ビット、幅 360 画素、高さ 480 画素、40 × 40 画素の 108 枚のタイルに番号を付けて分割</translation>
     </message>
     <message>
-        <source>Meant as the template picture: the selected tile as it is compared</source>
+        <source>Meant as the template picture, the selected tile as it is compared</source>
         <translation>テンプレート画像のつもり</translation>
     </message>
     <message>
@@ -65,7 +64,7 @@
         <translation>このテンプレート画像と リストボックスの全分割画像との比較結果をリストボックスの各分割画像の横に表示する</translation>
     </message>
     <message>
-        <source>The result is a number from 0 to 1: the nearer to 1, the more alike</source>
+        <source>The result is a number from 0 to 1, the nearer to 1, the more alike</source>
         <translation>比較結果は 0..1 の実数値であらわし 1 に近いほど似ているものとする</translation>
     </message>
     <message>
@@ -77,11 +76,11 @@
         <translation>平滑化の回数</translation>
     </message>
     <message>
-        <source>Apply to the picture: smooth every tile before it is compared</source>
+        <source>Apply to the picture, smooth every tile before it is compared</source>
         <translation>原画像に適用</translation>
     </message>
     <message>
-        <source>Apply to the template: smooth the template before it is compared</source>
+        <source>Apply to the template, smooth the template before it is compared</source>
         <translation>テンプレートに適用</translation>
     </message>
 </context>
@@ -105,29 +104,8 @@
 <context>
     <name>niteiru::RowTexts</name>
     <message>
-        <source>; </source>
-        <extracomment>Joins the facts of a list row&apos;s description.</extracomment>
-        <translation>。</translation>
-    </message>
-    <message>
         <source>no passes</source>
         <translation>0 回</translation>
-    </message>
-    <message>
-        <source>1 pass</source>
-        <translation>1 回</translation>
-    </message>
-    <message>
-        <source>%1 passes</source>
-        <translation>%1 回</translation>
-    </message>
-    <message>
-        <source>Tile %1: %2, marked</source>
-        <translation>タイル %1、%2、印あり</translation>
-    </message>
-    <message>
-        <source>Tile %1: %2</source>
-        <translation>タイル %1、%2</translation>
     </message>
     <message>
         <source>%1 under the limit of %2</source>
@@ -159,11 +137,6 @@
         <translation>%1で印が消える</translation>
     </message>
     <message>
-        <source>, </source>
-        <extracomment>Joins the pass counts where a row gains or loses the mark.</extracomment>
-        <translation>、</translation>
-    </message>
-    <message>
         <source>marked at every pass count</source>
         <translation>どの回数でも印あり</translation>
     </message>
@@ -178,6 +151,20 @@
     <message>
         <source>mean difference %1 gray levels per pixel</source>
         <translation>1 画素あたりの平均の差 %1 階調</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n passes</source>
+        <translation>
+            <numerusform>%n 回</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Tile %1, %2, marked.</source>
+        <translation>タイル %1、%2、印あり。</translation>
+    </message>
+    <message>
+        <source>Tile %1, %2.</source>
+        <translation>タイル %1、%2。</translation>
     </message>
 </context>
 <context>
@@ -207,13 +194,31 @@
         <translation>スコアを画像に重ねて表示</translation>
     </message>
     <message>
-        <source>Scores on the picture: template tile %1; %2 of %3 tiles marked</source>
-        <translation>画像上のスコア: テンプレートはタイル %1。%3 枚中 %2 枚に印あり</translation>
+        <source>scores on the picture</source>
+        <translation>画像上のスコア</translation>
+    </message>
+</context>
+<context>
+    <name>niteiru::SpokenText</name>
+    <message>
+        <source>%1.</source>
+        <extracomment>A clause made a sentence.</extracomment>
+        <translation>%1。</translation>
     </message>
     <message>
-        <source>; best other tile %1 at %2</source>
-        <extracomment>The tile other than the template&apos;s with the highest score.</extracomment>
-        <translation>。ほかで最も高いのはタイル %1 の %2</translation>
+        <source>%1 %2</source>
+        <extracomment>One sentence after another.</extracomment>
+        <translation>%1%2</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <extracomment>Items of a list before its last.</extracomment>
+        <translation>%1、%2</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <extracomment>The last item of a list.</extracomment>
+        <translation>%1、%2</translation>
     </message>
 </context>
 <context>
@@ -228,23 +233,28 @@
     </message>
 </context>
 <context>
+    <name>niteiru::TableTexts</name>
+    <message>
+        <source>template tile %1</source>
+        <translation>テンプレートはタイル %1</translation>
+    </message>
+    <message>
+        <source>%1 of %2 tiles marked</source>
+        <translation>%2 枚中 %1 枚に印あり</translation>
+    </message>
+    <message>
+        <source>best other tile %1 at %2</source>
+        <extracomment>The tile other than the template&apos;s with the highest score.</extracomment>
+        <translation>ほかで最も高いのはタイル %1 の %2</translation>
+    </message>
+    <message>
+        <source>best other tiles %1 at %2</source>
+        <extracomment>The tiles other than the template&apos;s that tie for the highest score.</extracomment>
+        <translation>ほかで最も高いのはタイル %1 の %2</translation>
+    </message>
+</context>
+<context>
     <name>niteiru::TemplateView</name>
-    <message>
-        <source>Template: tile %1</source>
-        <translation>テンプレート: タイル %1</translation>
-    </message>
-    <message>
-        <source>No smoothing</source>
-        <translation>平滑化なし</translation>
-    </message>
-    <message>
-        <source>After 1 pass</source>
-        <translation>平滑化 1 回の後</translation>
-    </message>
-    <message>
-        <source>After %1 passes</source>
-        <translation>平滑化 %1 回の後</translation>
-    </message>
     <message>
         <source>Before smoothing</source>
         <translation>平滑化の前</translation>
@@ -254,21 +264,22 @@
         <translation>%1、枠で囲んだ外周は平滑化されない</translation>
     </message>
     <message>
-        <source>%1 of %2 tiles marked</source>
-        <translation>%2 枚中 %1 枚に印あり</translation>
+        <source>Template, tile %1.</source>
+        <translation>テンプレート、タイル %1。</translation>
+    </message>
+    <message numerus="yes">
+        <source>After %n passes</source>
+        <translation>
+            <numerusform>平滑化 %n 回の後</numerusform>
+        </translation>
     </message>
     <message>
-        <source>Best other tile: %1 at %2</source>
-        <translation>ほかで最も高いタイル: %1 の %2</translation>
+        <source>Not smoothed</source>
+        <translation>平滑化なし</translation>
     </message>
     <message>
-        <source>The outlined ring of one pixel is never smoothed</source>
+        <source>the outlined ring of one pixel is never smoothed</source>
         <translation>枠で囲んだ外周 1 画素は平滑化されない</translation>
-    </message>
-    <message>
-        <source>; </source>
-        <extracomment>Joins the lines of the template&apos;s tool tip for assistive technology.</extracomment>
-        <translation>。</translation>
     </message>
 </context>
 </TS>

@@ -15,14 +15,12 @@ namespace niteiru {
 
 namespace {
 
-constexpr int MaxValue = 255;
-
 // Significant digits that the score's text starts from, before it is rounded
 // to two decimals.
 constexpr int SignificantDigits = 18;
 
 // The largest height * width whose sum of differences fits in 32 bits.
-constexpr std::int64_t MaxScoredPixels = std::numeric_limits<std::int32_t>::max() / MaxValue;
+constexpr std::int64_t MaxScoredPixels = std::numeric_limits<std::int32_t>::max() / MaxPixelValue;
 
 // Adds one to a string of decimal digits; "99" becomes "100".
 void incrementDigits(std::string& digits) {
@@ -116,9 +114,8 @@ double similarityScore(std::int32_t sad, int height, int width) {
         throw EInvalidGraphicOperation("A score needs a tile of 1 to " +
                                        std::to_string(MaxScoredPixels) + " pixels");
     }
-    const std::int32_t largestSad = height * MaxValue * width;
     return static_cast<double>(1.0L - static_cast<long double>(sad) /
-                                          static_cast<long double>(largestSad));
+                                          static_cast<long double>(largestSad(height, width)));
 }
 
 double similarityScore(const TBitmap& tile, const TBitmap& templ) {

@@ -8,6 +8,19 @@
 
 namespace niteiru {
 
+// The largest value a pixel of a gray work bitmap holds.
+inline constexpr int MaxPixelValue = 255;
+
+// Scores from here up carry the mark "#": where the views draw the mark's line.
+// A score of exactly this carries it (scoreMarker compares in extended precision).
+inline constexpr double MarkedFrom = 0.9;
+
+// The largest sum of absolute differences a tile of this size can have: its
+// pixels times the largest value; what a score of 0 means.
+[[nodiscard]] constexpr std::int32_t largestSad(int height, int width) {
+    return height * MaxPixelValue * width;
+}
+
 // Sum of absolute differences over the tile's rows and columns, read without
 // detaching either bitmap. Throws EInvalidGraphicOperation when the template is
 // smaller than the tile, either bitmap is not 8-bit, or the tile is so large

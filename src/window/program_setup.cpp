@@ -18,10 +18,8 @@ const QString CatalogueFolder = QStringLiteral(":/niteiru/translations");
 const QString CatalogueName = QStringLiteral("niteiru");
 
 void installCatalogue(QCoreApplication& application) {
+    // English has a catalogue too, for its plural forms.
     const QString language = programLanguage(QLocale().uiLanguages());
-    if (language == QLatin1String("en")) {
-        return;
-    }
     auto translator = std::make_unique<QTranslator>();
     if (!translator->load(CatalogueName + QLatin1Char('_') + language, CatalogueFolder)) {
         return;

@@ -1,19 +1,12 @@
 #include "unit1.h"
-#include "unit1_testing.h"
 
 #include "core_text.h"
-#include "difference_tool_tip.h"
-#include "difference_view.h"
 #include "gray_work_bitmap.h"
 #include "layout_texts.h"
 #include "palette.h"
-#include "pass_scores.h"
 #include "pixel_fonts.h"
-#include "row_texts.h"
-#include "score_map.h"
-#include "smoothing.h"
+#include "program_views.h"
 #include "sys_utils.h"
-#include "template_tool_tip.h"
 
 #include <QEvent>
 #include <QLocale>
@@ -70,28 +63,12 @@ TForm1::TForm1(QWidget* parent) : TForm(parent) {
     readDecimalSeparator();
     nameControlsForAssistiveTechnology();
     explainLayoutTexts(*this);
-    ListBox1->setItemTextSource([this](int index) {
-        const std::optional<RowFacts> facts = rowFacts(index, PassScores::Left);
-        return facts ? RowTexts(*facts).name() : QString();
+    FViews = std::make_unique<ProgramViews>(*this, [this]() -> std::optional<RowComparisonInputs> {
+        if (!FTemplateBitmap) {
+            return std::nullopt;
+        }
+        return rowComparisonInputs();
     });
-    ListBox1->setItemDescriptionSource([this](int index) {
-        const std::optional<RowFacts> facts = rowFacts(index, PassScores::Taken);
-        return facts ? RowTexts(*facts).description() : QString();
-    });
-    FDifferenceToolTip = std::make_unique<DifferenceToolTip>(
-        *ListBox1,
-        [this](int index) -> std::optional<DifferenceView> {
-            std::optional<RowFacts> facts = rowFacts(index, PassScores::Taken);
-            if (!facts) {
-                return std::nullopt;
-            }
-            return DifferenceView(std::move(*facts));
-        },
-        *this);
-    FScoreMap = std::make_unique<ScoreMap>(
-        *PaintBox1, *ListBox1, [this] { return tableFacts(); }, *this);
-    FTemplateToolTip = std::make_unique<TemplateToolTip>(
-        *Image2, *ListBox1, [this] { return tableFacts(); }, *this);
     DoCreate();
 }
 
@@ -136,62 +113,13 @@ void TForm1::nameControlsForAssistiveTechnology() {
     Label9->setBuddy(Edit1);
 }
 
-TileComparison TForm1::compareRow(int index, TBitmap& tile) const {
-    captureTile(sourcePicture(), FTileRects, index, tile);
-    if (CheckBox1->Checked()) {
-        runSmoothingPasses(tile, UpDown1->Position());
-    }
-    return compareTile(tile, *FTemplateBitmap, FDecimalSeparator);
-}
-
 ComparisonSettings TForm1::comparisonSettings() const {
-    return {ListBox1->ItemIndex(), UpDown1->Position(), CheckBox1->Checked(), CheckBox2->Checked(),
-            FDecimalSeparator};
+    return {ListBox1->ItemIndex(), UpDown1->Position(), CheckBox1->Checked(),
+            CheckBox2->Checked(),  FDecimalSeparator,   std::max(UpDown1->Min(), UpDown1->Max())};
 }
 
-TBitmap TForm1::capturedTile(int index) const {
-    TBitmap tile;
-    makeGrayWorkBitmap(tile, TileSize, TileSize);
-    captureTile(sourcePicture(), FTileRects, index, tile);
-    return tile;
-}
-
-std::optional<RowFacts> TForm1::rowFacts(int index, PassScores passScores) const {
-    if (!FTemplateBitmap || index < 0 || index >= TileCount) {
-        return std::nullopt;
-    }
-    RowFacts facts;
-    facts.row = index;
-    facts.settings = comparisonSettings();
-    TBitmap tile;
-    makeGrayWorkBitmap(tile, TileSize, TileSize);
-    facts.comparison = compareRow(index, tile);
-    const ComparisonSettings& settings = facts.settings;
-    if (passScores == PassScores::Taken && settings.templateRow >= 0) {
-        facts.scoresByPasses = scoresAcrossPasses(
-            capturedTile(index), capturedTile(settings.templateRow), settings.smoothTiles,
-            settings.smoothTemplate, std::max(UpDown1->Min(), UpDown1->Max()));
-    }
-    return facts;
-}
-
-std::optional<TableFacts> TForm1::tableFacts() const {
-    if (!FTemplateBitmap || ListBox1->ItemIndex() < 0) {
-        return std::nullopt;
-    }
-    TableFacts facts;
-    facts.settings = comparisonSettings();
-    facts.templ = *FTemplateBitmap;
-    facts.capturedTemplate = capturedTile(facts.settings.templateRow);
-    TBitmap tile;
-    makeGrayWorkBitmap(tile, TileSize, TileSize);
-    for (int index = 0; index < TileCount; ++index) {
-        const TileComparison comparison = compareRow(index, tile);
-        facts.sads.push_back(comparison.sad);
-        facts.scores.push_back(comparison.score);
-    }
-    facts.largestSad = tile.Width() * tile.Height() * 255;
-    return facts;
+RowComparisonInputs TForm1::rowComparisonInputs() const {
+    return {sourcePicture(), FTileRects, *FTemplateBitmap, comparisonSettings()};
 }
 
 void TForm1::changeEvent(QEvent* event) {
@@ -272,7 +200,7 @@ void TForm1::ListBox1DrawItem(QWidget* /*Control*/, int Index, TRect Rect,
     const TRect R = Rect;
     canvas.FillRect(R);
 
-    const TileComparison facts = compareRow(Index, *FTileBitmap);
+    const TileComparison facts = compareRow(rowComparisonInputs(), Index, *FTileBitmap);
     canvas.BitBlt(R.Left + ImageLeft, R.Top + ImageTop, facts.tile.Width(), facts.tile.Height(),
                   facts.tile, 0, 0);
     canvas.DrawText(IntToStr(Index),
@@ -313,17 +241,5 @@ void TForm1::PaintBox1Paint(QObject* /*Sender*/) {
     PaintBox1->Canvas().BitBlt(0, 0, PaintBox1->width(), PaintBox1->height(),
                                FBufferBitmap->bitmap(), 0, 0);
 }
-
-namespace unit1_testing {
-
-const TBitmap* templateBitmap(const TForm1& form) {
-    return form.FTemplateBitmap.get();
-}
-
-const TBitmap* tileBitmap(const TForm1& form) {
-    return form.FTileBitmap.get();
-}
-
-} // namespace unit1_testing
 
 } // namespace niteiru

@@ -273,7 +273,7 @@ def test_window_is_a_frame_with_its_title(session):
 
 
 def test_focus_ends_on_the_current_row(session):
-    row = "Tile 0: 1.00, marked"
+    row = "Tile 0, 1.00, marked."
     focus_ends_on(session, Atspi.Role.LIST_ITEM, row, "at start")
     check(session.focused.get_parent().get_name() == LIST_NAME, "the row is not in the list")
     # Tab and Shift+Tab bring the focus back to the list in both directions:
@@ -310,7 +310,7 @@ def test_changed_rows_are_announced(session):
     # Each step: its keys, and when its effect has shown.
     steps = (
         ("a selection", ["shift+Tab", "Down"],
-         lambda: session.focused_is(Atspi.Role.LIST_ITEM, "Tile 1: 1.00, marked")),
+         lambda: session.focused_is(Atspi.Role.LIST_ITEM, "Tile 1, 1.00, marked.")),
         ("a tick", ["Tab", "Tab", "space"],
          lambda: not fresh(session.focused).get_state_set().contains(Atspi.StateType.CHECKED)),
         ("a new pass count", ["shift+Tab", "Down", "Down", "Down"],
@@ -345,7 +345,7 @@ def test_ctrl_f1_shows_a_tool_tip_with_the_facts(session):
     # From the pass count, where the steps before left the focus, to row 1,
     # the template.
     session.key("shift+Tab")
-    focus_ends_on(session, Atspi.Role.LIST_ITEM, "Tile 1: 1.00, marked", "after Shift+Tab")
+    focus_ends_on(session, Atspi.Role.LIST_ITEM, "Tile 1, 1.00, marked.", "after Shift+Tab")
     session.events.clear()
     session.key("ctrl+F1")
     tip = session.wait_until(lambda: session.tool_tip(), "a tool tip shows after Ctrl+F1")
@@ -353,11 +353,12 @@ def test_ctrl_f1_shows_a_tool_tip_with_the_facts(session):
               for kind, source, detail, _ in session.events),
           "the tool tip's showing is not announced")
     name, description = tip.get_name(), tip.get_description()
-    check(name == "Tile 1: 1.00, marked", "the tool tip is named %r" % name)
-    check(description.startswith("Sum of absolute differences 0; mean difference 0.00 gray "
-                                 "levels per pixel; 40,800 under the limit of 40,800"),
+    check(name == "Tile 1, 1.00, marked.", "the tool tip is named %r" % name)
+    check(description.startswith("Sum of absolute differences 0. Mean difference 0.00 gray "
+                                 "levels per pixel. 40,800 under the limit of 40,800."),
           "the tool tip is described as %r" % description)
-    check(not set("#\"“”()") & set(name + description),
+    # A screen reader at its default settings says these aloud as words.
+    check(not set("#\"“”():;") & set(name + description),
           "the tool tip's texts hold symbols: %r %r" % (name, description))
 
 
@@ -374,7 +375,7 @@ def test_browsing_moves_the_focus_not_the_selection(session):
                        "the tool tip follows the inspected row")
     session.key("Escape")
     session.wait_until(lambda: session.tool_tip() is None, "Escape closes the tool tip")
-    focus_ends_on(session, Atspi.Role.LIST_ITEM, "Tile 1: 1.00, marked", "after Escape")
+    focus_ends_on(session, Atspi.Role.LIST_ITEM, "Tile 1, 1.00, marked.", "after Escape")
 
 
 def test_closing_ends_the_program_with_zero(session):

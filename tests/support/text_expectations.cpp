@@ -8,7 +8,9 @@
 
 #include <QByteArray>
 #include <QLocale>
+#include <QStringList>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace niteiru::expected {
@@ -16,27 +18,29 @@ namespace niteiru::expected {
 namespace {
 
 constexpr int MostPasses = 20;
-constexpr std::int32_t MarkLimit = 40'800;
+const std::int32_t MarkLimit = markedSadLimit(TileSize, TileSize);
 
 // What the user reads, in each language.
 struct Texts {
     QString name, markedName;
     QString sad, mean, under, over, exactly;
-    QString across, same, gains, loses, changesJoiner, always, never;
+    QString across, same, gains, loses, always, never;
     QString noPasses, onePass, passes;
-    QString joiner;
+    // A clause made a sentence, sentences one after another, and the two
+    // joints of a list.
+    QString sentence, nextSentence, listItem, listLast;
     QString templateCaption, tileCaption, notSmoothed, captionOnePass, captionPasses;
     QString difference, stretched, spokenStretched, noDifference;
     QString plot, point, pointJoiner;
-    QString map, mapBest;
-    QString templateName, marked, bestOther, ring, templateJoiner;
-    QString before, noSmoothing, afterOne, after, afterSpoken;
+    QString map, templateTile;
+    QString templateName, marked, bestOther, bestOthers, ring;
+    QString before, notSmoothedTemplate, afterOne, after, afterSpoken;
     QString histogram, oneTile, tiles, partsJoiner;
 };
 
 const Texts English{
-    "Tile %1: %2",
-    "Tile %1: %2, marked",
+    "Tile %1, %2.",
+    "Tile %1, %2, marked.",
     "Sum of absolute differences %1",
     "mean difference %1 gray levels per pixel",
     "%1 under the limit of %2",
@@ -46,14 +50,16 @@ const Texts English{
     "the same at every pass count, as neither side is smoothed",
     "gains the mark at %1",
     "loses the mark at %1",
-    ", ",
     "marked at every pass count",
     "not marked at any pass count",
     "no passes",
     "1 pass",
     "%1 passes",
-    "; ",
-    "Template: tile %1, %2",
+    "%1.",
+    "%1 %2",
+    "%1, %2",
+    "%1 and %2",
+    "Template, tile %1, %2",
     "Tile %1, %2",
     "not smoothed",
     "1 pass",
@@ -65,15 +71,15 @@ const Texts English{
     "Score by number of passes",
     "%1 %2",
     ", ",
-    "Scores on the picture: template tile %1; %2 of %3 tiles marked",
-    "; best other tile %1 at %2",
-    "Template: tile %1",
+    "scores on the picture",
+    "template tile %1",
+    "Template, tile %1.",
     "%1 of %2 tiles marked",
-    "Best other tile: %1 at %2",
-    "The outlined ring of one pixel is never smoothed",
-    "; ",
+    "best other tile %1 at %2",
+    "best other tiles %1 at %2",
+    "the outlined ring of one pixel is never smoothed",
     "Before smoothing",
-    "No smoothing",
+    "Not smoothed",
     "After 1 pass",
     "After %1 passes",
     "%1, the outlined outer ring never smoothed",
@@ -84,8 +90,8 @@ const Texts English{
 };
 
 const Texts Japanese{
-    "タイル %1、%2",
-    "タイル %1、%2、印あり",
+    "タイル %1、%2。",
+    "タイル %1、%2、印あり。",
     "差の絶対値の総和 %1",
     "1 画素あたりの平均の差 %1 階調",
     "上限 %2 より %1 少ない",
@@ -95,14 +101,16 @@ const Texts Japanese{
     "どちらも平滑化しないので、回数によらず同じ",
     "%1で印が付く",
     "%1で印が消える",
-    "、",
     "どの回数でも印あり",
     "どの回数でも印なし",
     "0 回",
     "1 回",
     "%1 回",
-    "。",
-    "テンプレート: タイル %1、%2",
+    "%1。",
+    "%1%2",
+    "%1、%2",
+    "%1、%2",
+    "テンプレート、タイル %1、%2",
     "タイル %1、%2",
     "平滑化なし",
     "平滑化 1 回",
@@ -114,13 +122,13 @@ const Texts Japanese{
     "平滑化の回数によるスコア",
     "%1で %2",
     "、",
-    "画像上のスコア: テンプレートはタイル %1。%3 枚中 %2 枚に印あり",
-    "。ほかで最も高いのはタイル %1 の %2",
-    "テンプレート: タイル %1",
+    "画像上のスコア",
+    "テンプレートはタイル %1",
+    "テンプレート、タイル %1。",
     "%2 枚中 %1 枚に印あり",
-    "ほかで最も高いタイル: %1 の %2",
+    "ほかで最も高いのはタイル %1 の %2",
+    "ほかで最も高いのはタイル %1 の %2",
     "枠で囲んだ外周 1 画素は平滑化されない",
-    "。",
     "平滑化の前",
     "平滑化なし",
     "平滑化 1 回の後",
@@ -140,8 +148,45 @@ QString scoreText(double score, const QString& separator) {
     return QString::fromStdString(formatScore(score, separator.toStdString()));
 }
 
-bool isMarked(double score) {
-    return scoreMarker(score) == '#';
+std::vector<double> scoresOfAllTiles(const Settings& settings);
+
+QString sentence(const QString& clause) {
+    return texts().sentence.arg(clause.left(1).toUpper() + clause.mid(1));
+}
+
+QString sentences(const QStringList& clauses) {
+    QString text;
+    for (const QString& clause : clauses) {
+        text = text.isEmpty() ? sentence(clause) : texts().nextSentence.arg(text, sentence(clause));
+    }
+    return text;
+}
+
+QString list(const QStringList& items) {
+    QString text = items.value(0);
+    for (qsizetype i = 1; i < items.size(); ++i) {
+        text = (i + 1 < items.size() ? texts().listItem : texts().listLast).arg(text, items[i]);
+    }
+    return text;
+}
+
+// The tiles other than the template's with the highest score, ties and all,
+// and that score.
+QString bestOther(const std::vector<double>& scores, int templateRow, const QString& separator) {
+    double best = -1.0;
+    for (int tile = 0; tile < TileCount; ++tile) {
+        if (tile != templateRow) {
+            best = std::max(best, scores[static_cast<std::size_t>(tile)]);
+        }
+    }
+    QStringList tiles;
+    for (int tile = 0; tile < TileCount; ++tile) {
+        if (tile != templateRow && scores[static_cast<std::size_t>(tile)] == best) {
+            tiles << QString::number(tile);
+        }
+    }
+    return (tiles.size() == 1 ? texts().bestOther : texts().bestOthers)
+        .arg(list(tiles), scoreText(best, separator));
 }
 
 QString passCount(int passes) {
@@ -189,7 +234,7 @@ QString markAcrossPasses(const std::vector<double>& scores) {
         }
     }
     if (!changes.isEmpty()) {
-        return changes.join(texts().changesJoiner);
+        return list(changes);
     }
     return isMarked(scores.front()) ? texts().always : texts().never;
 }
@@ -238,7 +283,7 @@ QStringList rowFacts(const RowNumbers& numbers, const QString& separator) {
 }
 
 QString rowDescription(const RowNumbers& numbers, const QString& separator) {
-    return rowFacts(numbers, separator).join(texts().joiner);
+    return sentences(rowFacts(numbers, separator));
 }
 
 QStringList toolTipCaptions(int index, const Settings& settings) {
@@ -278,20 +323,11 @@ QString plotDescription(const std::vector<double>& scores, const QString& separa
 }
 
 QString scoreMapDescription(const Settings& settings, const QString& separator) {
-    const TBitmap templ = templateFor(settings);
-    int marked = 0;
-    int best = -1;
-    double bestScore = -1.0;
-    for (int tile = 0; tile < TileCount; ++tile) {
-        const double score = similarityScore(tileFor(tile, settings), templ);
-        marked += isMarked(score) ? 1 : 0;
-        if (tile != settings.selectedRow && score > bestScore) {
-            best = tile;
-            bestScore = score;
-        }
-    }
-    return texts().map.arg(settings.selectedRow).arg(marked).arg(TileCount) +
-           texts().mapBest.arg(best).arg(scoreText(bestScore, separator));
+    const std::vector<double> scores = scoresOfAllTiles(settings);
+    const auto marked = std::count_if(scores.begin(), scores.end(), isMarked);
+    return sentences({texts().map, texts().templateTile.arg(settings.selectedRow),
+                      texts().marked.arg(marked).arg(TileCount),
+                      bestOther(scores, settings.selectedRow, separator)});
 }
 
 namespace {
@@ -307,10 +343,11 @@ std::vector<double> scoresOfAllTiles(const Settings& settings) {
     return scores;
 }
 
+bool templateSmoothed(const Settings& settings) {
+    return settings.smoothTemplate && settings.passes > 0;
+}
+
 QString afterCaption(const Settings& settings) {
-    if (!settings.smoothTemplate || settings.passes == 0) {
-        return texts().noSmoothing;
-    }
     return settings.passes == 1 ? texts().afterOne : texts().after.arg(settings.passes);
 }
 
@@ -322,24 +359,19 @@ QString templateToolTipName(const Settings& settings) {
 
 QString templateToolTipDescription(const Settings& settings, const QString& separator) {
     const std::vector<double> scores = scoresOfAllTiles(settings);
-    int marked = 0;
-    int best = -1;
-    for (int tile = 0; tile < TileCount; ++tile) {
-        const double score = scores[static_cast<std::size_t>(tile)];
-        marked += isMarked(score) ? 1 : 0;
-        if (tile != settings.selectedRow &&
-            (best < 0 || score > scores[static_cast<std::size_t>(best)])) {
-            best = tile;
-        }
+    const auto marked = std::count_if(scores.begin(), scores.end(), isMarked);
+    QStringList clauses{texts().marked.arg(marked).arg(TileCount),
+                        bestOther(scores, settings.selectedRow, separator)};
+    if (templateSmoothed(settings)) {
+        clauses << texts().ring;
     }
-    return QStringList{texts().marked.arg(marked).arg(TileCount),
-                       texts().bestOther.arg(best).arg(
-                           scoreText(scores[static_cast<std::size_t>(best)], separator)),
-                       texts().ring}
-        .join(texts().templateJoiner);
+    return sentences(clauses);
 }
 
 QStringList templateToolTipCaptions(const Settings& settings) {
+    if (!templateSmoothed(settings)) {
+        return {texts().notSmoothedTemplate};
+    }
     return {texts().before, texts().afterSpoken.arg(afterCaption(settings))};
 }
 
@@ -373,7 +405,7 @@ QString histogramDescription(const Settings& settings, const QString& separator)
 }
 
 QString symbolSpokenAsAWord(const QString& text) {
-    static const QString symbols = QStringLiteral("#＃\"“”‘’'「」『』()（）[]");
+    static const QString symbols = QStringLiteral("#＃\"“”‘’'「」『』()（）[]:;：；");
     for (const QChar character : text) {
         if (symbols.contains(character)) {
             return QString(character);

@@ -1,7 +1,7 @@
 #include "window_expectations.h"
 
 #include "qt_geometry.h"
-#include "unit1_testing.h"
+#include "view_feed.h"
 
 #include <QLocale>
 #include <QPainter>
@@ -119,9 +119,16 @@ QString checkRowsOnScreen(TForm1& form, int blankRow) {
     return checkRows(form, listViewOnScreen(form), blankRow);
 }
 
+TBitmap templateAsCompared(TForm1& form) {
+    auto* feed = form.findChild<ViewFeed*>();
+    const std::optional<RowFacts> facts =
+        feed != nullptr ? feed->rowFacts(0, ViewFeed::PassScores::Left) : std::nullopt;
+    return facts ? facts->comparison.templ : TBitmap();
+}
+
 QString checkWindowMatchesSettings(TForm1& form) {
     const QImage wanted = shownGray(templateFor(settingsOf(form)));
-    QString difference = firstDifference(shownGray(*unit1_testing::templateBitmap(form)), wanted);
+    QString difference = firstDifference(shownGray(templateAsCompared(form)), wanted);
     if (!difference.isEmpty()) {
         return QStringLiteral("the template ") + difference;
     }

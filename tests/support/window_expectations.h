@@ -53,6 +53,10 @@ namespace niteiru::expected {
 [[nodiscard]] QString checkVisibleRows(TForm1& form);
 [[nodiscard]] QString checkRowsOnScreen(TForm1& form, int blankRow = -1);
 
+// The template that the rows are compared with now, as the views' feed hands
+// it out; an empty bitmap when there is none.
+[[nodiscard]] TBitmap templateAsCompared(TForm1& form);
+
 // The template, Image2 and the rows in view against what the core computes for
 // the form's settings. Returns a description of the first mismatch, or an
 // empty string.

@@ -198,11 +198,11 @@ private slots:
         QTest::addColumn<QString>("meaning");
         QTest::newRow("the pane's caption")
             << "Label1"
-            << "The picture: 256 gray levels, 8 bits a pixel, 360 pixels wide and 480 high, cut "
+            << "The picture, 256 gray levels, 8 bits a pixel, 360 pixels wide and 480 high, cut "
                "into 108 numbered tiles of 40 by 40";
         QTest::newRow("over the template")
             << "Label3"
-            << "Meant as the template picture: the selected tile as it is compared";
+            << "Meant as the template picture, the selected tile as it is compared";
         QTest::newRow("the list") << "Label4"
                                   << "The list shows the picture cut into equal tiles";
         QTest::newRow("the selection") << "Label5"
@@ -212,7 +212,7 @@ private slots:
                                            "template, and the result is shown beside the tile";
         QTest::newRow("the result")
             << "Label7"
-            << "The result is a number from 0 to 1: the nearer to 1, the more alike";
+            << "The result is a number from 0 to 1, the nearer to 1, the more alike";
         QTest::newRow("the template's own row")
             << "Label8"
             << "The selected tile compared with itself should score 1, as the two are one "
@@ -221,10 +221,10 @@ private slots:
                                         << "Number of smoothing passes";
         QTest::newRow("the tile box")
             << "CheckBox1"
-            << "Apply to the picture: smooth every tile before it is compared";
+            << "Apply to the picture, smooth every tile before it is compared";
         QTest::newRow("the template box")
             << "CheckBox2"
-            << "Apply to the template: smooth the template before it is compared";
+            << "Apply to the template, smooth the template before it is compared";
     }
 
     // The layout's texts are Japanese in every language: a user of another

@@ -16,7 +16,6 @@
 #include "form.h"
 #include "resource_seam_testing.h"
 #include "unit1.h"
-#include "unit1_testing.h"
 
 #include <QScrollBar>
 #include <QTest>
@@ -167,7 +166,7 @@ private:
     // complete one, the previous or, once it is complete, the new. Returns
     // whether Image2 shows the new one.
     bool verifyTemplateIsAStateOf(const TemplateStates& states) {
-        const TBitmap& templ = *unit1_testing::templateBitmap(form());
+        const TBitmap templ = ex::templateAsCompared(form());
         [&] {
             QVERIFY(test::isGrayWorkBitmap(templ));
             QCOMPARE(templ.Width(), TileSize);

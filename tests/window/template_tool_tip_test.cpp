@@ -49,13 +49,20 @@ private:
             return QStringLiteral("described as %1, not %2")
                 .arg(accessible->text(QAccessible::Description), description);
         }
+        // Smoothed, the template before and after; else the template alone.
         const QStringList captions = ex::templateToolTipCaptions(settings);
-        if (accessible->childCount() != 3 ||
-            accessible->child(0)->text(QAccessible::Name) != captions[0] ||
-            accessible->child(1)->text(QAccessible::Name) != captions[1]) {
-            return QStringLiteral("the pictures are not %1").arg(captions.join(" | "));
+        const auto pictures = static_cast<int>(captions.size());
+        if (accessible->childCount() != pictures + 1) {
+            return QStringLiteral("%1 parts, not %2")
+                .arg(accessible->childCount())
+                .arg(pictures + 1);
         }
-        QAccessibleInterface* chart = accessible->child(2);
+        for (int i = 0; i < pictures; ++i) {
+            if (accessible->child(i)->text(QAccessible::Name) != captions[i]) {
+                return QStringLiteral("the pictures are not %1").arg(captions.join(" | "));
+            }
+        }
+        QAccessibleInterface* chart = accessible->child(pictures);
         const QString spread = ex::histogramDescription(settings, separator);
         if (chart->role() != QAccessible::Chart ||
             chart->text(QAccessible::Name) != ex::histogramName() ||
@@ -65,6 +72,26 @@ private:
         }
 
         const QImage shot = tip->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRgb ink = tip->palette().color(QPalette::ToolTipText).rgb();
+        const auto outlined = [&](int picture) {
+            const QRect edge = tip->pictureRect(picture).adjusted(-1, -1, 1, 1);
+            for (const QPoint point :
+                 {edge.topLeft(), edge.topRight(), edge.bottomLeft(), edge.bottomRight(),
+                  QPoint(edge.center().x(), edge.top()), QPoint(edge.left(), edge.center().y())}) {
+                if (shot.pixel(point) != ink) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        if (pictures == 1) {
+            // Nothing was smoothed: no ring to point out.
+            if (ex::checkBlocks(shot, tip->pictureRect(0).topLeft(), 2,
+                                ex::shownGray(ex::templateFor(settings))) != QString()) {
+                return QStringLiteral("the template is not shown as it is");
+            }
+            return outlined(0) ? QStringLiteral("the unsmoothed template is outlined") : QString();
+        }
         ex::Settings captured = settings;
         captured.passes = 0;
         const QImage wanted[] = {ex::shownGray(ex::templateFor(captured)),
@@ -77,17 +104,10 @@ private:
             }
         }
         // A line round the smoothed template, just outside its pixels.
-        const QRect after = tip->pictureRect(1).adjusted(-1, -1, 1, 1);
-        const QRgb ink = tip->palette().color(QPalette::ToolTipText).rgb();
-        for (const QPoint corner :
-             {after.topLeft(), after.topRight(), after.bottomLeft(), after.bottomRight(),
-              QPoint(after.center().x(), after.top()), QPoint(after.left(), after.center().y())}) {
-            if (shot.pixel(corner) != ink) {
-                return QStringLiteral("no outline at (%1, %2)").arg(corner.x()).arg(corner.y());
-            }
+        if (!outlined(1)) {
+            return QStringLiteral("the smoothed template has no outline");
         }
-        const QRect before = tip->pictureRect(0).adjusted(-1, -1, 1, 1);
-        if (shot.pixel(before.topLeft()) == ink && shot.pixel(before.bottomRight()) == ink) {
+        if (outlined(0)) {
             return QStringLiteral("the template before smoothing is outlined too");
         }
         return {};

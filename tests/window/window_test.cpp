@@ -13,7 +13,6 @@
 #include "list_box.h"
 #include "qt_geometry.h"
 #include "unit1.h"
-#include "unit1_testing.h"
 
 #include <QScrollBar>
 #include <QTest>
@@ -170,8 +169,6 @@ private slots:
         QCOMPARE(form().UpDown1->Position(), 2);
         QVERIFY(form().CheckBox1->Checked());
         QVERIFY(form().CheckBox2->Checked());
-        QCOMPARE(unit1_testing::tileBitmap(form())->Width(), 40);
-        QVERIFY(test::isGrayWorkBitmap(*unit1_testing::tileBitmap(form())));
         QCOMPARE(ex::checkWindowMatchesSettings(form()), QString());
     }
 

@@ -70,6 +70,9 @@ public:
     [[nodiscard]] int TopIndex() const;
     void setTopIndex(int index);
 
+    // Scrolls as little as needed to show row `index` whole.
+    void ensureVisible(int index);
+
     // The rectangle of row `index` in the view's coordinates.
     [[nodiscard]] TRect ItemRect(int index) const;
     // The row under `position` (view coordinates), -1 for none.
@@ -115,7 +118,6 @@ private:
     // A selection by the user: reported through OnClick when it changes the row.
     void selectByUser(int index);
     void typeSearchCharacter(const QString& text, bool backspace);
-    void ensureVisible(int index);
     void updateScrollRange();
     void announceSelection();
     // The fully visible row at the top (direction < 0) or bottom of the view.

@@ -4,12 +4,23 @@ namespace niteiru {
 
 // The one place where bitmap content and palettes are allocated and palettes
 // released, so that an exhausted platform can be imitated and every palette
-// accounted for. The program only reports here; what tests read and arm is in
-// resource_seam_testing.h.
+// accounted for. The program only reports here; whoever installs an observer
+// (the tests) sees every report and may fail an allocation.
 class ResourceSeam {
 public:
-    // Called before every allocation of bitmap content or palette; throws
-    // EOutOfResources("Out of system resources") when an armed failure is due.
+    class Observer {
+    public:
+        virtual ~Observer() = default;
+        // Before each allocation; may throw to fail it.
+        virtual void allocating() = 0;
+        virtual void paletteCreated() = 0;
+        virtual void paletteReleased() = 0;
+    };
+
+    // The observer from now on; null for none. It must outlive its installation.
+    static void setObserver(Observer* observer);
+
+    // Called before every allocation of bitmap content or palette.
     static void allocate();
 
     // Called once for every palette made and every palette destroyed.

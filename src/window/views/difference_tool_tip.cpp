@@ -1,11 +1,11 @@
 #include "difference_tool_tip.h"
 
-#include "application.h"
+#include "difference_view.h"
 #include "list_box.h"
 #include "modifier_keys.h"
 #include "picture_tool_tip.h"
 #include "qt_geometry.h"
-#include "rows_drawn.h"
+#include "view_feed.h"
 
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -16,61 +16,64 @@
 
 namespace niteiru {
 
-DifferenceToolTip::DifferenceToolTip(TListBox& list, ViewSource source, QWidget& owner)
-    : m_list(list), m_source(std::move(source)),
-      m_window(new PictureToolTip(&owner)) { // owned by `owner`
-    m_window->setObjectName(QStringLiteral("differenceToolTip"));
-    // The view's tool tip events, its pointer, its drawings and the list's
-    // keys come here before the list sees them.
+DifferenceToolTip::DifferenceToolTip(TListBox& list, ViewFeed& feed, QWidget& owner)
+    : ViewToolTip(feed, owner, QStringLiteral("differenceToolTip")), m_list(list) {
+    // The view's tool tip events, its pointer and the list's keys come here
+    // before the list sees them.
     m_list.installEventFilter(this);
     m_list.viewport()->installEventFilter(this);
-    followRowDrawings(m_list, *this, [this] { refresh(); });
     // The pointer's moves without a button pressed reach the view too; the
     // list itself acts only on those with the button held.
     m_list.viewport()->setMouseTracking(true);
     // Scrolling moves the rows under the pointer or away from the view at
     // once, while their drawing waits for the next paint.
     connect(m_list.verticalScrollBar(), &QScrollBar::valueChanged, this,
-            &DifferenceToolTip::refresh);
+            &DifferenceToolTip::followScrolling);
 }
 
-void DifferenceToolTip::hide() {
-    m_window->hide();
-    m_row = -1;
+bool DifferenceToolTip::browsing() const {
+    return window().isVisible() && m_opener == Opener::Keyboard;
 }
 
-void DifferenceToolTip::endBrowsing() {
+void DifferenceToolTip::close() {
     if (m_opener == Opener::Keyboard) {
         m_list.setCaretIndex(-1);
     }
-    hide();
+    ViewToolTip::close();
+    m_row = -1;
 }
 
 bool DifferenceToolTip::showRow(int row) {
-    std::optional<DifferenceView> view;
-    TApplication::invokeHandler([&] { view = m_source(row); });
-    if (!view) {
-        endBrowsing();
-        return false;
+    const bool shown = showContent([&]() -> std::optional<PictureToolTip::Content> {
+        std::optional<RowFacts> facts = feed().rowFacts(row, ViewFeed::PassScores::Taken);
+        if (!facts) {
+            return std::nullopt;
+        }
+        return DifferenceView(std::move(*facts)).content();
+    });
+    if (shown) {
+        m_row = row;
     }
-    m_window->setContent(view->content());
-    m_row = row;
-    return true;
+    return shown;
 }
 
 void DifferenceToolTip::openAtPointer(QPoint viewPosition, QPoint globalPosition) {
     m_opener = Opener::Pointer;
     m_pointer = viewPosition;
     if (showRow(m_list.ItemAtPos(viewPosition))) {
-        m_window->showNearPointer(globalPosition);
+        window().showNearPointer(globalPosition);
     }
 }
 
 void DifferenceToolTip::openForKeyboard(int row) {
     if (m_opener == Opener::Pointer) {
-        hide();
+        close();
     }
     m_opener = Opener::Keyboard;
+    // The row comes into view, with the focus rectangle, before the view
+    // opens beside it.
+    m_list.ensureVisible(row);
+    m_list.Repaint();
     if (showRow(row)) {
         placeBesideRow(row);
     }
@@ -83,13 +86,10 @@ void DifferenceToolTip::placeBesideRow(int row) {
     shown.moveTop(std::clamp(shown.top(), 0, std::max(0, view->height() - shown.height())));
     const int top = view->mapToGlobal(shown.topLeft()).y();
     const int left = m_list.mapToGlobal(QPoint(0, 0)).x();
-    m_window->showBeside(QRect(left, top, m_list.width(), shown.height()));
+    window().showBeside(QRect(left, top, m_list.width(), shown.height()));
 }
 
 void DifferenceToolTip::refresh() {
-    if (!m_window->isVisible()) {
-        return;
-    }
     if (m_opener == Opener::Keyboard) {
         const int row = m_list.CaretIndex();
         if (showRow(row)) {
@@ -98,10 +98,13 @@ void DifferenceToolTip::refresh() {
         return;
     }
     // The row under the pointer, which scrolling may have changed; the tool
-    // tip keeps its place.
-    const QPoint place = m_window->pos();
-    if (showRow(m_list.ItemAtPos(m_pointer))) {
-        m_window->move(place);
+    // tip stays where it opened, as far as its size allows.
+    showRow(m_list.ItemAtPos(m_pointer));
+}
+
+void DifferenceToolTip::followScrolling() {
+    if (window().isVisible()) {
+        refresh();
     }
 }
 
@@ -122,37 +125,36 @@ bool DifferenceToolTip::browseKeyPress(QKeyEvent& event) {
         refresh();
         return true;
     case Qt::Key_Escape:
-        endBrowsing();
+        close();
         return true;
     default:
         if (isModifierKey(event.key())) {
             return false;
         }
         // Any other key acts on the list as it does without the view.
-        endBrowsing();
+        close();
         return false;
     }
 }
 
 bool DifferenceToolTip::listKeyPress(QKeyEvent& event) {
     if (event.key() == Qt::Key_F1 && event.modifiers() == Qt::ControlModifier) {
-        openForKeyboard(m_window->isVisible() && m_opener == Opener::Keyboard ? m_list.CaretIndex()
-                                                                              : m_list.ItemIndex());
+        openForKeyboard(browsing() ? m_list.CaretIndex() : m_list.ItemIndex());
         return true;
     }
-    if (!m_window->isVisible()) {
+    if (!window().isVisible()) {
         return false;
     }
     if (m_opener == Opener::Keyboard) {
         return browseKeyPress(event);
     }
     if (event.key() == Qt::Key_Escape) {
-        hide();
+        close();
         return true;
     }
     if (!isModifierKey(event.key())) {
         // Any other key acts on the list, and the view no longer fits it.
-        hide();
+        close();
     }
     return false;
 }
@@ -162,7 +164,7 @@ bool DifferenceToolTip::eventFilter(QObject* watched, QEvent* event) {
         switch (event->type()) {
         case QEvent::ToolTip: {
             const auto* help = static_cast<QHelpEvent*>(event);
-            if (!(m_window->isVisible() && m_opener == Opener::Keyboard)) {
+            if (!browsing()) {
                 openAtPointer(help->pos(), help->globalPos());
             }
             return true;
@@ -170,18 +172,18 @@ bool DifferenceToolTip::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseMove: {
             const auto* move = static_cast<QMouseEvent*>(event);
             m_pointer = move->position().toPoint();
-            if (m_window->isVisible() && m_opener == Opener::Pointer &&
+            if (window().isVisible() && m_opener == Opener::Pointer &&
                 m_list.ItemAtPos(m_pointer) != m_row) {
                 openAtPointer(m_pointer, move->globalPosition().toPoint());
             }
             break;
         }
         case QEvent::MouseButtonPress:
-            endBrowsing();
+            close();
             break;
         case QEvent::Leave:
             if (m_opener == Opener::Pointer) {
-                hide();
+                close();
             }
             break;
         default:
@@ -194,7 +196,7 @@ bool DifferenceToolTip::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::ShortcutOverride: {
             // The keys that browse belong to the open tool tip before any shortcut.
             auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Escape && m_window->isVisible()) {
+            if (key->key() == Qt::Key_Escape && window().isVisible()) {
                 key->accept();
                 return true;
             }
@@ -204,11 +206,11 @@ bool DifferenceToolTip::eventFilter(QObject* watched, QEvent* event) {
             return listKeyPress(*static_cast<QKeyEvent*>(event));
         case QEvent::FocusOut:
             if (m_opener == Opener::Keyboard) {
-                endBrowsing();
+                close();
             }
             break;
         case QEvent::Hide:
-            endBrowsing();
+            close();
             break;
         default:
             break;

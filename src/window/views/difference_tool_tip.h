@@ -1,66 +1,57 @@
 #pragma once
 
-#include "difference_view.h"
+#include "view_tool_tip.h"
 
 #include <QKeyEvent>
-#include <QObject>
 #include <QPoint>
-
-#include <functional>
-#include <optional>
 
 namespace niteiru {
 
-class PictureToolTip;
 class TListBox;
 
 // Opens the difference view of a list row in a tool tip, and keeps it true to
-// what the rows show: every drawing of the list computes it afresh, so that a
+// what the rows show: every drawing of the list makes it afresh, so that a
 // new template, pass count, tick or decimal separator shows in it at once,
 // and it closes when its row has no view any more.
 //
 // The pointer resting on a row opens it for that row, near the pointer; it
 // follows the row under the pointer as the pointer moves or the list scrolls.
-// Ctrl+F1 in the list opens it for the selected row, beside the list, level
-// with the row, and starts browsing: the list's movement keys then move the
-// inspected row, which carries the list's focus rectangle, and the view
-// follows it without selecting it; Enter or Space selects the inspected row
-// as a click on it would; Escape, another key or the list losing the focus
-// ends browsing and closes the view.
-class DifferenceToolTip : public QObject {
+// Ctrl+F1 in the list opens it for the selected row, brought into view,
+// beside the list, level with the row, and starts browsing: the list's
+// movement keys then move the inspected row, which carries the list's focus
+// rectangle, and the view follows it without selecting it; Enter or Space
+// selects the inspected row as a click on it would; Escape, another key or
+// the list losing the focus ends browsing and closes the view.
+class DifferenceToolTip : public ViewToolTip {
     Q_OBJECT
 
 public:
-    // The view of row `row` now, or nothing when there is none to show.
-    using ViewSource = std::function<std::optional<DifferenceView>(int row)>;
+    // This object must go before the list does: the list's own destruction
+    // sends events that it must not see.
+    DifferenceToolTip(TListBox& list, ViewFeed& feed, QWidget& owner);
 
-    // The tool tip window is a child of `owner`. This object must go before
-    // the list does: the list's own destruction sends events that it must not see.
-    DifferenceToolTip(TListBox& list, ViewSource source, QWidget& owner);
-
-    void hide();
+    // Hides the view and ends browsing.
+    void close() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void refresh() override;
 
 private:
     enum class Opener { Pointer, Keyboard };
 
-    // Shows the view of `row`; hides the tool tip when there is none.
+    // Shows the view of `row`; closes the tool tip when there is none.
     bool showRow(int row);
     void openAtPointer(QPoint viewPosition, QPoint globalPosition);
     void openForKeyboard(int row);
     // Level with `row` where it shows, else with the nearest edge of the view.
     void placeBesideRow(int row);
-    // The view computed afresh for the row it shows, in its place.
-    void refresh();
-    void endBrowsing();
+    void followScrolling();
     bool listKeyPress(QKeyEvent& event);
     bool browseKeyPress(QKeyEvent& event);
+    [[nodiscard]] bool browsing() const;
 
     TListBox& m_list;
-    ViewSource m_source;
-    PictureToolTip* m_window;
     Opener m_opener = Opener::Pointer;
     int m_row = -1;
     // Where the pointer was last seen over the list's view, in its coordinates.

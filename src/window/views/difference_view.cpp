@@ -4,6 +4,7 @@
 #include "difference.h"
 #include "pass_scores_plot.h"
 #include "row_texts.h"
+#include "spoken_text.h"
 
 #include <QLocale>
 
@@ -19,7 +20,7 @@ QString DifferenceView::treatment(bool smoothed) const {
         return tr("not smoothed");
     }
     //: How often a picture of the tool tip was smoothed.
-    return passes == 1 ? tr("1 pass") : tr("%1 passes").arg(passes);
+    return tr("%n passes", "smoothed", passes);
 }
 
 PictureToolTip::Content DifferenceView::content() const {
@@ -32,21 +33,21 @@ PictureToolTip::Content DifferenceView::content() const {
     PictureToolTip::Content content;
     content.name = texts.name();
     content.description = texts.description();
-    const QString templateCaption = tr("Template: tile %1, %2")
+    const QString templateCaption = tr("Template, tile %1, %2")
                                         .arg(settings.templateRow)
                                         .arg(treatment(settings.smoothTemplate));
     const QString tileCaption =
         tr("Tile %1, %2").arg(m_facts.row).arg(treatment(settings.smoothTiles));
-    content.pictures.push_back({comparison.templ, templateCaption, {}, false});
-    content.pictures.push_back({comparison.tile, tileCaption, {}, false});
-    content.pictures.push_back({difference, tr("Difference"), {}, false});
+    content.pictures.push_back({comparison.templ, templateCaption});
+    content.pictures.push_back({comparison.tile, tileCaption});
+    content.pictures.push_back({difference, tr("Difference")});
     if (stretched.largest > 0) {
         const QString factor = QLocale().toString(255.0 / stretched.largest, 'f', 1);
         //: The difference stretched so that its largest value shows black; %1 is the factor.
         content.pictures.push_back({stretched.bitmap, tr("Difference × %1").arg(factor),
-                                    tr("Difference stretched %1 times").arg(factor), false});
+                                    tr("Difference stretched %1 times").arg(factor)});
     } else {
-        content.pictures.push_back({stretched.bitmap, tr("No difference"), {}, false});
+        content.pictures.push_back({stretched.bitmap, tr("No difference")});
     }
     if (!m_facts.scoresByPasses.empty()) {
         content.chart = std::make_shared<PassScoresPlot>(
@@ -58,9 +59,7 @@ PictureToolTip::Content DifferenceView::content() const {
     }
     content.lines << texts.name();
     for (const QString& fact : texts.facts()) {
-        // Said within a sentence, the facts start in lower case; shown a line
-        // each, with a capital.
-        content.lines << fact.left(1).toUpper() + fact.mid(1);
+        content.lines << SpokenText::sentence(fact);
     }
     return content;
 }

@@ -47,6 +47,9 @@ void PictureToolTip::setContent(Content content) {
     setAccessibleName(m_content.name);
     setAccessibleDescription(m_content.description);
     resize(sizeHint());
+    if (isVisible() && m_placement) {
+        move(m_placement(size()).topLeft());
+    }
     update();
     if (isVisible() && QAccessible::isActive()) {
         // Assistive technology keeps what it read; it reads the new content.
@@ -146,7 +149,7 @@ void PictureToolTip::paintEvent(QPaintEvent* /*event*/) {
         if (!image.isNull()) {
             painter.drawImage(place, image);
         }
-        if (picture.outlined) {
+        if (picture.edge == Edge::Outlined) {
             // One logical pixel outside the picture, so that no pixel of it is hidden.
             painter.drawRect(place.adjusted(-1, -1, 0, 0));
         }
@@ -182,17 +185,22 @@ void PictureToolTip::showEvent(QShowEvent* event) {
     }
 }
 
-void PictureToolTip::showAt(const QRect& place) {
-    move(place.topLeft());
+void PictureToolTip::showPlaced(Placement placement) {
+    m_placement = std::move(placement);
+    move(m_placement(size()).topLeft());
     show();
 }
 
 void PictureToolTip::showNearPointer(QPoint globalPosition) {
-    showAt(toolTipNearPointer(size(), globalPosition, screenAreaAt(globalPosition)));
+    showPlaced([globalPosition](QSize size) {
+        return toolTipNearPointer(size, globalPosition, screenAreaAt(globalPosition));
+    });
 }
 
 void PictureToolTip::showBeside(const QRect& globalArea) {
-    showAt(toolTipBeside(size(), globalArea, screenAreaAt(globalArea.center())));
+    showPlaced([globalArea](QSize size) {
+        return toolTipBeside(size, globalArea, screenAreaAt(globalArea.center()));
+    });
 }
 
 } // namespace niteiru

@@ -8,7 +8,9 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace niteiru {
@@ -23,13 +25,20 @@ class PictureToolTip : public QWidget {
 public:
     static constexpr int PictureScale = 2;
 
+    // Whether a line is drawn around a picture, just outside its pixels.
+    enum class Edge { Plain, Outlined };
+
     struct Picture {
+        Picture(TBitmap shown, QString shownCaption, QString spoken = {},
+                Edge shownEdge = Edge::Plain)
+            : bitmap(std::move(shown)), caption(std::move(shownCaption)),
+              spokenCaption(std::move(spoken)), edge(shownEdge) {}
+
         TBitmap bitmap;
         QString caption;
         // The caption as assistive technology speaks it; the caption when empty.
         QString spokenCaption;
-        // Whether a line is drawn around the picture, just outside its pixels.
-        bool outlined = false;
+        Edge edge = Edge::Plain;
     };
 
     // What the tool tip shows, and what assistive technology reads of it: the
@@ -45,7 +54,8 @@ public:
     explicit PictureToolTip(QWidget* parent = nullptr);
 
     // Takes the content, with copies of the pictures in their present state,
-    // and fits the size.
+    // and fits the size; shown, it takes its place afresh for the new size
+    // where it was last shown, so that it never grows over the pointer.
     void setContent(Content content);
 
     [[nodiscard]] int pictureCount() const { return static_cast<int>(m_content.pictures.size()); }
@@ -76,9 +86,12 @@ private:
     [[nodiscard]] int captionTop() const;
     [[nodiscard]] int chartTop() const;
     [[nodiscard]] int linesTop() const;
-    void showAt(const QRect& place);
+    // Where the tool tip of a size goes.
+    using Placement = std::function<QRect(QSize size)>;
+    void showPlaced(Placement placement);
 
     Content m_content;
+    Placement m_placement;
 };
 
 } // namespace niteiru

@@ -3,6 +3,7 @@
 #include "core_text.h"
 #include "difference.h"
 #include "score.h"
+#include "spoken_text.h"
 
 #include <QLocale>
 
@@ -20,14 +21,14 @@ QString RowTexts::passCount(int passes) {
     if (passes == 0) {
         return tr("no passes");
     }
-    return passes == 1 ? tr("1 pass") : tr("%1 passes").arg(passes);
+    return tr("%n passes", nullptr, passes);
 }
 
 QString RowTexts::name() const {
     const QString result = score(m_facts.comparison.score);
     return isMarked(m_facts.comparison.score)
-               ? tr("Tile %1: %2, marked").arg(m_facts.row).arg(result)
-               : tr("Tile %1: %2").arg(m_facts.row).arg(result);
+               ? tr("Tile %1, %2, marked.").arg(m_facts.row).arg(result)
+               : tr("Tile %1, %2.").arg(m_facts.row).arg(result);
 }
 
 QString RowTexts::markDistance() const {
@@ -67,8 +68,7 @@ QString RowTexts::markAcrossPasses() const {
         }
     }
     if (!changes.isEmpty()) {
-        //: Joins the pass counts where a row gains or loses the mark.
-        return changes.join(tr(", "));
+        return SpokenText::list(changes);
     }
     return isMarked(scores.front()) ? tr("marked at every pass count")
                                     : tr("not marked at any pass count");
@@ -90,8 +90,7 @@ QStringList RowTexts::facts() const {
 }
 
 QString RowTexts::description() const {
-    //: Joins the facts of a list row's description.
-    return facts().join(tr("; "));
+    return SpokenText::sentences(facts());
 }
 
 } // namespace niteiru

@@ -12,21 +12,21 @@ namespace niteiru {
 
 // What a list row says in words, from its facts: for the row's tool tip and
 // for assistive technology, in the user's language. Written to be spoken:
-// words where the row shows a symbol.
+// words where the row shows a symbol, commas and full stops only.
 class RowTexts {
     Q_DECLARE_TR_FUNCTIONS(niteiru::RowTexts)
 
 public:
     explicit RowTexts(const RowFacts& facts);
 
-    // The row's name, such as "Tile 17: 0.93, marked".
+    // The row's name, such as "Tile 17, 0.93, marked.".
     [[nodiscard]] QString name() const;
     // The facts behind the result, a clause each: the sum of absolute
     // differences, the mean difference, the distance from the mark's limit,
     // the scores with no passes and with the most, and where the mark comes
     // and goes.
     [[nodiscard]] QStringList facts() const;
-    // The same facts in one line.
+    // The same facts, a sentence each.
     [[nodiscard]] QString description() const;
 
     // A score as the row writes it, without the mark.

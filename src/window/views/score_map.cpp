@@ -1,12 +1,15 @@
 #include "score_map.h"
 
+#include "application.h"
 #include "core_text.h"
 #include "list_box.h"
 #include "qt_geometry.h"
-#include "rows_drawn.h"
 #include "score.h"
 #include "score_scale.h"
+#include "spoken_text.h"
+#include "table_texts.h"
 #include "tiles.h"
+#include "view_feed.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -142,8 +145,8 @@ void ScoreMapPicture::paintLegend(QPainter& painter) const {
                      scoreText(MarkedFrom, m_facts.settings.decimalSeparator));
 }
 
-ScoreMap::ScoreMap(QWidget& pane, TListBox& list, Source source, QWidget& owner)
-    : m_pane(pane), m_list(list), m_source(std::move(source)),
+ScoreMap::ScoreMap(QWidget& pane, TListBox& list, ViewFeed& feed, QWidget& owner)
+    : m_pane(pane), m_list(list), m_feed(feed),
       m_toggle(new QAction(tr("Show scores on the picture"), this)), // owned by this
       m_layer(new ScoreMapLayer(owner, pane)) {                      // owned by `owner`
     m_toggle->setObjectName(QStringLiteral("showScoresOnThePicture"));
@@ -151,15 +154,12 @@ ScoreMap::ScoreMap(QWidget& pane, TListBox& list, Source source, QWidget& owner)
     m_toggle->setShortcut(QKeySequence(Qt::ControlModifier | Qt::Key_M));
     m_toggle->setShortcutContext(Qt::WindowShortcut);
     owner.addAction(m_toggle);
-    connect(m_toggle, &QAction::toggled, this, &ScoreMap::show);
+    connect(m_toggle, &QAction::toggled, this,
+            [this](bool shown) { TApplication::invokeHandler([&] { show(shown); }); });
     m_pane.installEventFilter(this);
     m_list.installEventFilter(this);
     m_list.viewport()->installEventFilter(this);
-    followRowDrawings(m_list, *this, [this] { refresh(); });
-}
-
-bool ScoreMap::isShown() const {
-    return m_layer->isVisible();
+    m_feed.followRowDrawings(*this, [this] { refresh(); });
 }
 
 void ScoreMap::show(bool shown) {
@@ -175,25 +175,18 @@ void ScoreMap::refresh() {
     if (!m_toggle->isChecked()) {
         return;
     }
-    std::optional<TableFacts> facts = m_source();
+    std::optional<TableFacts> facts = m_feed.tableFacts();
     m_pane.setAccessibleDescription(facts ? description(*facts) : QString());
     m_layer->setFacts(std::move(facts));
 }
 
 QString ScoreMap::description(const TableFacts& facts) const {
-    const int marked = markedRows(facts);
-    const int best = bestOtherRow(facts);
-    QString text = tr("Scores on the picture: template tile %1; %2 of %3 tiles marked")
-                       .arg(facts.settings.templateRow)
-                       .arg(marked)
-                       .arg(facts.scores.size());
-    if (best >= 0) {
-        const QString score = scoreText(facts.scores[static_cast<std::size_t>(best)],
-                                        facts.settings.decimalSeparator);
-        //: The tile other than the template's with the highest score.
-        text += tr("; best other tile %1 at %2").arg(best).arg(score);
+    const TableTexts texts(facts);
+    QStringList clauses{tr("scores on the picture"), texts.templateTile(), texts.markedCount()};
+    if (const QString best = texts.bestOther(); !best.isEmpty()) {
+        clauses << best;
     }
-    return text;
+    return SpokenText::sentences(clauses);
 }
 
 void ScoreMap::openMenu(QPoint globalPosition) {

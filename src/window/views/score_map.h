@@ -5,7 +5,6 @@
 #include <QObject>
 #include <QRect>
 
-#include <functional>
 #include <optional>
 
 class QAction;
@@ -17,6 +16,7 @@ namespace niteiru {
 
 class ScoreMapLayer;
 class TListBox;
+class ViewFeed;
 
 // How the score map draws over the picture: each tile tinted by its score on
 // the shared scale, the number written again above the tint, each tile with
@@ -52,14 +52,9 @@ class ScoreMap : public QObject {
     Q_OBJECT
 
 public:
-    // Every row against the template now, or nothing when there is none.
-    using Source = std::function<std::optional<TableFacts>()>;
-
     // The map's layer belongs to `owner`, its entry is in `owner`'s actions.
     // It must go before the pane and the list do.
-    ScoreMap(QWidget& pane, TListBox& list, Source source, QWidget& owner);
-
-    [[nodiscard]] bool isShown() const;
+    ScoreMap(QWidget& pane, TListBox& list, ViewFeed& feed, QWidget& owner);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -72,7 +67,7 @@ private:
 
     QWidget& m_pane;
     TListBox& m_list;
-    Source m_source;
+    ViewFeed& m_feed;
     QAction* m_toggle;
     ScoreMapLayer* m_layer;
 };

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "score.h"
+
 #include <QColor>
 
 namespace niteiru {
-
-// Where the views draw the mark on their scales: the rows give "#" from here up.
-constexpr double MarkedFrom = 0.9;
 
 // The colour of a score from 0 to 1 on the scale that the program's views
 // share: dark purple for 0 through blue and green to bright yellow for 1,

@@ -25,8 +25,8 @@ struct TableFacts {
 // How many rows carry the mark.
 [[nodiscard]] int markedRows(const TableFacts& facts);
 
-// The row other than the template's with the highest score, the first such
-// row on a tie; -1 when there is none.
-[[nodiscard]] int bestOtherRow(const TableFacts& facts);
+// The rows other than the template's with the highest score, in order: one,
+// or all that tie for it; none when there is no other row.
+[[nodiscard]] std::vector<int> bestOtherRows(const TableFacts& facts);
 
 } // namespace niteiru

@@ -1,10 +1,9 @@
 #include "template_tool_tip.h"
 
-#include "application.h"
 #include "modifier_keys.h"
 #include "picture_tool_tip.h"
-#include "rows_drawn.h"
 #include "template_view.h"
+#include "view_feed.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -13,10 +12,8 @@
 
 namespace niteiru {
 
-TemplateToolTip::TemplateToolTip(QWidget& picture, TListBox& list, Source source, QWidget& owner)
-    : m_picture(picture), m_source(std::move(source)),
-      m_window(new PictureToolTip(&owner)) { // owned by `owner`
-    m_window->setObjectName(QStringLiteral("templateToolTip"));
+TemplateToolTip::TemplateToolTip(QWidget& picture, ViewFeed& feed, QWidget& owner)
+    : ViewToolTip(feed, owner, QStringLiteral("templateToolTip")), m_picture(picture) {
     m_picture.installEventFilter(this);
     auto* open = new QAction(this); // owned by this
     open->setObjectName(QStringLiteral("showTheTemplate"));
@@ -24,22 +21,20 @@ TemplateToolTip::TemplateToolTip(QWidget& picture, TListBox& list, Source source
     open->setShortcutContext(Qt::WindowShortcut);
     owner.addAction(open);
     connect(open, &QAction::triggered, this, &TemplateToolTip::openFromTheKeyboard);
-    followRowDrawings(list, *this, [this] {
-        if (m_window->isVisible()) {
-            showView();
-        }
-    });
 }
 
 bool TemplateToolTip::showView() {
-    std::optional<TableFacts> facts;
-    TApplication::invokeHandler([&] { facts = m_source(); });
-    if (!facts) {
-        m_window->hide();
-        return false;
-    }
-    m_window->setContent(TemplateView(std::move(*facts)).content());
-    return true;
+    return showContent([this]() -> std::optional<PictureToolTip::Content> {
+        std::optional<TableFacts> facts = feed().tableFacts();
+        if (!facts) {
+            return std::nullopt;
+        }
+        return TemplateView(std::move(*facts)).content();
+    });
+}
+
+void TemplateToolTip::refresh() {
+    showView();
 }
 
 void TemplateToolTip::openFromTheKeyboard() {
@@ -47,7 +42,7 @@ void TemplateToolTip::openFromTheKeyboard() {
         return;
     }
     const QRect picture(m_picture.mapToGlobal(QPoint(0, 0)), m_picture.size());
-    m_window->showBeside(picture);
+    window().showBeside(picture);
     m_byKeyboard = true;
     // The keys, clicks and focus of the whole window end it.
     QCoreApplication::instance()->installEventFilter(this);
@@ -58,7 +53,7 @@ void TemplateToolTip::close() {
         QCoreApplication::instance()->removeEventFilter(this);
         m_byKeyboard = false;
     }
-    m_window->hide();
+    ViewToolTip::close();
 }
 
 bool TemplateToolTip::eventFilter(QObject* watched, QEvent* event) {
@@ -88,7 +83,7 @@ bool TemplateToolTip::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::ToolTip:
         if (!m_byKeyboard && showView()) {
-            m_window->showNearPointer(static_cast<QHelpEvent*>(event)->globalPos());
+            window().showNearPointer(static_cast<QHelpEvent*>(event)->globalPos());
         }
         return true;
     case QEvent::Leave:

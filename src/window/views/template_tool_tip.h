@@ -1,16 +1,8 @@
 #pragma once
 
-#include "table_facts.h"
-
-#include <QObject>
-
-#include <functional>
-#include <optional>
+#include "view_tool_tip.h"
 
 namespace niteiru {
-
-class PictureToolTip;
-class TListBox;
 
 // Opens the template's view (TemplateView) in a tool tip while the pointer
 // rests on the template's picture, or beside the picture on Ctrl+Shift+F1 from
@@ -18,29 +10,25 @@ class TListBox;
 // it afresh. It closes when the pointer leaves the picture; opened from the
 // keyboard, at the next key, click or change of the focus, Escape doing
 // nothing else.
-class TemplateToolTip : public QObject {
+class TemplateToolTip : public ViewToolTip {
     Q_OBJECT
 
 public:
-    // Every row against the template now, or nothing when there is none.
-    using Source = std::function<std::optional<TableFacts>()>;
+    // This object must go before the picture does.
+    TemplateToolTip(QWidget& picture, ViewFeed& feed, QWidget& owner);
 
-    // The tool tip window is a child of `owner`. This object must go before
-    // the picture and the list do.
-    TemplateToolTip(QWidget& picture, TListBox& list, Source source, QWidget& owner);
+    void close() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void refresh() override;
 
 private:
-    // Shows the view made afresh; hides the tool tip when there is none.
+    // Shows the view made afresh; closes the tool tip when there is none.
     bool showView();
     void openFromTheKeyboard();
-    void close();
 
     QWidget& m_picture;
-    Source m_source;
-    PictureToolTip* m_window;
     // Whether the keyboard opened it: then the window's keys close it.
     bool m_byKeyboard = false;
 };

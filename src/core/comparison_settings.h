@@ -4,7 +4,7 @@
 
 namespace niteiru {
 
-// What the rows' comparisons are made with now, as the form's controls hold it.
+// What the rows' comparisons are made with now, as the window's controls hold it.
 struct ComparisonSettings {
     // The row whose tile is the template; -1 while there is none.
     int templateRow = -1;
@@ -13,6 +13,8 @@ struct ComparisonSettings {
     bool smoothTemplate = false;
     // The decimal separator that the rows write their scores with.
     std::string decimalSeparator;
+    // The most passes the pass count allows.
+    int mostPasses = 0;
 };
 
 } // namespace niteiru

@@ -1,0 +1,34 @@
+#include "program_views.h"
+
+#include "difference_tool_tip.h"
+#include "list_box.h"
+#include "row_texts.h"
+#include "score_map.h"
+#include "template_tool_tip.h"
+#include "unit1.h"
+
+namespace niteiru {
+
+ProgramViews::ProgramViews(TForm1& form, ViewFeed::Inputs inputs)
+    : m_list(*form.ListBox1), m_feed(m_list, std::move(inputs), &form) {
+    m_feed.setObjectName(QStringLiteral("viewFeed"));
+    m_list.setItemTextSource([this](int index) {
+        const std::optional<RowFacts> facts = m_feed.rowFacts(index, ViewFeed::PassScores::Left);
+        return facts ? RowTexts(*facts).name() : QString();
+    });
+    m_list.setItemDescriptionSource([this](int index) {
+        const std::optional<RowFacts> facts = m_feed.rowFacts(index, ViewFeed::PassScores::Taken);
+        return facts ? RowTexts(*facts).description() : QString();
+    });
+    m_differenceToolTip = std::make_unique<DifferenceToolTip>(m_list, m_feed, form);
+    m_scoreMap = std::make_unique<ScoreMap>(*form.PaintBox1, m_list, m_feed, form);
+    m_templateToolTip = std::make_unique<TemplateToolTip>(*form.Image2, m_feed, form);
+}
+
+ProgramViews::~ProgramViews() {
+    // The list outlives the feed that its rows' texts come from.
+    m_list.setItemTextSource({});
+    m_list.setItemDescriptionSource({});
+}
+
+} // namespace niteiru

@@ -1,0 +1,108 @@
+#include "view_feed.h"
+
+#include "application.h"
+#include "gray_work_bitmap.h"
+#include "list_box.h"
+#include "pass_scores.h"
+#include "score.h"
+
+#include <QEvent>
+
+namespace niteiru {
+
+namespace {
+
+// Tile `index` as captured, before any pass, in a gray work bitmap of its own.
+TBitmap capturedTile(const RowComparisonInputs& inputs, int index) {
+    TBitmap tile;
+    makeGrayWorkBitmap(tile, TileSize, TileSize);
+    captureTile(inputs.picture, inputs.tileRects, index, tile);
+    return tile;
+}
+
+} // namespace
+
+ViewFeed::ViewFeed(TListBox& list, Inputs inputs, QObject* parent)
+    : QObject(parent), m_inputs(std::move(inputs)) {
+    list.viewport()->installEventFilter(this);
+}
+
+void ViewFeed::followRowDrawings(QObject& context, std::function<void()> follower) {
+    m_followers.push_back({&context, std::move(follower)});
+}
+
+bool ViewFeed::eventFilter(QObject* /*watched*/, QEvent* event) {
+    if (event->type() == QEvent::Paint) {
+        m_tableState = TableState::Stale;
+        m_table.reset();
+        for (const Follower& follower : m_followers) {
+            if (follower.context) {
+                TApplication::invokeHandler(follower.call);
+            }
+        }
+    }
+    return false;
+}
+
+RowFacts ViewFeed::computeRowFacts(const RowComparisonInputs& inputs, int row,
+                                   PassScores passScores) {
+    RowFacts facts;
+    facts.row = row;
+    facts.settings = inputs.settings;
+    // In a bitmap of its own, so that the row drawings' scratch bitmap is left alone.
+    TBitmap tile;
+    makeGrayWorkBitmap(tile, TileSize, TileSize);
+    facts.comparison = compareRow(inputs, row, tile);
+    const ComparisonSettings& settings = inputs.settings;
+    if (passScores == PassScores::Taken && settings.templateRow >= 0) {
+        facts.scoresByPasses = scoresAcrossPasses(
+            capturedTile(inputs, row), capturedTile(inputs, settings.templateRow),
+            settings.smoothTiles, settings.smoothTemplate, settings.mostPasses);
+    }
+    return facts;
+}
+
+std::optional<RowFacts> ViewFeed::rowFacts(int row, PassScores passScores) const {
+    std::optional<RowFacts> facts;
+    if (row < 0 || row >= TileCount) {
+        return facts;
+    }
+    TApplication::invokeHandler([&] {
+        if (const std::optional<RowComparisonInputs> inputs = m_inputs()) {
+            facts = computeRowFacts(*inputs, row, passScores);
+        }
+    });
+    return facts;
+}
+
+TableFacts ViewFeed::computeTableFacts(const RowComparisonInputs& inputs) {
+    TableFacts facts;
+    facts.settings = inputs.settings;
+    facts.templ = inputs.templ;
+    facts.capturedTemplate = capturedTile(inputs, inputs.settings.templateRow);
+    TBitmap tile;
+    makeGrayWorkBitmap(tile, TileSize, TileSize);
+    for (int index = 0; index < TileCount; ++index) {
+        const TileComparison comparison = compareRow(inputs, index, tile);
+        facts.sads.push_back(comparison.sad);
+        facts.scores.push_back(comparison.score);
+    }
+    facts.largestSad = largestSad(tile.Height(), tile.Width());
+    return facts;
+}
+
+std::optional<TableFacts> ViewFeed::tableFacts() {
+    if (m_tableState == TableState::Stale) {
+        m_tableState = TableState::Failed;
+        TApplication::invokeHandler([&] {
+            const std::optional<RowComparisonInputs> inputs = m_inputs();
+            if (inputs && inputs->settings.templateRow >= 0) {
+                m_table = computeTableFacts(*inputs);
+            }
+            m_tableState = TableState::Ready;
+        });
+    }
+    return m_table;
+}
+
+} // namespace niteiru

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "row_comparison.h"
+#include "row_facts.h"
+#include "table_facts.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace niteiru {
+
+class TListBox;
+
+// The one source of the program's views. It follows the list's row drawings
+// (every change of what the rows show draws them), hands out a row's facts on
+// demand and the whole table's facts, computed once per drawing, and makes
+// every call into the comparison inside the application's handler: a failure
+// is reported in the error box and ends only the call that met it, never the
+// drawing or the event that asked.
+class ViewFeed : public QObject {
+    Q_OBJECT
+
+public:
+    // What the rows are compared from now; nothing before the window has its
+    // bitmaps.
+    using Inputs = std::function<std::optional<RowComparisonInputs>()>;
+    // Whether a row's facts take in its scores across the pass counts, a run
+    // of passes on each ticked side.
+    enum class PassScores { Left, Taken };
+
+    ViewFeed(TListBox& list, Inputs inputs, QObject* parent = nullptr);
+
+    // Calls `follower` each time the list draws its rows, just before it
+    // does, inside the application's handler, for as long as `context` lives.
+    // A view that follows the rows is made afresh there and shows a change in
+    // the same drawing.
+    void followRowDrawings(QObject& context, std::function<void()> follower);
+
+    // Row `row` as the list shows it now, with the settings it was compared
+    // with. Nothing for a row outside the list, before the window has its
+    // bitmaps, or when the comparison failed.
+    [[nodiscard]] std::optional<RowFacts> rowFacts(int row, PassScores passScores) const;
+
+    // Every row against the template as the rows show them now: computed at
+    // the first call after each drawing of the rows, then handed out as it
+    // is. Nothing while no row is the template, or when the comparison failed
+    // (until the next drawing).
+    [[nodiscard]] std::optional<TableFacts> tableFacts();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Follower {
+        QPointer<QObject> context;
+        std::function<void()> call;
+    };
+    enum class TableState { Stale, Ready, Failed };
+
+    [[nodiscard]] static RowFacts computeRowFacts(const RowComparisonInputs& inputs, int row,
+                                                  PassScores passScores);
+    [[nodiscard]] static TableFacts computeTableFacts(const RowComparisonInputs& inputs);
+
+    Inputs m_inputs;
+    std::vector<Follower> m_followers;
+    TableState m_tableState = TableState::Stale;
+    std::optional<TableFacts> m_table;
+};
+
+} // namespace niteiru

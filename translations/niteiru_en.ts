@@ -1,0 +1,35 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en">
+<context>
+    <name>niteiru::DifferenceView</name>
+    <message numerus="yes">
+        <source>%n passes</source>
+        <comment>smoothed</comment>
+        <translation>
+            <numerusform>%n pass</numerusform>
+            <numerusform>%n passes</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>niteiru::RowTexts</name>
+    <message numerus="yes">
+        <source>%n passes</source>
+        <translation>
+            <numerusform>%n pass</numerusform>
+            <numerusform>%n passes</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>niteiru::TemplateView</name>
+    <message numerus="yes">
+        <source>After %n passes</source>
+        <translation>
+            <numerusform>After %n pass</numerusform>
+            <numerusform>After %n passes</numerusform>
+        </translation>
+    </message>
+</context>
+</TS>
