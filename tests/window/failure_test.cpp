@@ -5,6 +5,7 @@
 // half-done behind; and every palette the window makes is released exactly
 // once.
 
+#include "escaped_exceptions.h"
 #include "form_driver.h"
 #include "form_test_case.h"
 #include "gray_bitmaps.h"
@@ -259,6 +260,7 @@ private slots:
         // The core's copy of the picture lives to the end of the program; make
         // it before palettes are counted.
         QVERIFY(ex::sourcePicture().Width() > 0);
+        QCOMPARE(drive::takeEscapedExceptions(), QStringList());
     }
 
     void init() { boxes().clear(); }
@@ -269,6 +271,8 @@ private slots:
         QCoreApplication::processEvents();
         QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
         closeForm();
+        // Every failure was caught where it happened, none by the last resort.
+        QCOMPARE(drive::takeEscapedExceptions(), QStringList());
     }
 
     void aFormThatCannotBeBuiltIsReportedAndNothingRuns() {

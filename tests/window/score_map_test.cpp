@@ -31,12 +31,17 @@ namespace {
 
 using Toggle = std::function<void(TForm1&)>;
 
-// Chooses the entry of the context menu that is open now.
-void chooseTheMenuEntry() {
+enum class Opened { ByMouse, ByKeyboard };
+
+// Chooses the entry of the context menu that is open now: opened from the
+// keyboard, its first entry is highlighted and Return alone chooses it.
+void chooseTheMenuEntry(Opened opened) {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     QVERIFY(menu != nullptr);
     QCOMPARE(menu->actions().size(), 1);
-    QTest::keyClick(menu, Qt::Key_Down);
+    if (opened == Opened::ByMouse) {
+        QTest::keyClick(menu, Qt::Key_Down);
+    }
     QTest::keyClick(menu, Qt::Key_Return);
     QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
 }
@@ -122,23 +127,23 @@ private slots:
         QTest::newRow("the pane's context menu") << Toggle([](TForm1& f) {
             QTest::mouseClick(f.windowHandle(), Qt::RightButton, {},
                               f.PaintBox1->mapTo(&f, QPoint(100, 100)));
-            chooseTheMenuEntry();
+            chooseTheMenuEntry(Opened::ByMouse);
         });
         QTest::newRow("the list's context menu") << Toggle([](TForm1& f) {
             QTest::mouseClick(f.windowHandle(), Qt::RightButton, {},
                               f.ListBox1->viewport()->mapTo(&f, QPoint(60, 100)));
-            chooseTheMenuEntry();
+            chooseTheMenuEntry(Opened::ByMouse);
         });
         // Of the Menu key the window system makes a context menu event for
         // the widget with the focus; the offscreen platform makes none.
         QTest::newRow("the Menu key in the list") << Toggle([](TForm1& f) {
             QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(), QPoint());
             QApplication::sendEvent(f.ListBox1, &menuKey);
-            chooseTheMenuEntry();
+            chooseTheMenuEntry(Opened::ByKeyboard);
         });
         QTest::newRow("Shift+F10 in the list") << Toggle([](TForm1& f) {
             QTest::keyClick(f.ListBox1, Qt::Key_F10, Qt::ShiftModifier);
-            chooseTheMenuEntry();
+            chooseTheMenuEntry(Opened::ByKeyboard);
         });
     }
 

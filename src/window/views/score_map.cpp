@@ -189,11 +189,14 @@ QString ScoreMap::description(const TableFacts& facts) const {
     return SpokenText::sentences(clauses);
 }
 
-void ScoreMap::openMenu(QPoint globalPosition) {
+void ScoreMap::openMenu(QPoint globalPosition, bool fromKeyboard) {
     auto* menu = new QMenu(&m_pane); // deletes itself once closed
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->addAction(m_toggle);
     menu->popup(globalPosition);
+    if (fromKeyboard) {
+        menu->setActiveAction(m_toggle);
+    }
 }
 
 bool ScoreMap::eventFilter(QObject* watched, QEvent* event) {
@@ -210,7 +213,7 @@ bool ScoreMap::eventFilter(QObject* watched, QEvent* event) {
                 toQRect(m_list.ItemRect(std::max(m_list.CaretIndex(), m_list.TopIndex())))
                     .center());
         }
-        openMenu(place);
+        openMenu(place, menuEvent->reason() == QContextMenuEvent::Keyboard);
         return true;
     }
     if (onList && event->type() == QEvent::KeyPress) {

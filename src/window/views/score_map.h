@@ -62,7 +62,9 @@ protected:
 private:
     void show(bool shown);
     void refresh();
-    void openMenu(QPoint globalPosition);
+    // Opened from the keyboard, its first entry is highlighted, so that
+    // Return acts at once.
+    void openMenu(QPoint globalPosition, bool fromKeyboard);
     [[nodiscard]] QString description(const TableFacts& facts) const;
 
     QWidget& m_pane;
