@@ -1,7 +1,8 @@
 // Every text of the program given to tr() has a finished Japanese translation
 // in the catalogue kept in the repository: the sources are read afresh with
 // lupdate, and the catalogue must hold exactly their texts, each translated,
-// with the same placeholders.
+// with the same placeholders; a text that counts (%n) has its plural forms,
+// each of them translated with the same placeholders.
 
 #include <QFile>
 #include <QMap>
@@ -15,14 +16,37 @@
 namespace {
 
 struct Message {
-    QString translation;
+    // The translation, or for a text that counts its plural forms.
+    QStringList forms;
     // "unfinished", "vanished", "obsolete", or empty for a finished one.
     QString type;
+    bool numerus = false;
 };
 
 // (context, source) -> message; a null map and `error` set when the file
 // cannot be read.
 using Catalogue = QMap<std::pair<QString, QString>, Message>;
+
+// The text of the <translation> element the reader stands on, or its plural
+// forms, which it holds as <numerusform> elements instead; the reader is left
+// on its end.
+QStringList readTranslation(QXmlStreamReader& xml) {
+    QString text;
+    QStringList forms;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isCharacters()) {
+            text += xml.text();
+        } else if (xml.isStartElement() && xml.name() == QLatin1String("numerusform")) {
+            forms << xml.readElementText();
+        } else if (xml.isStartElement()) {
+            xml.skipCurrentElement();
+        } else if (xml.isEndElement()) {
+            break;
+        }
+    }
+    return forms.isEmpty() ? QStringList{text} : forms;
+}
 
 Catalogue readCatalogue(const QString& path, QString& error) {
     QFile file(path);
@@ -43,11 +67,13 @@ Catalogue readCatalogue(const QString& path, QString& error) {
             } else if (xml.name() == QLatin1String("message")) {
                 source.clear();
                 message = {};
+                message.numerus =
+                    xml.attributes().value(QLatin1String("numerus")) == QLatin1String("yes");
             } else if (xml.name() == QLatin1String("source")) {
                 source = xml.readElementText();
             } else if (xml.name() == QLatin1String("translation")) {
                 message.type = xml.attributes().value(QLatin1String("type")).toString();
-                message.translation = xml.readElementText();
+                message.forms = readTranslation(xml);
             }
         } else if (xml.isEndElement() && xml.name() == QLatin1String("message")) {
             catalogue.insert({context, source}, message);
@@ -60,7 +86,7 @@ Catalogue readCatalogue(const QString& path, QString& error) {
 }
 
 QSet<QString> placeholders(const QString& text) {
-    static const QRegularExpression placeholder(QStringLiteral("%\\d+"));
+    static const QRegularExpression placeholder(QStringLiteral("%(\\d+|n)"));
     QSet<QString> found;
     for (const QRegularExpressionMatch& match : placeholder.globalMatch(text)) {
         found.insert(match.captured());
@@ -110,16 +136,22 @@ private slots:
         for (auto it = kept.begin(); it != kept.end(); ++it) {
             if (!fresh.contains(it.key())) {
                 problems << QStringLiteral("no longer in the sources: ") + describe(it.key());
+            } else if (fresh.value(it.key()).numerus != it->numerus) {
+                problems << QStringLiteral("plural forms where the sources have none, or none "
+                                           "where they count: ") +
+                                describe(it.key());
             }
             if (!it->type.isEmpty()) {
                 problems << it->type + QStringLiteral(": ") + describe(it.key());
             }
-            if (it->translation.trimmed().isEmpty()) {
-                problems << QStringLiteral("empty translation: ") + describe(it.key());
-            }
-            if (placeholders(it->translation) != placeholders(it.key().second)) {
-                problems << QStringLiteral("other placeholders in \"") + it->translation +
-                                QStringLiteral("\" for ") + describe(it.key());
+            for (const QString& form : it->forms) {
+                if (form.trimmed().isEmpty()) {
+                    problems << QStringLiteral("empty translation: ") + describe(it.key());
+                }
+                if (placeholders(form) != placeholders(it.key().second)) {
+                    problems << QStringLiteral("other placeholders in \"") + form +
+                                    QStringLiteral("\" for ") + describe(it.key());
+                }
             }
         }
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
