@@ -101,6 +101,16 @@
         <extracomment>Joins the points of the plot for assistive technology.</extracomment>
         <translation>、</translation>
     </message>
+    <message>
+        <source>score</source>
+        <extracomment>The title of the plot&apos;s vertical axis.</extracomment>
+        <translation>スコア</translation>
+    </message>
+    <message>
+        <source>passes</source>
+        <extracomment>The title of the plot&apos;s horizontal axis: the number of smoothing passes.</extracomment>
+        <translation>平滑化の回数</translation>
+    </message>
 </context>
 <context>
     <name>niteiru::RowTexts</name>
