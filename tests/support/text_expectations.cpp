@@ -31,7 +31,7 @@ struct Texts {
     QString map, mapBest;
     QString templateName, marked, bestOther, ring, templateJoiner;
     QString before, noSmoothing, afterOne, after, afterSpoken;
-    QString histogram, oneTile, tiles, partsJoiner;
+    QString histogram, tiles, partsJoiner;
 };
 
 const Texts English{
@@ -78,9 +78,8 @@ const Texts English{
     "After %1 passes",
     "%1, the outlined outer ring never smoothed",
     "Scores of all the tiles",
-    "1 tile from %1 to %2",
-    "%1 tiles from %2 to %3",
-    "; ",
+    "%1 of the tiles from %2 to %3",
+    ", ",
 };
 
 const Texts Japanese{
@@ -127,9 +126,8 @@ const Texts Japanese{
     "平滑化 %1 回の後",
     "%1、枠で囲んだ外周は平滑化されない",
     "全タイルのスコア",
-    "%1 から %2 まで 1 枚",
     "%2 から %3 まで %1 枚",
-    "。",
+    "、",
 };
 
 const Texts& texts() {
@@ -348,26 +346,26 @@ QString histogramName() {
 }
 
 QString histogramDescription(const Settings& settings, const QString& separator) {
-    // Fifty parts of 0.02; a score on an edge belongs to the part above it,
+    // Twenty parts of 0.05; a score on an edge belongs to the part above it,
     // and 1 to the last part.
-    std::vector<int> counts(50, 0);
+    constexpr int Parts = 20;
+    std::vector<int> counts(Parts, 0);
     for (const double score : scoresOfAllTiles(settings)) {
-        int part = 49;
-        while (part > 0 && score < part / 50.0) {
+        int part = Parts - 1;
+        while (part > 0 && score < static_cast<double>(part) / Parts) {
             --part;
         }
         ++counts[static_cast<std::size_t>(part)];
     }
     QStringList parts;
-    for (int part = 0; part < 50; ++part) {
+    for (int part = 0; part < Parts; ++part) {
         const int tiles = counts[static_cast<std::size_t>(part)];
         if (tiles == 0) {
             continue;
         }
-        const QString from = scoreText(part / 50.0, separator);
-        const QString to = scoreText((part + 1) / 50.0, separator);
-        parts << (tiles == 1 ? texts().oneTile.arg(from, to)
-                             : texts().tiles.arg(tiles).arg(from, to));
+        const QString from = scoreText(static_cast<double>(part) / Parts, separator);
+        const QString to = scoreText(static_cast<double>(part + 1) / Parts, separator);
+        parts << texts().tiles.arg(tiles).arg(from, to);
     }
     return parts.join(texts().partsJoiner);
 }

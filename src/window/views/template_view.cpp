@@ -4,6 +4,7 @@
 #include "score.h"
 #include "score_histogram.h"
 #include "score_histogram_chart.h"
+#include "score_scale.h"
 
 #include <QStringList>
 
@@ -30,7 +31,7 @@ PictureToolTip::Content TemplateView::content() const {
         {m_facts.templ, after, tr("%1, the outlined outer ring never smoothed").arg(after), true});
     content.chart = std::make_shared<ScoreHistogramChart>(
         scoreHistogram(m_facts.sads, m_facts.largestSad, ScoreHistogramChart::Parts),
-        settings.decimalSeparator);
+        scoreScaleFor(scores), settings.decimalSeparator);
     content.lines << content.name << tr("%1 of %2 tiles marked").arg(marked).arg(scores.size());
     if (best >= 0) {
         content.lines << tr("Best other tile: %1 at %2")
