@@ -32,9 +32,9 @@ public:
             QColor color;
         };
 
-        // Part k of 0 .. 1 stands on the bottom edge, in the k-th twentieth of
-        // the width; the tallest bar reaches the top edge. The axes lie along
-        // the left and bottom edges.
+        // The bar of the scores from k / 20 up to (k + 1) / 20 stands on the
+        // bottom edge, in the k-th twentieth of the width; the tallest bar
+        // reaches the top edge. The axes lie along the left and bottom edges.
         QRectF plot;
         // One a part, an empty part's with no height.
         std::vector<Bar> bars;
