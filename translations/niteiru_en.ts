@@ -23,6 +23,16 @@
     </message>
 </context>
 <context>
+    <name>niteiru::ScoreHistogramChart</name>
+    <message numerus="yes">
+        <source>%n tiles from %1 to %2</source>
+        <translation>
+            <numerusform>%n tile from %1 to %2</numerusform>
+            <numerusform>%n tiles from %1 to %2</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>niteiru::TemplateView</name>
     <message numerus="yes">
         <source>After %n passes</source>

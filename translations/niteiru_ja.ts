@@ -100,6 +100,16 @@
         <extracomment>Joins the points of the plot for assistive technology.</extracomment>
         <translation>、</translation>
     </message>
+    <message>
+        <source>score</source>
+        <extracomment>The title of the plot&apos;s vertical axis.</extracomment>
+        <translation>スコア</translation>
+    </message>
+    <message>
+        <source>passes</source>
+        <extracomment>The title of the plot&apos;s horizontal axis: the number of smoothing passes.</extracomment>
+        <translation>平滑化の回数</translation>
+    </message>
 </context>
 <context>
     <name>niteiru::RowTexts</name>
@@ -174,17 +184,26 @@
         <translation>全タイルのスコア</translation>
     </message>
     <message>
-        <source>1 tile from %1 to %2</source>
-        <translation>%1 から %2 まで 1 枚</translation>
+        <source>tiles</source>
+        <extracomment>The title of the vertical axis of the scores&apos; spread: how many tiles.</extracomment>
+        <translation>タイル数</translation>
     </message>
     <message>
-        <source>%1 tiles from %2 to %3</source>
-        <translation>%2 から %3 まで %1 枚</translation>
+        <source>score</source>
+        <extracomment>The title of the horizontal axis of the scores&apos; spread.</extracomment>
+        <translation>スコア</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n tiles from %1 to %2</source>
+        <extracomment>One bar of the scores&apos; spread for assistive technology: %n tiles score from %1 up to %2.</extracomment>
+        <translation>
+            <numerusform>%1 から %2 まで %n 枚</numerusform>
+        </translation>
     </message>
     <message>
-        <source>; </source>
-        <extracomment>Joins the parts of the scores&apos; spread for assistive technology.</extracomment>
-        <translation>。</translation>
+        <source>, </source>
+        <extracomment>Joins the bars of the scores&apos; spread for assistive technology.</extracomment>
+        <translation>、</translation>
     </message>
 </context>
 <context>

@@ -86,7 +86,7 @@ const Texts English{
     "Scores of all the tiles",
     "1 tile from %1 to %2",
     "%1 tiles from %2 to %3",
-    "; ",
+    ", ",
 };
 
 const Texts Japanese{
@@ -137,7 +137,7 @@ const Texts Japanese{
     "全タイルのスコア",
     "%1 から %2 まで 1 枚",
     "%2 から %3 まで %1 枚",
-    "。",
+    "、",
 };
 
 const Texts& texts() {
@@ -380,24 +380,25 @@ QString histogramName() {
 }
 
 QString histogramDescription(const Settings& settings, const QString& separator) {
-    // Fifty parts of 0.02; a score on an edge belongs to the part above it,
+    // Twenty parts of 0.05; a score on an edge belongs to the part above it,
     // and 1 to the last part.
-    std::vector<int> counts(50, 0);
+    constexpr int Parts = 20;
+    std::vector<int> counts(Parts, 0);
     for (const double score : scoresOfAllTiles(settings)) {
-        int part = 49;
-        while (part > 0 && score < part / 50.0) {
+        int part = Parts - 1;
+        while (part > 0 && score < static_cast<double>(part) / Parts) {
             --part;
         }
         ++counts[static_cast<std::size_t>(part)];
     }
     QStringList parts;
-    for (int part = 0; part < 50; ++part) {
+    for (int part = 0; part < Parts; ++part) {
         const int tiles = counts[static_cast<std::size_t>(part)];
         if (tiles == 0) {
             continue;
         }
-        const QString from = scoreText(part / 50.0, separator);
-        const QString to = scoreText((part + 1) / 50.0, separator);
+        const QString from = scoreText(static_cast<double>(part) / Parts, separator);
+        const QString to = scoreText(static_cast<double>(part + 1) / Parts, separator);
         parts << (tiles == 1 ? texts().oneTile.arg(from, to)
                              : texts().tiles.arg(tiles).arg(from, to));
     }
@@ -405,7 +406,7 @@ QString histogramDescription(const Settings& settings, const QString& separator)
 }
 
 QString symbolSpokenAsAWord(const QString& text) {
-    static const QString symbols = QStringLiteral("#＃\"“”‘’'「」『』()（）[]:;：；");
+    static const QString symbols = QStringLiteral("#＃\"“”‘’'「」『』()（）[]:;：；×–");
     for (const QChar character : text) {
         if (symbols.contains(character)) {
             return QString(character);

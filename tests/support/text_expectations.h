@@ -62,7 +62,8 @@ struct RowNumbers {
 [[nodiscard]] QString histogramDescription(const Settings& settings, const QString& separator);
 
 // Whether `text` holds a symbol that speech would read out as a word of its
-// own: "#", quotes, parentheses, colons or semicolons, in either language. Returns the first one
+// own: "#", quotes, parentheses, colons, semicolons, "×" or a dash, in either
+// language. Returns the first one
 // found, or an empty string.
 [[nodiscard]] QString symbolSpokenAsAWord(const QString& text);
 

@@ -150,6 +150,10 @@ private slots:
         for (auto it = kept.begin(); it != kept.end(); ++it) {
             if (!fresh.contains(it.key())) {
                 problems << QStringLiteral("no longer in the sources: ") + describe(it.key());
+            } else if (fresh.value(it.key()).plural != it->plural) {
+                problems << QStringLiteral("plural forms where the sources have none, or none "
+                                           "where they count: ") +
+                                describe(it.key());
             }
             if (!it->type.isEmpty()) {
                 problems << it->type + QStringLiteral(": ") + describe(it.key());

@@ -3,8 +3,8 @@
 #include "score_scale.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPalette>
 #include <QPen>
 #include <QPolygonF>
@@ -13,116 +13,309 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace niteiru {
 
 namespace {
 
-constexpr double Step = 0.05;
-constexpr int PlotWidth = 300;
-constexpr int PlotHeight = 96;
-constexpr int TickLength = 3;
+// The score axis counts in steps of 0.05, twenty to the unit, so that its
+// ends and ticks are whole numbers of steps.
+constexpr int StepsPerUnit = 20;
+// The axis starts no higher than 0.5, so that a score near 1 does not look
+// like a fall from the top to the bottom.
+constexpr int HighestBottomSteps = 10;
+// Scores are quotients of whole sums: one meant to lie on a step may miss it
+// by a rounding error, far less than this.
+constexpr double OnAStep = 1e-9;
+// The steps between ticks the axes may take, finest first: in steps of 0.05
+// for the scores, in passes for the pass counts.
+constexpr int ScoreTickSteps[] = {1, 2, 4, 5, 10};
+constexpr int PassTickSteps[] = {5, 10, 20};
 
-// The pass counts written under the axis.
-constexpr int LabelledPasses[] = {0, 10, 20};
+constexpr int TickLength = 3;
+// The plot grows with the font, so that a larger font reads on a larger plot
+// and the ticks do not thin out.
+constexpr double MinPlotHeight = 100;
+constexpr double PlotHeightInLines = 5;
+constexpr double MinPassWidth = 14;
+constexpr double PassWidthInLines = 0.75;
+// The line, its points and the ring round the current one thicken with the
+// font, so that they read from as far as the labels do.
+constexpr double MinLineWidth = 1.5;
+constexpr double LineWidthInLines = 0.1;
+constexpr double MinRingRadius = 4.0;
+constexpr double RingRadiusInLines = 0.25;
+
+// What the layout needs to know of the font, in whole pixels, so that the
+// plot's edges fall on pixels and its lines stay crisp.
+struct Measures {
+    explicit Measures(const QFont& font)
+        : metrics(font), line(std::ceil(metrics.height())), space(std::ceil(line / 4)) {}
+
+    [[nodiscard]] double width(const QString& text) const {
+        return std::ceil(metrics.horizontalAdvance(text));
+    }
+
+    [[nodiscard]] ChartLabel centredOn(const QString& text, QPointF centre) const {
+        const double textWidth = width(text);
+        return {text, QRectF(centre.x() - textWidth / 2, centre.y() - line / 2, textWidth, line)};
+    }
+
+    QFontMetricsF metrics;
+    double line;
+    double space;
+};
+
+// Above the plot: a space that sets the score axis's title apart from
+// whatever heads the chart, the title, a space, and half of the top tick's
+// label. Below it: the ticks, the pass counts and the pass axis's title.
+double topMargin(const Measures& measures) {
+    return std::ceil(1.5 * measures.line + 2 * measures.space);
+}
+
+double bottomMargin(const Measures& measures) {
+    return TickLength + 1 + 2 * measures.line;
+}
+
+// Between the score labels and the axis: room for the ticks, and for half of
+// the first pass count, which is centred under the axis.
+double axisGap(const Measures& measures) {
+    return std::ceil(std::max<double>(TickLength, measures.width(QStringLiteral("0")) / 2) +
+                     measures.space);
+}
+
+// Right of the plot: the mark's label beyond the end of its line, and half of
+// the last pass count.
+double rightMargin(const Measures& measures, const QString& markText, int last) {
+    return std::ceil(std::max(measures.space + measures.width(markText),
+                              measures.width(QString::number(last)) / 2));
+}
+
+double naturalPlotHeight(const Measures& measures) {
+    return std::max(MinPlotHeight, PlotHeightInLines * measures.line);
+}
+
+double naturalPlotWidth(const Measures& measures, int last) {
+    return std::max(1, last) * std::max(MinPassWidth, std::ceil(PassWidthInLines * measures.line));
+}
+
+// The bottom of the score axis, in steps.
+int bottomSteps(const std::vector<double>& scores) {
+    int bottom = HighestBottomSteps;
+    for (const double score : scores) {
+        bottom = std::min(bottom, static_cast<int>(std::floor(score * StepsPerUnit + OnAStep)));
+    }
+    return std::max(bottom, 0);
+}
+
+// The finest step between score ticks whose labels stand at least a line and
+// a space apart on a plot `height` high; first among those that tick the
+// bottom of the axis too, so that both its ends are written where they can be.
+int scoreTickStep(double height, int bottom, const Measures& measures) {
+    const auto fits = [&](int step) {
+        return height * step / (StepsPerUnit - bottom) >= measures.line + measures.space;
+    };
+    for (const int step : ScoreTickSteps) {
+        if (bottom % step == 0 && fits(step)) {
+            return step;
+        }
+    }
+    for (const int step : ScoreTickSteps) {
+        if (fits(step)) {
+            return step;
+        }
+    }
+    return *std::prev(std::end(ScoreTickSteps));
+}
+
+std::vector<double> scoreTicks(int bottom, int step) {
+    std::vector<double> ticks;
+    for (int steps = bottom; steps <= StepsPerUnit; ++steps) {
+        if (steps % step == 0) {
+            ticks.push_back(static_cast<double>(steps) / StepsPerUnit);
+        }
+    }
+    return ticks;
+}
+
+// The finest step between pass ticks whose labels stand at least two spaces
+// apart on a plot `width` wide; the ends alone when none does.
+int passTickStep(double width, int last, const Measures& measures) {
+    if (last == 0) {
+        return 1;
+    }
+    const double widest = measures.width(QString::number(last));
+    for (const int step : PassTickSteps) {
+        if (step <= last && width * step / last >= widest + 2 * measures.space) {
+            return step;
+        }
+    }
+    return last;
+}
+
+std::vector<int> passTicks(int last, int step) {
+    std::vector<int> ticks;
+    for (int passes = 0; passes <= last; passes += step) {
+        ticks.push_back(passes);
+    }
+    return ticks;
+}
+
+double labelsWidth(const std::vector<double>& ticks, const PassScoresPlot::ScoreText& text,
+                   const Measures& measures) {
+    double widest = 0;
+    for (const double tick : ticks) {
+        widest = std::max(widest, measures.width(text(tick)));
+    }
+    return widest;
+}
+
+double xOf(const PassScoresPlot::Layout& layout, int last, int passes) {
+    const QRectF& plot = layout.plot;
+    return last == 0 ? plot.left() : plot.left() + plot.width() * passes / last;
+}
+
+double yOf(const PassScoresPlot::Layout& layout, double score) {
+    const QRectF& plot = layout.plot;
+    return plot.bottom() - plot.height() * (score - layout.lowest) / (1.0 - layout.lowest);
+}
 
 } // namespace
 
 PassScoresPlot::PassScoresPlot(std::vector<double> scores, int currentPasses, ScoreText scoreText,
                                PassesText passesText)
     : m_scores(std::move(scores)), m_currentPasses(currentPasses),
-      m_scoreText(std::move(scoreText)), m_passesText(std::move(passesText)) {
-    double low = MarkedFrom;
-    double high = MarkedFrom;
-    for (const double score : m_scores) {
-        low = std::min(low, score);
-        high = std::max(high, score);
-    }
-    // Rounded outwards to the step, with a little room so that a score on a
-    // step does not lie on the frame.
-    m_lowest = std::max(0.0, std::floor((low - 0.005) / Step) * Step);
-    m_highest = std::min(1.0, std::ceil((high + 0.005) / Step) * Step);
-    if (m_highest - m_lowest < 2 * Step) {
-        m_highest = std::min(1.0, m_lowest + 2 * Step);
-        m_lowest = m_highest - 2 * Step;
-    }
-}
+      m_scoreText(std::move(scoreText)), m_passesText(std::move(passesText)) {}
 
 QSize PassScoresPlot::size(const QFont& font) const {
-    const QFontMetrics metrics(font);
-    return {PlotWidth, PlotHeight + metrics.height()};
+    const Measures measures(font);
+    const int last = std::max(0, static_cast<int>(m_scores.size()) - 1);
+    const double height = naturalPlotHeight(measures);
+    const int bottom = bottomSteps(m_scores);
+    const double left =
+        std::ceil(labelsWidth(scoreTicks(bottom, scoreTickStep(height, bottom, measures)),
+                              m_scoreText, measures) +
+                  axisGap(measures));
+    const double width = left + naturalPlotWidth(measures, last) +
+                         rightMargin(measures, m_scoreText(MarkedFrom), last);
+    return {static_cast<int>(std::ceil(width)),
+            static_cast<int>(topMargin(measures) + height + bottomMargin(measures))};
+}
+
+PassScoresPlot::Layout PassScoresPlot::layout(const QFont& font, const QRect& area) const {
+    const Measures measures(font);
+    const QRectF whole(area);
+    const int last = std::max(0, static_cast<int>(m_scores.size()) - 1);
+    const int bottomStep = bottomSteps(m_scores);
+    const double top = whole.top() + topMargin(measures);
+    const double bottom = std::max(top, std::floor(whole.bottom() - bottomMargin(measures)));
+
+    Layout layout;
+    layout.lowest = static_cast<double>(bottomStep) / StepsPerUnit;
+    layout.scoreTicks = scoreTicks(bottomStep, scoreTickStep(bottom - top, bottomStep, measures));
+    const double scoreLabelsRight =
+        whole.left() + std::ceil(labelsWidth(layout.scoreTicks, m_scoreText, measures));
+    const double left = scoreLabelsRight + axisGap(measures);
+    const QString markText = m_scoreText(MarkedFrom);
+    const double right =
+        std::max(left, std::floor(whole.right() - rightMargin(measures, markText, last)));
+    layout.plot = QRectF(QPointF(left, top), QPointF(right, bottom));
+    layout.passTicks = passTicks(last, passTickStep(right - left, last, measures));
+
+    const double line = measures.line;
+    for (const double tick : layout.scoreTicks) {
+        const QString text = m_scoreText(tick);
+        const double width = measures.width(text);
+        layout.labels.push_back(
+            {text, QRectF(scoreLabelsRight - width, yOf(layout, tick) - line / 2, width, line)});
+    }
+    const double passLabelsMiddle = bottom + TickLength + 1 + line / 2;
+    for (const int passes : layout.passTicks) {
+        layout.labels.push_back(measures.centredOn(
+            QString::number(passes), QPointF(xOf(layout, last, passes), passLabelsMiddle)));
+    }
+    //: The title of the plot's vertical axis.
+    const QString scoreTitle = tr("score");
+    layout.labels.push_back({scoreTitle, QRectF(whole.left(), whole.top() + measures.space,
+                                                measures.width(scoreTitle), line)});
+    //: The title of the plot's horizontal axis: the number of smoothing passes.
+    layout.labels.push_back(
+        measures.centredOn(tr("passes"), QPointF((left + right) / 2, passLabelsMiddle + line)));
+    // Beyond the right end of the mark's line, where no tick's label stands.
+    layout.labels.push_back(
+        {markText, QRectF(right + measures.space, yOf(layout, MarkedFrom) - line / 2,
+                          measures.width(markText), line)});
+    return layout;
 }
 
 void PassScoresPlot::paint(QPainter& painter, const QRect& area, const QPalette& palette) const {
     if (m_scores.empty()) {
         return;
     }
-    const QFontMetrics metrics(painter.font());
-    const QColor ink = palette.color(QPalette::ToolTipText);
-    const int labelWidth = metrics.horizontalAdvance(m_scoreText(0.99)) + 2 * TickLength;
-    // The plot itself: room on the left for the scores, below for the pass
-    // counts, and half a line above and right for the labels that stand out.
-    const QRectF plot(area.left() + labelWidth, area.top() + metrics.height() / 2.0,
-                      area.width() - labelWidth - metrics.horizontalAdvance(QStringLiteral("20")),
-                      PlotHeight - metrics.height() / 2.0);
+    const Layout parts = layout(painter.font(), area);
+    const double textLine = Measures(painter.font()).line;
+    const double lineWidth = std::max(MinLineWidth, LineWidthInLines * textLine);
+    const double ringRadius = std::max(MinRingRadius, RingRadiusInLines * textLine);
+    const QRectF& plot = parts.plot;
     const int last = static_cast<int>(m_scores.size()) - 1;
-    const auto xOf = [&](int passes) {
-        return plot.left() + (last == 0 ? 0.0 : plot.width() * passes / last);
-    };
-    const auto yOf = [&](double score) {
-        return plot.bottom() - plot.height() * (score - m_lowest) / (m_highest - m_lowest);
-    };
+    const QColor ink = palette.color(QPalette::ToolTipText);
+    const auto row = [&](double score) { return std::round(yOf(parts, score)); };
 
+    painter.save();
+    // The axes, ticks and guide lines on whole pixels, crisp in any colours.
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QPen(ink, 1));
     painter.drawLine(plot.bottomLeft(), plot.topLeft());
     painter.drawLine(plot.bottomLeft(), plot.bottomRight());
-
-    const auto scoreLabel = [&](double score) {
-        const QRectF place(area.left(), yOf(score) - metrics.height() / 2.0,
-                           labelWidth - TickLength, metrics.height());
-        painter.drawText(place, Qt::AlignRight | Qt::AlignVCenter, m_scoreText(score));
-        painter.drawLine(QPointF(plot.left() - TickLength, yOf(score)),
-                         QPointF(plot.left(), yOf(score)));
-    };
-    scoreLabel(m_highest);
-    scoreLabel(m_lowest);
-    for (const int passes : LabelledPasses) {
-        if (passes > last) {
-            continue;
-        }
-        const QRectF place(xOf(passes) - 20, plot.bottom() + TickLength, 40, metrics.height());
-        painter.drawText(place, Qt::AlignHCenter | Qt::AlignTop, QString::number(passes));
-        painter.drawLine(QPointF(xOf(passes), plot.bottom()),
-                         QPointF(xOf(passes), plot.bottom() + TickLength));
+    for (const double tick : parts.scoreTicks) {
+        painter.drawLine(QPointF(plot.left() - TickLength, row(tick)),
+                         QPointF(plot.left(), row(tick)));
+    }
+    for (const int passes : parts.passTicks) {
+        const double x = std::round(xOf(parts, last, passes));
+        painter.drawLine(QPointF(x, plot.bottom() + 1), QPointF(x, plot.bottom() + TickLength));
+    }
+    for (const ChartLabel& label : parts.labels) {
+        painter.drawText(label.place, Qt::AlignCenter | Qt::TextSingleLine, label.text);
     }
 
     // The mark's line, dashed, so that it reads apart from the scores in any
     // colours.
     painter.setPen(QPen(ink, 1, Qt::DashLine));
-    painter.drawLine(QPointF(plot.left(), yOf(MarkedFrom)), QPointF(plot.right(), yOf(MarkedFrom)));
-    painter.setPen(QPen(ink, 1));
-    scoreLabel(MarkedFrom);
+    painter.drawLine(QPointF(plot.left() + 1, row(MarkedFrom)),
+                     QPointF(plot.right(), row(MarkedFrom)));
 
-    // The current pass count: a line down to the axis and a ring round its point.
+    // The current pass count: a dotted line from under its ring down to the axis.
     const int current = std::clamp(m_currentPasses, 0, last);
-    const QPointF now(xOf(current), yOf(m_scores[static_cast<std::size_t>(current)]));
+    const QPointF now(xOf(parts, last, current),
+                      yOf(parts, m_scores[static_cast<std::size_t>(current)]));
     painter.setPen(QPen(ink, 1, Qt::DotLine));
-    painter.drawLine(now, QPointF(now.x(), plot.bottom()));
+    const double dotsTop = std::round(now.y() + ringRadius + lineWidth) + 1;
+    if (dotsTop < plot.bottom()) {
+        painter.drawLine(QPointF(std::round(now.x()), dotsTop),
+                         QPointF(std::round(now.x()), plot.bottom() - 1));
+    }
 
+    // Smoothed shapes are drawn on pixel corners, lines on whole pixels on
+    // their centres: half a pixel over, the points stand on the pixels that
+    // the ticks and the dotted line mark.
     painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.translate(0.5, 0.5);
     QPolygonF line;
     for (int passes = 0; passes <= last; ++passes) {
-        line << QPointF(xOf(passes), yOf(m_scores[static_cast<std::size_t>(passes)]));
+        line << QPointF(xOf(parts, last, passes),
+                        yOf(parts, m_scores[static_cast<std::size_t>(passes)]));
     }
-    painter.setPen(QPen(ink, 1.5));
+    painter.setPen(QPen(ink, lineWidth));
     painter.drawPolyline(line);
     painter.setBrush(ink);
     for (const QPointF& point : line) {
-        painter.drawEllipse(point, 1.5, 1.5);
+        painter.drawEllipse(point, lineWidth, lineWidth);
     }
     painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(now, 4.0, 4.0);
+    painter.drawEllipse(now, ringRadius, ringRadius);
+    painter.restore();
 }
 
 QString PassScoresPlot::name() const {

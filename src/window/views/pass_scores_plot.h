@@ -3,6 +3,7 @@
 #include "tool_tip_chart.h"
 
 #include <QCoreApplication>
+#include <QRectF>
 
 #include <functional>
 #include <vector>
@@ -10,10 +11,11 @@
 namespace niteiru {
 
 // A pair's score plotted against the number of smoothing passes: one point
-// per pass count from none to the last, joined by a line, the 0.9 line of the
-// mark dashed and labelled, the current pass count marked with a ring and a
-// line down to the axis, the pass counts 0, 10 and 20 under it and the scores
-// at its top, its bottom and the mark beside it.
+// per pass count from none to the last, joined by a line, the current pass
+// count ringed with a dotted line down to the axis, and the 0.9 line of the
+// mark dashed, labelled at its right end outside the plot. The score axis
+// always runs up to 1 from 0.5, or from lower down when a score lies lower,
+// so that the plots of two rows can be compared by eye.
 class PassScoresPlot : public ToolTipChart {
     Q_DECLARE_TR_FUNCTIONS(niteiru::PassScoresPlot)
 
@@ -21,6 +23,22 @@ public:
     // Writes a score as the rows do, or a number of passes in words.
     using ScoreText = std::function<QString(double score)>;
     using PassesText = std::function<QString(int passes)>;
+
+    // Where the plot puts its parts, worked out from the font and the scores
+    // before anything is drawn.
+    struct Layout {
+        // Scores run from `lowest` on the bottom edge up to 1 on the top edge,
+        // pass counts from 0 on the left edge to the last on the right edge;
+        // the axes lie along the left and bottom edges.
+        QRectF plot;
+        double lowest = 0.5;
+        // The scores and the pass counts that the axes mark with a tick.
+        std::vector<double> scoreTicks;
+        std::vector<int> passTicks;
+        // Every text the plot writes: the axes' titles, the ticks' labels and
+        // the mark's label, none over another.
+        std::vector<ChartLabel> labels;
+    };
 
     // `scores`: element p is the score after p passes; `currentPasses` is the
     // pass count now.
@@ -32,18 +50,15 @@ public:
     [[nodiscard]] QString name() const override;
     [[nodiscard]] QString description() const override;
 
-    // The scores that the vertical axis runs from and to: multiples of 0.05
-    // around every score and the mark, at least 0.1 apart, within 0 .. 1.
-    [[nodiscard]] double lowest() const { return m_lowest; }
-    [[nodiscard]] double highest() const { return m_highest; }
+    // The layout that `paint` draws in `area` with `font`. The labels stand
+    // apart and inside the area whenever the area is at least size(font).
+    [[nodiscard]] Layout layout(const QFont& font, const QRect& area) const;
 
 private:
     std::vector<double> m_scores;
     int m_currentPasses;
     ScoreText m_scoreText;
     PassesText m_passesText;
-    double m_lowest = 0.0;
-    double m_highest = 1.0;
 };
 
 } // namespace niteiru

@@ -2,6 +2,7 @@
 
 #include "score_histogram.h"
 #include "score_histogram_chart.h"
+#include "score_scale.h"
 #include "spoken_text.h"
 #include "table_texts.h"
 
@@ -31,7 +32,7 @@ PictureToolTip::Content TemplateView::content() const {
     }
     content.chart = std::make_shared<ScoreHistogramChart>(
         scoreHistogram(m_facts.sads, m_facts.largestSad, ScoreHistogramChart::Parts),
-        settings.decimalSeparator);
+        scoreScaleFor(m_facts.scores), settings.decimalSeparator);
     QStringList facts{texts.markedCount()};
     if (const QString best = texts.bestOther(); !best.isEmpty()) {
         facts << best;
