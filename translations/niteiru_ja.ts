@@ -216,6 +216,22 @@
         <source>scores on the picture</source>
         <translation>画像上のスコア</translation>
     </message>
+    <message>
+        <source>tinted from %1 to %2</source>
+        <extracomment>The range of scores that the tint&apos;s colours run over.</extracomment>
+        <translation>色は %1 から %2 まで</translation>
+    </message>
+</context>
+<context>
+    <name>niteiru::ScoreMapLegend</name>
+    <message>
+        <source>Tint by score</source>
+        <translation>スコアの色</translation>
+    </message>
+    <message>
+        <source>Tint by score, from %1 to %2</source>
+        <translation>スコアの色、%1 から %2 まで</translation>
+    </message>
 </context>
 <context>
     <name>niteiru::SpokenText</name>
@@ -270,6 +286,11 @@
         <source>best other tiles %1 at %2</source>
         <extracomment>The tiles other than the template&apos;s that tie for the highest score.</extracomment>
         <translation>ほかで最も高いのはタイル %1 の %2</translation>
+    </message>
+    <message>
+        <source>%1 more</source>
+        <extracomment>The tiles of a list that are not named, such as &quot;75 more&quot;.</extracomment>
+        <translation>ほか %1 枚</translation>
     </message>
 </context>
 <context>

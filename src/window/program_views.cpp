@@ -9,6 +9,19 @@
 
 namespace niteiru {
 
+namespace {
+
+// The score map's legend stands where it hides nothing: under the settings,
+// level with the picture's bottom edge.
+QRect scoreMapLegendArea(const TForm1& form) {
+    const int top = form.CheckBox2->geometry().bottom() + 2;
+    const int left = form.Label3->x();
+    const QRect pane = form.PaintBox1->geometry();
+    return {left, top, form.width() - form.Label3->x() - pane.left(), pane.bottom() + 1 - top};
+}
+
+} // namespace
+
 ProgramViews::ProgramViews(TForm1& form, ViewFeed::Inputs inputs)
     : m_list(*form.ListBox1), m_feed(m_list, std::move(inputs), &form) {
     m_feed.setObjectName(QStringLiteral("viewFeed"));
@@ -21,7 +34,8 @@ ProgramViews::ProgramViews(TForm1& form, ViewFeed::Inputs inputs)
         return facts ? RowTexts(*facts).description() : QString();
     });
     m_differenceToolTip = std::make_unique<DifferenceToolTip>(m_list, m_feed, form);
-    m_scoreMap = std::make_unique<ScoreMap>(*form.PaintBox1, m_list, m_feed, form);
+    m_scoreMap =
+        std::make_unique<ScoreMap>(*form.PaintBox1, m_list, m_feed, form, scoreMapLegendArea(form));
     m_templateToolTip = std::make_unique<TemplateToolTip>(*form.Image2, m_feed, form);
 }
 

@@ -163,9 +163,17 @@ private slots:
             xdotool({QStringLiteral("windowmove"), QString::number(window), QStringLiteral("120"),
                      QString::number(ScreenArea.bottom() - WindowSize.height() - 30)}),
             QString());
-        QCOMPARE(findWindow(settings), QString());
-        QVERIFY2(m_origin.y() + WindowSize.height() > ScreenArea.bottom() - 40,
-                 "the window is not low on the screen");
+        // The window manager moves it in its own time.
+        const QString low = poll([&] {
+            const QString found = findWindow(settings);
+            if (!found.isEmpty()) {
+                return found;
+            }
+            return m_origin.y() + WindowSize.height() > ScreenArea.bottom() - 40
+                       ? QString()
+                       : QStringLiteral("the window is not low on the screen");
+        });
+        QVERIFY2(low.isEmpty(), qPrintable(low));
         // The wheel scrolls the list to its end without selecting.
         const QPoint lastRow = m_origin + rowCentre(WholeRowsInView - 1);
         QCOMPARE(xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
@@ -221,26 +229,24 @@ private:
     // The pane as the screen shows it: in each tile, a point away from its
     // number, its corner and its frame in the picture's colour, tinted by the
     // tile's score while the map is shown; the template's frame and the
-    // marks black then. Tiles under the legend are left out.
+    // marks black then.
     QString checkPane(const Settings& settings, bool mapShown) {
         const QImage screen = m_session.screen().grab(ScreenArea);
         if (screen.isNull()) {
             return QStringLiteral("the screen cannot be read");
         }
         const QPoint pane = m_origin + PaneTopLeft;
-        const TBitmap templ = templateFor(settings);
+        const std::vector<double> scores = scoresOfAllTiles(settings);
+        const ScaleRange range = scaleRangeFor(scores);
         for (int tile = 0; tile < TileCount; ++tile) {
             const QPoint corner(TileSize * (tile % TileColumns), TileSize * (tile / TileColumns));
             const QPoint inside = corner + QPoint(6, 30);
-            if (scoreMapLegend(settings.selectedRow).contains(inside)) {
-                continue;
-            }
-            const double score = similarityScore(tileFor(tile, settings), templ);
+            const double score = scores[static_cast<std::size_t>(tile)];
             const TRgb gray = test::colorAt(sourcePicture(), inside.x(), inside.y());
             QImage wanted(1, 1, QImage::Format_RGB32);
             wanted.fill(QColor(gray.red, gray.green, gray.blue));
             if (mapShown) {
-                QColor tint = scaleColour(score);
+                QColor tint = scaleColour(score, range);
                 tint.setAlpha(140);
                 QPainter(&wanted).fillRect(wanted.rect(), tint);
             }

@@ -166,9 +166,34 @@ QColor scaleColour(double score) {
     return {mix(qRed(from), qRed(to)), mix(qGreen(from), qGreen(to)), mix(qBlue(from), qBlue(to))};
 }
 
-QRect scoreMapLegend(int templateRow) {
-    const bool coversTemplate = templateRow >= 99 && templateRow <= 102;
-    return {coversTemplate ? 216 : 4, 444, 140, 32};
+ScaleRange scaleRangeFor(const std::vector<double>& scores) {
+    double lowest = 0.9;
+    double highest = 0.9;
+    for (const double score : scores) {
+        lowest = std::min(lowest, score);
+        highest = std::max(highest, score);
+    }
+    // In twentieths, the steps of 0.05.
+    int low = std::max(0, static_cast<int>(std::floor(lowest * 20 + 1e-9)));
+    int high = std::min(20, static_cast<int>(std::ceil(highest * 20 - 1e-9)));
+    if (high - low < 2) {
+        high = std::min(20, low + 2);
+        low = high - 2;
+    }
+    return {low / 20.0, high / 20.0};
+}
+
+QColor scaleColour(double score, const ScaleRange& range) {
+    return scaleColour((score - range.low) / (range.high - range.low));
+}
+
+std::vector<double> scoresOfAllTiles(const Settings& settings) {
+    const TBitmap templ = templateFor(settings);
+    std::vector<double> scores;
+    for (int tile = 0; tile < TileCount; ++tile) {
+        scores.push_back(similarityScore(tileFor(tile, settings), templ));
+    }
+    return scores;
 }
 
 QImage scoreMapFor(const QFont& font, const Settings& settings) {
@@ -176,13 +201,14 @@ QImage scoreMapFor(const QFont& font, const Settings& settings) {
     QPainter painter(&map);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setFont(font);
-    const TBitmap templ = templateFor(settings);
+    const std::vector<double> scores = scoresOfAllTiles(settings);
+    const ScaleRange range = scaleRangeFor(scores);
     for (int tile = 0; tile < TileCount; ++tile) {
         const QRect rect(TileSize * (tile % TileColumns), TileSize * (tile / TileColumns), TileSize,
                          TileSize);
         const QRect inside = rect.adjusted(1, 1, 0, 0);
-        const double score = similarityScore(tileFor(tile, settings), templ);
-        QColor tint = scaleColour(score);
+        const double score = scores[static_cast<std::size_t>(tile)];
+        QColor tint = scaleColour(score, range);
         tint.setAlpha(140);
         painter.fillRect(inside, tint);
         if (scoreMarker(score) == '#') {

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QString>
 
+#include <vector>
+
 namespace niteiru::expected {
 
 // The settings that decide what the window shows.
@@ -55,10 +57,20 @@ struct Settings {
 // between them.
 [[nodiscard]] QColor scaleColour(double score);
 
-// Where the score map's legend stands in the pane: bottom left, 140 x 32 four
-// pixels in from the edges, or likewise bottom right while the template's tile
-// is one of the four that bottom left covers.
-[[nodiscard]] QRect scoreMapLegend(int templateRow);
+// The range of scores that the score map's colours run over: the scores' own,
+// with the mark, each end moved out to the next multiple of 0.05 (a score
+// within a billionth of one counts as on it), at least 0.1 wide.
+struct ScaleRange {
+    double low = 0.0;
+    double high = 1.0;
+};
+[[nodiscard]] ScaleRange scaleRangeFor(const std::vector<double>& scores);
+// The colour of `score` on the scale spread over `range`.
+[[nodiscard]] QColor scaleColour(double score, const ScaleRange& range);
+
+// Element i: tile i's score against the template under `settings`, each
+// tile captured afresh.
+[[nodiscard]] std::vector<double> scoresOfAllTiles(const Settings& settings);
 
 // The pane with the score map over it under `settings`, drawn with plain
 // QPainter calls outside the legend: each tile's inside tinted by its score,

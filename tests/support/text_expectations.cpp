@@ -32,8 +32,8 @@ struct Texts {
     QString templateCaption, tileCaption, notSmoothed, captionOnePass, captionPasses;
     QString difference, stretched, spokenStretched, noDifference;
     QString plot, point, pointJoiner;
-    QString map, templateTile;
-    QString templateName, marked, bestOther, bestOthers, ring;
+    QString map, tinted, templateTile;
+    QString templateName, marked, bestOther, bestOthers, more, ring;
     QString before, notSmoothedTemplate, afterOne, after, afterSpoken;
     QString histogram, oneTile, tiles, partsJoiner;
 };
@@ -72,11 +72,13 @@ const Texts English{
     "%1 %2",
     ", ",
     "scores on the picture",
+    "tinted from %1 to %2",
     "template tile %1",
     "Template, tile %1.",
     "%1 of %2 tiles marked",
     "best other tile %1 at %2",
     "best other tiles %1 at %2",
+    "%1 more",
     "the outlined ring of one pixel is never smoothed",
     "Before smoothing",
     "Not smoothed",
@@ -123,11 +125,13 @@ const Texts Japanese{
     "%1で %2",
     "、",
     "画像上のスコア",
+    "色は %1 から %2 まで",
     "テンプレートはタイル %1",
     "テンプレート、タイル %1。",
     "%2 枚中 %1 枚に印あり",
     "ほかで最も高いのはタイル %1 の %2",
     "ほかで最も高いのはタイル %1 の %2",
+    "ほか %1 枚",
     "枠で囲んだ外周 1 画素は平滑化されない",
     "平滑化の前",
     "平滑化なし",
@@ -147,8 +151,6 @@ const Texts& texts() {
 QString scoreText(double score, const QString& separator) {
     return QString::fromStdString(formatScore(score, separator.toStdString()));
 }
-
-std::vector<double> scoresOfAllTiles(const Settings& settings);
 
 QString sentence(const QString& clause) {
     return texts().sentence.arg(clause.left(1).toUpper() + clause.mid(1));
@@ -185,7 +187,11 @@ QString bestOther(const std::vector<double>& scores, int templateRow, const QStr
             tiles << QString::number(tile);
         }
     }
-    return (tiles.size() == 1 ? texts().bestOther : texts().bestOthers)
+    const qsizetype ties = tiles.size();
+    if (ties > 6) {
+        tiles = tiles.mid(0, 5) << texts().more.arg(ties - 5);
+    }
+    return (ties == 1 ? texts().bestOther : texts().bestOthers)
         .arg(list(tiles), scoreText(best, separator));
 }
 
@@ -325,23 +331,15 @@ QString plotDescription(const std::vector<double>& scores, const QString& separa
 QString scoreMapDescription(const Settings& settings, const QString& separator) {
     const std::vector<double> scores = scoresOfAllTiles(settings);
     const auto marked = std::count_if(scores.begin(), scores.end(), isMarked);
-    return sentences({texts().map, texts().templateTile.arg(settings.selectedRow),
-                      texts().marked.arg(marked).arg(TileCount),
-                      bestOther(scores, settings.selectedRow, separator)});
+    const ScaleRange range = scaleRangeFor(scores);
+    return sentences(
+        {texts().map,
+         texts().tinted.arg(scoreText(range.low, separator), scoreText(range.high, separator)),
+         texts().templateTile.arg(settings.selectedRow), texts().marked.arg(marked).arg(TileCount),
+         bestOther(scores, settings.selectedRow, separator)});
 }
 
 namespace {
-
-// Element i: row i's score against the template under `settings`, each tile
-// captured afresh.
-std::vector<double> scoresOfAllTiles(const Settings& settings) {
-    const TBitmap templ = templateFor(settings);
-    std::vector<double> scores;
-    for (int tile = 0; tile < TileCount; ++tile) {
-        scores.push_back(similarityScore(tileFor(tile, settings), templ));
-    }
-    return scores;
-}
 
 bool templateSmoothed(const Settings& settings) {
     return settings.smoothTemplate && settings.passes > 0;

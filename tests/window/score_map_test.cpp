@@ -13,6 +13,7 @@
 
 #include "qt_geometry.h"
 #include "score.h"
+#include "score_map_legend.h"
 #include "tiles.h"
 #include "unit1.h"
 
@@ -22,6 +23,7 @@
 #include <QMenu>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 using namespace niteiru;
@@ -50,6 +52,7 @@ void chooseTheMenuEntry(Opened opened) {
 
 Q_DECLARE_METATYPE(Toggle)
 Q_DECLARE_METATYPE(niteiru::expected::Settings)
+Q_DECLARE_METATYPE(niteiru::ScoreScale)
 
 class ScoreMapTest : public drive::FormTestCase {
     Q_OBJECT
@@ -73,22 +76,47 @@ private:
             .convertToFormat(QImage::Format_RGB32);
     }
 
-    // The map as shown against a drawing of its own, outside the legend;
-    // the legend's scale runs from the colour of 0 to that of 1.
+    ScoreMapLegend* legend() { return form().findChild<ScoreMapLegend*>(); }
+
+    // The map as shown against a drawing of its own, the whole pane; the
+    // legend beside it, over no control, its bar running from the colour of
+    // the lowest score of the range to that of the highest.
     QString checkMap(const ex::Settings& settings) {
-        QImage shown = paneShown();
-        QImage wanted = ex::scoreMapFor(form().PaintBox1->font(), settings);
-        // The scale is 100 pixels long, 16 from the legend's left and 5 from its top.
-        const QRect legend = ex::scoreMapLegend(settings.selectedRow);
-        const QRgb legendStart = shown.pixel(legend.topLeft() + QPoint(16, 8));
-        const QRgb legendEnd = shown.pixel(legend.topLeft() + QPoint(115, 8));
-        if (legendStart != ex::scaleColour(0).rgb() || legendEnd != ex::scaleColour(1).rgb()) {
-            return QStringLiteral("the legend's scale does not run from 0 to 1");
+        const QString pane =
+            ex::firstDifference(paneShown(), ex::scoreMapFor(form().PaintBox1->font(), settings));
+        if (!pane.isEmpty()) {
+            return QStringLiteral("the pane ") + pane;
         }
-        for (QImage* image : {&shown, &wanted}) {
-            QPainter(image).fillRect(legend, Qt::green);
+        ScoreMapLegend* shownLegend = legend();
+        if (shownLegend == nullptr || !shownLegend->isVisible()) {
+            return QStringLiteral("no legend shows");
         }
-        return ex::firstDifference(shown, wanted);
+        for (const QWidget* control : form().findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (control != shownLegend && control->isVisible() &&
+                control->geometry().intersects(shownLegend->geometry())) {
+                return QStringLiteral("the legend covers ") + control->objectName();
+            }
+        }
+        const ex::ScaleRange range = ex::scaleRangeFor(ex::scoresOfAllTiles(settings));
+        const ScoreScale scale{range.low, range.high};
+        const QRect bar = ScoreMapLegend::layout(shownLegend->font(), shownLegend->size(), scale,
+                                                 ex::decimalSeparator().toStdString())
+                              .bar;
+        const QImage drawn = shownLegend->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRgb start = drawn.pixel(bar.left(), bar.center().y()) | 0xff000000u;
+        const QRgb end = drawn.pixel(bar.right(), bar.center().y()) | 0xff000000u;
+        if (start != ex::scaleColour(0).rgb() || end != ex::scaleColour(1).rgb()) {
+            return QStringLiteral("the legend's bar does not run over the whole scale");
+        }
+        const QString named =
+            QAccessible::queryAccessibleInterface(shownLegend)->text(QAccessible::Name);
+        const std::string separator = ex::decimalSeparator().toStdString();
+        const QString low = QString::fromStdString(formatScore(range.low, separator));
+        const QString high = QString::fromStdString(formatScore(range.high, separator));
+        if (!named.contains(low) || !named.contains(high)) {
+            return QStringLiteral("the legend is named %1").arg(named);
+        }
+        return {};
     }
 
     QString checkPaneAsAlways() {
@@ -108,6 +136,45 @@ private slots:
         QCOMPARE(
             QAccessible::queryAccessibleInterface(form().PaintBox1)->text(QAccessible::Description),
             QString());
+        QVERIFY(legend() == nullptr || !legend()->isVisible());
+    }
+
+    void theLegendsTextsNeverMeet_data() {
+        QTest::addColumn<ScoreScale>("scale");
+        QTest::addColumn<int>("pixels");
+        QTest::newRow("the picture at start") << ScoreScale{0.75, 1.0} << 12;
+        QTest::newRow("from the mark") << ScoreScale{0.9, 1.0} << 12;
+        QTest::newRow("up to the mark") << ScoreScale{0.8, 0.9} << 12;
+        QTest::newRow("the mark in the middle") << ScoreScale{0.85, 0.95} << 12;
+        QTest::newRow("the whole scale") << ScoreScale{0.0, 1.0} << 12;
+        QTest::newRow("the whole scale, a smaller font") << ScoreScale{0.0, 1.0} << 10;
+        QTest::newRow("the mark one step from the top") << ScoreScale{0.3, 0.95} << 12;
+    }
+
+    // Every text of the legend lies in it, clear of the others and of the bar.
+    void theLegendsTextsNeverMeet() {
+        QFETCH(ScoreScale, scale);
+        QFETCH(int, pixels);
+        // The pane's font, which the legend writes in, at its own size.
+        QFont font = form().PaintBox1->font();
+        font.setPixelSize(pixels);
+        const QSize size = legend()->size();
+        const ScoreMapLegend::Layout layout = ScoreMapLegend::layout(font, size, scale, ".");
+        QVERIFY(layout.labels.size() >= 3);
+        QVERIFY(QRect(QPoint(0, 0), size).contains(layout.bar));
+        for (std::size_t i = 0; i < layout.labels.size(); ++i) {
+            const QRectF& place = layout.labels[i].place;
+            QVERIFY2(QRectF(QPoint(0, 0), size).contains(place), qPrintable(layout.labels[i].text));
+            QVERIFY2(!place.intersects(layout.bar), qPrintable(layout.labels[i].text));
+            for (std::size_t j = i + 1; j < layout.labels.size(); ++j) {
+                QVERIFY2(!place.intersects(layout.labels[j].place),
+                         qPrintable(layout.labels[i].text + " meets " + layout.labels[j].text));
+            }
+        }
+        const bool markShown =
+            std::any_of(layout.labels.begin(), layout.labels.end(),
+                        [](const ChartLabel& label) { return label.text == "0.90"; });
+        QVERIFY2(markShown, "the mark's score is not written");
     }
 
     void theMapTogglesFromTheMenusAndTheKeyboard_data() {
@@ -172,7 +239,6 @@ private slots:
         QTest::newRow("20 passes on the tiles only") << ex::Settings{61, 20, true, false};
         QTest::newRow("20 passes on the template only") << ex::Settings{61, 20, false, true};
         QTest::newRow("the last tile, neither smoothed") << ex::Settings{107, 5, false, false};
-        // The legend goes to the other corner, off the template's tile.
         QTest::newRow("a tile in the bottom left corner") << ex::Settings{100, 2, true, true};
     }
 

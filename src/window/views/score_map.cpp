@@ -5,6 +5,7 @@
 #include "list_box.h"
 #include "qt_geometry.h"
 #include "score.h"
+#include "score_map_legend.h"
 #include "score_scale.h"
 #include "spoken_text.h"
 #include "table_texts.h"
@@ -72,12 +73,13 @@ void ScoreMapPicture::paint(QPainter& painter) const {
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setFont(m_numbersFont);
     const TileRects rects = makeTileRects();
+    const ScoreScale scale = scoreScaleFor(m_facts.scores);
     for (int tile = 0; tile < static_cast<int>(m_facts.scores.size()) && tile < TileCount; ++tile) {
         const TRect& rect = rects[static_cast<std::size_t>(tile)];
         const double score = m_facts.scores[static_cast<std::size_t>(tile)];
         // Inside the grid's lines, which stay as they are.
         const QRect inside(rect.Left + 1, rect.Top + 1, rect.width() - 1, rect.height() - 1);
-        QColor tint = scoreColor(score);
+        QColor tint = scale.color(score);
         tint.setAlpha(TintAlpha);
         painter.fillRect(inside, tint);
         if (isMarked(score)) {
@@ -105,51 +107,17 @@ void ScoreMapPicture::paint(QPainter& painter) const {
         painter.drawText(QRect(rect.Left, rect.Top, rect.width(), rect.height()),
                          Qt::AlignCenter | Qt::TextSingleLine, QString::number(tile));
     }
-    paintLegend(painter);
     painter.restore();
 }
 
-QRect ScoreMapPicture::legendArea(int templateRow) {
-    const QRect bottomLeft(4, 444, 140, 32);
-    const TileRects rects = makeTileRects();
-    if (templateRow < 0 || templateRow >= TileCount) {
-        return bottomLeft;
-    }
-    const TRect& tile = rects[static_cast<std::size_t>(templateRow)];
-    const bool hidden =
-        bottomLeft.intersects(QRect(tile.Left, tile.Top, tile.width(), tile.height()));
-    return hidden ? bottomLeft.translated(PictureWidth - 8 - bottomLeft.width(), 0) : bottomLeft;
-}
-
-void ScoreMapPicture::paintLegend(QPainter& painter) const {
-    const QRect area = legendArea(m_facts.settings.templateRow);
-    painter.fillRect(area, QColor(255, 255, 255, 220));
-    painter.setPen(Qt::black);
-    painter.drawRect(area.adjusted(0, 0, -1, -1));
-    // The scale from 0 to 1, one column a step, between its two ends' labels,
-    // and the mark under it.
-    const QRect bar(area.left() + 16, area.top() + 5, 100, 8);
-    for (int x = 0; x < bar.width(); ++x) {
-        painter.fillRect(QRect(bar.left() + x, bar.top(), 1, bar.height()),
-                         scoreColor(double(x) / (bar.width() - 1)));
-    }
-    const int mark = bar.left() + static_cast<int>(MarkedFrom * (bar.width() - 1));
-    painter.drawLine(mark, bar.top() - 2, mark, bar.bottom() + 3);
-    const QRect row(area.left(), bar.center().y() - 8, area.width(), 16);
-    painter.drawText(QRect(area.left(), row.top(), bar.left() - area.left() - 3, row.height()),
-                     Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("0"));
-    painter.drawText(QRect(bar.right() + 4, row.top(), area.right() - bar.right(), row.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("1"));
-    painter.drawText(QRect(mark - 30, bar.bottom() + 3, 60, area.bottom() - bar.bottom() - 3),
-                     Qt::AlignHCenter | Qt::AlignTop,
-                     scoreText(MarkedFrom, m_facts.settings.decimalSeparator));
-}
-
-ScoreMap::ScoreMap(QWidget& pane, TListBox& list, ViewFeed& feed, QWidget& owner)
+ScoreMap::ScoreMap(QWidget& pane, TListBox& list, ViewFeed& feed, QWidget& owner,
+                   const QRect& legendArea)
     : m_pane(pane), m_list(list), m_feed(feed),
       m_toggle(new QAction(tr("Show scores on the picture"), this)), // owned by this
-      m_layer(new ScoreMapLayer(owner, pane)) {                      // owned by `owner`
+      m_layer(new ScoreMapLayer(owner, pane)),                       // owned by `owner`
+      m_legend(new ScoreMapLegend(owner, legendArea)) {              // owned by `owner`
     m_toggle->setObjectName(QStringLiteral("showScoresOnThePicture"));
+    m_legend->setFont(m_pane.font());
     m_toggle->setCheckable(true);
     m_toggle->setShortcut(QKeySequence(Qt::ControlModifier | Qt::Key_M));
     m_toggle->setShortcutContext(Qt::WindowShortcut);
@@ -167,6 +135,7 @@ void ScoreMap::show(bool shown) {
     refresh();
     if (!shown) {
         m_layer->setFacts(std::nullopt);
+        m_legend->setScale(std::nullopt, {});
         m_pane.setAccessibleDescription({});
     }
 }
@@ -177,12 +146,23 @@ void ScoreMap::refresh() {
     }
     std::optional<TableFacts> facts = m_feed.tableFacts();
     m_pane.setAccessibleDescription(facts ? description(*facts) : QString());
+    if (facts) {
+        m_legend->setScale(scoreScaleFor(facts->scores), facts->settings.decimalSeparator);
+    } else {
+        m_legend->setScale(std::nullopt, {});
+    }
     m_layer->setFacts(std::move(facts));
 }
 
 QString ScoreMap::description(const TableFacts& facts) const {
     const TableTexts texts(facts);
-    QStringList clauses{tr("scores on the picture"), texts.templateTile(), texts.markedCount()};
+    const ScoreScale scale = scoreScaleFor(facts.scores);
+    const std::string& separator = facts.settings.decimalSeparator;
+    QStringList clauses{tr("scores on the picture"),
+                        //: The range of scores that the tint's colours run over.
+                        tr("tinted from %1 to %2")
+                            .arg(scoreText(scale.low, separator), scoreText(scale.high, separator)),
+                        texts.templateTile(), texts.markedCount()};
     if (const QString best = texts.bestOther(); !best.isEmpty()) {
         clauses << best;
     }

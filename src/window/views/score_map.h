@@ -15,13 +15,14 @@ class QWidget;
 namespace niteiru {
 
 class ScoreMapLayer;
+class ScoreMapLegend;
 class TListBox;
 class ViewFeed;
 
 // How the score map draws over the picture: each tile tinted by its score on
-// the shared scale, the number written again above the tint, each tile with
-// "#" marked in its top right corner, the template's tile framed, and a
-// legend of the scale with the mark in a bottom corner.
+// the shared colours spread over the range of the scores (scoreScaleFor), the
+// number written again above the tint, each tile with "#" marked in its top
+// right corner and the template's tile framed.
 class ScoreMapPicture {
 public:
     // The tint's opacity, of 255.
@@ -31,13 +32,7 @@ public:
 
     void paint(QPainter& painter) const;
 
-    // Where the legend stands in the picture: the bottom left corner, or the
-    // bottom right where it would hide the template's tile.
-    [[nodiscard]] static QRect legendArea(int templateRow);
-
 private:
-    void paintLegend(QPainter& painter) const;
-
     const TableFacts& m_facts;
     const QFont& m_numbersFont;
 };
@@ -52,9 +47,11 @@ class ScoreMap : public QObject {
     Q_OBJECT
 
 public:
-    // The map's layer belongs to `owner`, its entry is in `owner`'s actions.
-    // It must go before the pane and the list do.
-    ScoreMap(QWidget& pane, TListBox& list, ViewFeed& feed, QWidget& owner);
+    // The map's layer and its legend, at `legendArea`, belong to `owner`,
+    // its entry is in `owner`'s actions. It must go before the pane and the
+    // list do.
+    ScoreMap(QWidget& pane, TListBox& list, ViewFeed& feed, QWidget& owner,
+             const QRect& legendArea);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -72,6 +69,7 @@ private:
     ViewFeed& m_feed;
     QAction* m_toggle;
     ScoreMapLayer* m_layer;
+    ScoreMapLegend* m_legend;
 };
 
 } // namespace niteiru

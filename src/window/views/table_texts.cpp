@@ -28,9 +28,17 @@ QString TableTexts::bestOther() const {
         //: The tile other than the template's with the highest score.
         return tr("best other tile %1 at %2").arg(best.front()).arg(score);
     }
+    // A long run of ties is told by its first few and how many more.
+    constexpr std::size_t MostNamed = 5;
     QStringList rows;
-    for (const int row : best) {
-        rows << QString::number(row);
+    for (std::size_t i = 0; i < best.size() && i < MostNamed; ++i) {
+        rows << QString::number(best[i]);
+    }
+    if (best.size() > MostNamed + 1) {
+        //: The tiles of a list that are not named, such as "75 more".
+        rows << tr("%1 more").arg(best.size() - MostNamed);
+    } else if (best.size() == MostNamed + 1) {
+        rows << QString::number(best.back());
     }
     //: The tiles other than the template's that tie for the highest score.
     return tr("best other tiles %1 at %2").arg(SpokenText::list(rows), score);

@@ -20,7 +20,8 @@ public:
     // "93 of 108 tiles marked"
     [[nodiscard]] QString markedCount() const;
     // "best other tile 9 at 0.97", or with ties "best other tiles 25, 34 and
-    // 43 at 0.90"; empty when there is no other tile.
+    // 43 at 0.90", the first five of a longer run named and the rest counted
+    // ("10, 11, 13, 14, 19 and 75 more"); empty when there is no other tile.
     [[nodiscard]] QString bestOther() const;
 
 private:
