@@ -18,6 +18,7 @@
 #include "tool_tip_placement.h"
 #include "unit1.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QGuiApplication>
 #include <QLocale>
@@ -349,6 +350,54 @@ private slots:
         QVERIFY(!toolTip()->isVisible());
         // The selection stays where it was.
         QCOMPARE(list().ItemIndex(), 9);
+    }
+
+    // The selected row scrolled out of view, either way: Ctrl+F1 brings it
+    // back into view with its focus frame, then opens its view beside it.
+    void ctrlF1BringsTheSelectedRowIntoViewFirst_data() {
+        QTest::addColumn<int>("topIndex");
+        QTest::newRow("the row above the view") << 40;
+        QTest::newRow("the row below the view") << 0;
+    }
+
+    void ctrlF1BringsTheSelectedRowIntoViewFirst() {
+        QFETCH(int, topIndex);
+        constexpr int Selected = 30;
+        drive::selectRow(form(), Selected);
+        list().setTopIndex(topIndex);
+        QVERIFY(!list().viewport()->rect().contains(toQRect(list().ItemRect(Selected))));
+        openFromTheKeyboard();
+        QVERIFY(list().viewport()->rect().contains(toQRect(list().ItemRect(Selected))));
+        QVERIFY(focusFrameOn(Selected));
+        QCOMPARE(checkToolTip(Selected, ex::settingsOf(form())), QString());
+        QCOMPARE(checkBesideRow(Selected), QString());
+    }
+
+    // Opened near the screen's right edge, left of the pointer, the view
+    // changes its size with each box: it takes its place afresh each time,
+    // its right edge kept clear of the pointer, wholly on the screen.
+    void aViewThatChangesSizeStaysOffThePointer() {
+        const QRect screen = form().screen()->availableGeometry();
+        form().move(screen.right() - form().frameGeometry().width(), form().y());
+        drive::applySettings(form(), {12, 2, true, true});
+        const QPoint pointer = list().viewport()->mapToGlobal(rowCentre(5));
+        hover(5);
+        QVERIFY(toolTip()->isVisible());
+        // Both ticked, then the template only, neither, the tiles only.
+        for (QAbstractButton* box : {static_cast<QAbstractButton*>(form().CheckBox1),
+                                     static_cast<QAbstractButton*>(form().CheckBox2),
+                                     static_cast<QAbstractButton*>(form().CheckBox1)}) {
+            const QSize before = toolTip()->size();
+            box->click();
+            QCOMPARE(checkToolTip(5, ex::settingsOf(form())), QString());
+            QVERIFY2(toolTip()->size() != before, "the view kept its size");
+            // Where it would open afresh at that size, not stretched from
+            // where it stood.
+            const QRect tip = toolTip()->geometry();
+            QCOMPARE(tip, toolTipNearPointer(tip.size(), pointer, screen));
+            QVERIFY2(screen.contains(tip), "the view leaves the screen");
+            QVERIFY2(!tip.contains(pointer), "the view lies under the pointer");
+        }
     }
 
     void theKeysBrowseTheRowsWithoutSelecting_data() {
