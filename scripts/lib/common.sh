@@ -19,6 +19,7 @@ NITEIRU_RUN_PACKAGES=(
 NITEIRU_TEST_PACKAGES=(
     xvfb xauth xdotool libx11-dev openbox
     dbus at-spi2-core python3-gi gir1.2-atspi-2.0
+    orca speech-dispatcher speech-dispatcher-espeak-ng  # a screen reader that speaks
     clang-14 libclang-rt-14-dev
     desktop-file-utils appstream lintian dpkg-dev file
     weston  # a Wayland compositor
