@@ -30,6 +30,15 @@ void restPointer(QWidget& widget, QPoint at) {
     QApplication::sendEvent(&widget, &event);
 }
 
+QAction* scoreMapToggle(TForm1& form) {
+    for (QAction* action : form.actions()) {
+        if (action->objectName() == QLatin1String("showScoresOnThePicture")) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
 QToolButton* arrow(TForm1& form, const char* name) {
     return form.UpDown1->findChild<QToolButton*>(QString::fromLatin1(name));
 }

@@ -3,6 +3,7 @@
 #include "picture_expectations.h"
 #include "unit1.h"
 
+#include <QAction>
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
@@ -20,6 +21,9 @@ namespace niteiru::drive {
 // A click of the left button in the middle of list row `index` where it lies
 // in view now.
 void clickRow(TForm1& form, int index);
+
+// The window's entry that shows and hides the score map.
+[[nodiscard]] QAction* scoreMapToggle(TForm1& form);
 
 // The up-down's arrow called `name`: "up" or "down".
 [[nodiscard]] QToolButton* arrow(TForm1& form, const char* name);

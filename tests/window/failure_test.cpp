@@ -5,6 +5,7 @@
 // half-done behind; and every palette the window makes is released exactly
 // once.
 
+#include "allocation_sweep.h"
 #include "escaped_exceptions.h"
 #include "form_driver.h"
 #include "form_test_case.h"
@@ -60,14 +61,6 @@ private:
     long m_createdBefore = resource_seam_testing::palettesCreated();
     long m_releasedBefore = resource_seam_testing::palettesReleased();
 };
-
-// How many allocations `action` makes, counted through the seam. The count only
-// says how far to sweep: nothing depends on which allocation is which.
-long allocationsOf(const std::function<void()>& action) {
-    const long before = resource_seam_testing::allocationCount();
-    action();
-    return resource_seam_testing::allocationCount() - before;
-}
 
 // The rows whose drawing finished from now on, in order: a drawing that
 // failed is not among them.
@@ -148,18 +141,6 @@ private:
 
     void verifyTemplateUnchanged(const QImage& before) {
         QCOMPARE(ex::firstDifference(ex::grabWidget(*form().Image2), before), QString());
-    }
-
-    // Runs `failAt(n)` for every n from 1 to `count`, saying which one broke.
-    void sweep(long count, const std::function<void(long)>& failAt) {
-        std::printf("%s: %ld allocations to fail in turn\n", QTest::currentDataTag(), count);
-        for (long n = 1; n <= count; ++n) {
-            failAt(n);
-            if (QTest::currentTestFailed()) {
-                qInfo("with allocation %ld of %ld set to fail", n, count);
-                return;
-            }
-        }
     }
 
     // After a selection that failed: the template is one of the states the
@@ -447,10 +428,10 @@ private slots:
         QVERIFY(!samePixels(states.previous, states.wanted));
         const long expectationPalettes = alivePalettes() - alive;
 
-        const long count = allocationsOf([&] { clickRow(FailingRow); });
+        const long count = drive::allocationsOf([&] { clickRow(FailingRow); });
         clickRow(PreviousRow);
         const auto drawn = followDrawnRows(*form().ListBox1);
-        sweep(count, [&](long n) {
+        drive::sweepAllocations(count, [&](long n) {
             const QImage before = ex::listViewOnScreen(form());
             drawn->clear();
             resource_seam_testing::failNthAllocation(n);
@@ -504,12 +485,12 @@ private slots:
         const QImage templateShown = ex::grabWidget(*form().Image2);
         const long alive = alivePalettes();
 
-        const long count = allocationsOf([&] { list.Repaint(); });
+        const long count = drive::allocationsOf([&] { list.Repaint(); });
         if (count == 0) {
             QSKIP("drawing the list allocates nothing here: nothing to fail");
         }
         const auto drawn = followDrawnRows(list);
-        sweep(count, [&](long n) {
+        drive::sweepAllocations(count, [&](long n) {
             drawn->clear();
             resource_seam_testing::failNthAllocation(n);
             list.Repaint();

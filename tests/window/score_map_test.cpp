@@ -59,14 +59,7 @@ class ScoreMapTest : public drive::FormTestCase {
 
 private:
     // The map's entry, among the window's actions.
-    QAction* toggle() {
-        for (QAction* action : form().actions()) {
-            if (action->objectName() == QLatin1String("showScoresOnThePicture")) {
-                return action;
-            }
-        }
-        return nullptr;
-    }
+    QAction* toggle() { return drive::scoreMapToggle(form()); }
 
     // What the window shows where the pane is: the pane and whatever lies over it.
     QImage paneShown() {

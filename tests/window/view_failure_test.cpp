@@ -5,6 +5,7 @@
 // never by the application's last resort; one error box says so; the rows in
 // view show the template that Image2 shows; and the window and the view go on.
 
+#include "allocation_sweep.h"
 #include "escaped_exceptions.h"
 #include "form_driver.h"
 #include "form_test_case.h"
@@ -20,7 +21,6 @@
 #include <QAction>
 #include <QTest>
 
-#include <cstdio>
 #include <functional>
 
 using namespace niteiru;
@@ -30,14 +30,7 @@ class ViewFailureTest : public drive::FormTestCase {
     Q_OBJECT
 
 private:
-    QAction* mapToggle() {
-        for (QAction* action : form().actions()) {
-            if (action->objectName() == QLatin1String("showScoresOnThePicture")) {
-                return action;
-            }
-        }
-        return nullptr;
-    }
+    QAction* mapToggle() { return drive::scoreMapToggle(form()); }
     PictureToolTip* toolTip(const QString& name) { return form().findChild<PictureToolTip*>(name); }
 
     // Opens `view` where it is not open.
@@ -120,25 +113,16 @@ private slots:
         open(view);
         QCOMPARE(checkView(view), QString());
 
-        const long before = resource_seam_testing::allocationCount();
-        drive::selectRow(form(), FailingRow);
-        const long count = resource_seam_testing::allocationCount() - before;
-        std::printf("%s: %ld allocations to fail in turn\n", QTest::currentDataTag(), count);
+        const long count = drive::allocationsOf([&] { drive::selectRow(form(), FailingRow); });
         drive::selectRow(form(), PreviousRow);
-        for (long n = 1; n <= count; ++n) {
+        drive::sweepAllocations(count, [&](long n) {
             open(view);
             const QImage rowsBefore = ex::listViewOnScreen(form());
             resource_seam_testing::failNthAllocation(n);
             drive::selectRow(form(), FailingRow);
             resource_seam_testing::failNthAllocation(0);
 
-            const QStringList escaped = drive::takeEscapedExceptions();
-            if (!escaped.isEmpty()) {
-                QFAIL(qPrintable(QStringLiteral("allocation %1 of %2 escaped: %3")
-                                     .arg(n)
-                                     .arg(count)
-                                     .arg(escaped.join(QStringLiteral("; ")))));
-            }
+            QCOMPARE(drive::takeEscapedExceptions(), QStringList());
             // The rows show the template that Image2 shows: the new one,
             // drawn, or the previous one, untouched.
             const bool showsNew =
@@ -148,8 +132,7 @@ private slots:
             const QString rows =
                 showsNew ? checkRowsShowTheNewTemplate()
                          : ex::firstDifference(ex::listViewOnScreen(form()), rowsBefore);
-            QVERIFY2(rows.isEmpty(),
-                     qPrintable(QStringLiteral("allocation %1: %2").arg(n).arg(rows)));
+            QCOMPARE(rows, QString());
             QCOMPARE(checkOneErrorBox(QStringLiteral("Out of system resources.")), QString());
 
             // The window and the view go on.
@@ -158,11 +141,7 @@ private slots:
             open(view);
             QCOMPARE(checkView(view), QString());
             drive::selectRow(form(), PreviousRow);
-            if (QTest::currentTestFailed()) {
-                qInfo("with allocation %ld of %ld set to fail", n, count);
-                return;
-            }
-        }
+        });
     }
 };
 

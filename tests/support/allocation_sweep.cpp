@@ -1,0 +1,28 @@
+#include "allocation_sweep.h"
+
+#include "resource_seam_testing.h"
+
+#include <QTest>
+
+#include <cstdio>
+
+namespace niteiru::drive {
+
+long allocationsOf(const std::function<void()>& action) {
+    const long before = resource_seam_testing::allocationCount();
+    action();
+    return resource_seam_testing::allocationCount() - before;
+}
+
+void sweepAllocations(long count, const std::function<void(long)>& failAt) {
+    std::printf("%s: %ld allocations to fail in turn\n", QTest::currentDataTag(), count);
+    for (long n = 1; n <= count; ++n) {
+        failAt(n);
+        if (QTest::currentTestFailed()) {
+            qInfo("with allocation %ld of %ld set to fail", n, count);
+            return;
+        }
+    }
+}
+
+} // namespace niteiru::drive

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <functional>
+
+namespace niteiru::drive {
+
+// How many allocations `action` makes, counted through the resource seam. The
+// count only says how far to sweep: nothing depends on which allocation is
+// which.
+[[nodiscard]] long allocationsOf(const std::function<void()>& action);
+
+// Runs `failAt(n)` for every n from 1 to `count`, saying how many there are,
+// and stops at the first n after which the test has failed, saying which.
+void sweepAllocations(long count, const std::function<void(long)>& failAt);
+
+} // namespace niteiru::drive
