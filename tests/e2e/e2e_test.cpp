@@ -3,11 +3,14 @@
 
 #include "picture_expectations.h"
 #include "processes.h"
+#include "score.h"
 #include "tiles.h"
 #include "window_layout.h"
 #include "x11_session.h"
 
 #include <QImage>
+#include <QList>
+#include <QMap>
 #include <QPoint>
 #include <QProcess>
 #include <QRect>
@@ -16,6 +19,8 @@
 #include <QTest>
 
 #include <functional>
+#include <string>
+#include <utility>
 
 using namespace niteiru;
 using namespace niteiru::e2e;
@@ -30,6 +35,9 @@ const QString WindowTitle = QStringLiteral("画像の「似ている度」を計
 constexpr QPoint FirstRowTileTopLeft = layout::ListViewTopLeft + layout::TileInRow;
 
 constexpr QRgb Red = 0xffff0000;
+// Where a row writes its result, from the row's left edge, and how wide.
+constexpr int ResultLeft = 60;
+constexpr int ResultWidth = 76;
 
 QString describe(QRgb pixel) {
     return QStringLiteral("#%1").arg(pixel & 0xffffff, 6, 16, QChar('0'));
@@ -184,8 +192,73 @@ private:
         return {};
     }
 
+    // Where row `row` in view writes its result, inside its focus frame.
+    static QRect resultArea(int row) {
+        return {ListViewTopLeft.x() + ResultLeft, ListViewTopLeft.y() + RowHeight * row + 2,
+                ResultWidth, RowHeight - 4};
+    }
+
+    // The rows' results as the screen shows them, without knowing how the
+    // font draws them: rows that should read alike look alike, rows that
+    // should read apart look apart, and a row whose result changed since the
+    // last look shows other pixels than it did then. The selected row, on
+    // its own background, is left out.
+    QString scoresDifference(const Settings& settings) {
+        const TBitmap templ = templateFor(settings);
+        QList<std::pair<std::string, QImage>> shown;
+        for (int row = 0; row < WholeRowsInView; ++row) {
+            const std::string text =
+                resultText(similarityScore(tileFor(row, settings), templ), ".");
+            shown.append({text, grabWindow(resultArea(row))});
+            if (shown.back().second.isNull()) {
+                return QStringLiteral("the screen cannot be read");
+            }
+        }
+        for (int row = 0; row < WholeRowsInView; ++row) {
+            if (row == settings.selectedRow) {
+                continue;
+            }
+            for (int other = row + 1; other < WholeRowsInView; ++other) {
+                if (other == settings.selectedRow) {
+                    continue;
+                }
+                const bool alike = shown[row].first == shown[other].first;
+                if ((shown[row].second == shown[other].second) != alike) {
+                    return QStringLiteral("rows %1 and %2 should read %3 and %4")
+                        .arg(row)
+                        .arg(other)
+                        .arg(QString::fromStdString(shown[row].first),
+                             QString::fromStdString(shown[other].first));
+                }
+            }
+            const auto before = m_results.find(row);
+            if (before != m_results.end() && before->first != shown[row].first &&
+                before->second == shown[row].second) {
+                return QStringLiteral("row %1 still reads %2, not %3")
+                    .arg(row)
+                    .arg(QString::fromStdString(before->first),
+                         QString::fromStdString(shown[row].first));
+            }
+        }
+        m_shownResults = shown;
+        return {};
+    }
+
     bool waitUntilShown(const Settings& settings) {
-        const QString difference = poll([&] { return shownDifference(settings); });
+        const QString difference = poll([&] {
+            if (QString tiles = shownDifference(settings); !tiles.isEmpty()) {
+                return tiles;
+            }
+            return scoresDifference(settings);
+        });
+        if (difference.isEmpty()) {
+            m_results.clear();
+            for (int row = 0; row < m_shownResults.size(); ++row) {
+                if (row != settings.selectedRow) {
+                    m_results.insert(row, m_shownResults[row]);
+                }
+            }
+        }
         m_mismatch =
             QStringLiteral("with row %1, %2 passes, tiles %3smoothed, template %4smoothed: ")
                 .arg(settings.selectedRow)
@@ -213,6 +286,11 @@ private:
     QString m_mismatch;
     // Why the last click failed.
     QString m_clickError;
+    // What the rows in view read and looked like at the last look, and at
+    // the last one that the settings before were seen in, the selected row
+    // left out.
+    QList<std::pair<std::string, QImage>> m_shownResults;
+    QMap<int, std::pair<std::string, QImage>> m_results;
 };
 
 QTEST_GUILESS_MAIN(E2eTest)

@@ -167,8 +167,8 @@ QColor scaleColour(double score) {
 }
 
 ScaleRange scaleRangeFor(const std::vector<double>& scores) {
-    double lowest = 0.9;
-    double highest = 0.9;
+    double lowest = MarkedFrom;
+    double highest = MarkedFrom;
     for (const double score : scores) {
         lowest = std::min(lowest, score);
         highest = std::max(highest, score);

@@ -41,7 +41,7 @@ using Chart = std::shared_ptr<const ToolTipChart>;
 
 constexpr int LastPasses = 20;
 constexpr int Parts = 20;
-constexpr std::int32_t LargestSad = 408'000;
+constexpr std::int32_t LargestSad = largestSad(TileSize, TileSize);
 // The fonts the charts are drawn in: a small one, a usual one, one for the
 // back of a classroom.
 constexpr int SmallFont = 7;
