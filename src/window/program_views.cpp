@@ -12,12 +12,14 @@ namespace niteiru {
 namespace {
 
 // The score map's legend stands where it hides nothing: under the settings,
-// level with the picture's bottom edge.
+// as wide as their column, down to the picture's bottom edge.
 QRect scoreMapLegendArea(const TForm1& form) {
+    const QRect pane = form.PaintBox1->geometry();
     const int top = form.CheckBox2->geometry().bottom() + 2;
     const int left = form.Label3->x();
-    const QRect pane = form.PaintBox1->geometry();
-    return {left, top, form.width() - form.Label3->x() - pane.left(), pane.bottom() + 1 - top};
+    // The window's border is as wide on the right as the pane's margin on the left.
+    const int right = form.width() - pane.left();
+    return {left, top, right - left, pane.bottom() + 1 - top};
 }
 
 } // namespace

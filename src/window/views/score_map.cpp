@@ -143,18 +143,19 @@ void ScoreMap::refresh() {
         return;
     }
     std::optional<TableFacts> facts = m_feed.tableFacts();
-    m_pane.setAccessibleDescription(facts ? description(*facts) : QString());
     if (facts) {
-        m_legend->setScale(scoreScaleFor(facts->scores), facts->settings.decimalSeparator);
+        const ScoreScale scale = scoreScaleFor(facts->scores);
+        m_pane.setAccessibleDescription(description(*facts, scale));
+        m_legend->setScale(scale, facts->settings.decimalSeparator);
     } else {
+        m_pane.setAccessibleDescription({});
         m_legend->setScale(std::nullopt, {});
     }
     m_layer->setFacts(std::move(facts));
 }
 
-QString ScoreMap::description(const TableFacts& facts) const {
+QString ScoreMap::description(const TableFacts& facts, const ScoreScale& scale) const {
     const TableTexts texts(facts);
-    const ScoreScale scale = scoreScaleFor(facts.scores);
     const std::string& separator = facts.settings.decimalSeparator;
     QStringList clauses{tr("scores on the picture"),
                         //: The range of scores that the tint's colours run over.

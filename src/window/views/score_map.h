@@ -16,6 +16,7 @@ namespace niteiru {
 
 class ScoreMapLayer;
 class ScoreMapLegend;
+struct ScoreScale;
 class TListBox;
 class ViewFeed;
 
@@ -62,7 +63,8 @@ private:
     // Opened from the keyboard, its first entry is highlighted, so that
     // Return acts at once.
     void openMenu(QPoint globalPosition, bool fromKeyboard);
-    [[nodiscard]] QString description(const TableFacts& facts) const;
+    // What the pane says while the map shows `facts` tinted on `scale`.
+    [[nodiscard]] QString description(const TableFacts& facts, const ScoreScale& scale) const;
 
     QWidget& m_pane;
     TListBox& m_list;
