@@ -33,7 +33,7 @@ void ViewFeed::followRowDrawings(QObject& context, std::function<void()> followe
 
 bool ViewFeed::eventFilter(QObject* /*watched*/, QEvent* event) {
     if (event->type() == QEvent::Paint) {
-        m_tableState = TableState::Stale;
+        m_tableCurrent = false;
         m_table.reset();
         for (const Follower& follower : m_followers) {
             if (follower.context) {
@@ -92,14 +92,14 @@ TableFacts ViewFeed::computeTableFacts(const RowComparisonInputs& inputs) {
 }
 
 std::optional<TableFacts> ViewFeed::tableFacts() {
-    if (m_tableState == TableState::Stale) {
-        m_tableState = TableState::Failed;
+    if (!m_tableCurrent) {
+        // Once a drawing, even when it fails: the next drawing tries again.
+        m_tableCurrent = true;
         TApplication::invokeHandler([&] {
             const std::optional<RowComparisonInputs> inputs = m_inputs();
             if (inputs && inputs->settings.templateRow >= 0) {
                 m_table = computeTableFacts(*inputs);
             }
-            m_tableState = TableState::Ready;
         });
     }
     return m_table;

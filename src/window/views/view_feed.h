@@ -59,7 +59,6 @@ private:
         QPointer<QObject> context;
         std::function<void()> call;
     };
-    enum class TableState { Stale, Ready, Failed };
 
     [[nodiscard]] static RowFacts computeRowFacts(const RowComparisonInputs& inputs, int row,
                                                   PassScores passScores);
@@ -67,7 +66,8 @@ private:
 
     Inputs m_inputs;
     std::vector<Follower> m_followers;
-    TableState m_tableState = TableState::Stale;
+    // Whether m_table was worked out since the last drawing of the rows.
+    bool m_tableCurrent = false;
     std::optional<TableFacts> m_table;
 };
 
