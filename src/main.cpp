@@ -1,9 +1,14 @@
 #include "application.h"
+#include "command_line.h"
 #include "program_setup.h"
 #include "termination_requests.h"
 #include "unit1.h"
 
 int main(int argc, char** argv) {
+    // A script's call needs no display.
+    if (niteiru::asksForCommandLine(argc, argv)) {
+        return niteiru::runCommandLine(argc, argv);
+    }
     niteiru::TApplication application(argc, argv);
     application.Initialize();
     niteiru::prepareProgram(application);
