@@ -112,6 +112,67 @@
     </message>
 </context>
 <context>
+    <name>niteiru::PictureFile</name>
+    <message>
+        <source>&quot;%1&quot; cannot be opened: there is no such file.</source>
+        <translation>「%1」を開けません。そのようなファイルはありません。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be opened: it is a folder or cannot be read.</source>
+        <translation>「%1」を開けません。フォルダーであるか、読み取ることができません。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be opened: the file is empty.</source>
+        <translation>「%1」を開けません。ファイルが空です。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be opened: it is not a picture in a format that can be read.</source>
+        <translation>「%1」を開けません。読み取れる形式の画像ではありません。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be opened: the picture is damaged or incomplete.</source>
+        <translation>「%1」を開けません。画像が壊れているか、途中までしかありません。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be opened: the picture is too large, as at most %2 pixels a side and %3 million pixels in all can be read.</source>
+        <extracomment>%2 is the most pixels a side, %3 the most pixels in all, in millions.</extracomment>
+        <translation>「%1」を開けません。画像が大きすぎます。読み取れるのは一辺 %2 ピクセル、全体で %3 百万ピクセルまでです。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be opened: the picture is less than %2 pixels wide or high.</source>
+        <extracomment>%2 is the fewest pixels a side, a tile&apos;s width.</extracomment>
+        <translation>「%1」を開けません。画像の幅または高さが %2 ピクセル未満です。</translation>
+    </message>
+    <message>
+        <source>%1, %2 × %3, shown pixel for pixel</source>
+        <translation>%1、%2 × %3、画素をそのまま表示</translation>
+    </message>
+    <message>
+        <source>%1, %2 × %3, scaled to %4 × %5 and cut at the centre</source>
+        <extracomment>The file&apos;s name, its width and height, then the source picture&apos;s.</extracomment>
+        <translation>%1、%2 × %3、%4 × %5 に拡大縮小して中央を切り出し</translation>
+    </message>
+    <message>
+        <source>%1, %2 by %3 pixels, shown pixel for pixel</source>
+        <extracomment>Read aloud by a screen reader: words, commas and full stops only.</extracomment>
+        <translation>%1、幅 %2 高さ %3 ピクセル、画素をそのまま表示</translation>
+    </message>
+    <message>
+        <source>%1, %2 by %3 pixels, scaled to %4 by %5 and cut at the centre</source>
+        <extracomment>Read aloud by a screen reader: words, commas and full stops only.</extracomment>
+        <translation>%1、幅 %2 高さ %3 ピクセル、幅 %4 高さ %5 に拡大縮小して中央を切り出し</translation>
+    </message>
+    <message>
+        <source>Pictures</source>
+        <extracomment>The file dialog&apos;s filter of the picture formats.</extracomment>
+        <translation>画像</translation>
+    </message>
+    <message>
+        <source>All files</source>
+        <translation>すべてのファイル</translation>
+    </message>
+</context>
+<context>
     <name>niteiru::RowTexts</name>
     <message>
         <source>no passes</source>

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "bitmap.h"
+
+#include <QSize>
+#include <QString>
+#include <QtGlobal>
+
+#include <variant>
+
+class QIODevice;
+
+namespace niteiru {
+
+// A picture file made into the source picture: 360 × 480, 8 bits per pixel
+// with a linear gray colour table (entry g is gray g), as the built-in one is.
+struct OpenedPicture {
+    TBitmap picture;
+    // The file's name without its folder, as the title and the texts say it.
+    QString fileName;
+    // The picture's size in the file (turned upright where the file says how).
+    QSize originalSize;
+    // Whether it was scaled and cut at the centre (else taken pixel for pixel).
+    bool scaled = false;
+};
+
+// Why a file cannot be the source picture.
+enum class PictureFileProblem {
+    Missing,     // no file of that name
+    Unreadable,  // there, but cannot be read (permissions, a folder)
+    Empty,       // a file of no bytes
+    NotAPicture, // no image reader knows its format
+    Damaged,     // a known format, but its content cannot be decoded
+    TooLarge,    // claims a size too large to decode safely
+    TooSmall,    // under 40 pixels in width or height
+};
+
+struct PictureFileError {
+    PictureFileProblem problem;
+    // The file as the user named it.
+    QString path;
+};
+
+// The largest picture that is read: wider or higher than this, or with more
+// pixels in all, it is refused as TooLarge before its pixels are decoded. The
+// largest photographs of today's cameras fit; a decoder never holds more than
+// LargestPicturePixels × 8 bytes (16 bits for each of four channels).
+inline constexpr int LargestPictureSide = 16384;
+inline constexpr qint64 LargestPicturePixels = 100'000'000;
+
+// Reads the picture file at `path` and fits it to 360 × 480 gray: exactly
+// that size is taken pixel for pixel, any other is scaled to cover it,
+// keeping its proportions, and cut at the centre; colours become gray as Qt
+// converts them to 8-bit gray. Never throws for anything the file holds (only
+// when memory runs out); opens no file but a regular one.
+[[nodiscard]] std::variant<OpenedPicture, PictureFileError> openPictureFile(const QString& path);
+
+// What openPictureFile does once the file is open: reads the picture from
+// `device`, open for reading, the format decided by its content alone, and
+// fits it. `path` names the picture in the result. Gives Empty, NotAPicture,
+// Damaged, TooLarge, TooSmall, or Unreadable when the device fails.
+[[nodiscard]] std::variant<OpenedPicture, PictureFileError> readPicture(QIODevice& device,
+                                                                        const QString& path);
+
+// The built-in picture, as the window shows it at start. Throws
+// EInvalidGraphic when the program's resources lack it.
+[[nodiscard]] TBitmap builtInPicture();
+
+// What the error box and standard error say: names the file and the problem,
+// in the user's language, one sentence.
+[[nodiscard]] QString problemMessage(const PictureFileError& error);
+
+// How the shown picture came to be, for the pane's tool tip:
+// "photo.jpg, 3024 × 4032, scaled to 360 × 480 and cut at the centre", or
+// "photo.png, 360 × 480, shown pixel for pixel".
+[[nodiscard]] QString fittingSummary(const OpenedPicture& opened);
+// The same in words for assistive technology, without symbols:
+// "photo.jpg, 3024 by 4032 pixels, scaled to 360 by 480 and cut at the centre".
+[[nodiscard]] QString spokenFittingSummary(const OpenedPicture& opened);
+
+// The file name filters for a file dialog, separated by ";;": the picture
+// formats that this machine's image readers offer ("Pictures (*.bmp *.gif
+// *.jpeg *.jpg …)"), then every file ("All files (*)").
+[[nodiscard]] QString pictureFileFilter();
+
+} // namespace niteiru
