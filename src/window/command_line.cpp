@@ -1,19 +1,18 @@
 #include "command_line.h"
 
-#include "picture_block.h"
+#include "picture_file.h"
 #include "score_table.h"
 #include "tiles.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFile>
 #include <QMap>
 
 #include <cstdio>
 #include <exception>
 #include <optional>
-#include <span>
 #include <string_view>
+#include <variant>
 
 namespace niteiru {
 
@@ -22,17 +21,6 @@ namespace {
 constexpr int MostPasses = 20;
 
 const QString ProgramName = QStringLiteral("niteiru");
-
-// The built-in picture, as the window shows it.
-TBitmap builtInPicture() {
-    QFile file(QStringLiteral(":/niteiru/source_picture.blk"));
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw std::runtime_error("the built-in picture cannot be read");
-    }
-    const QByteArray block = file.readAll();
-    return decodePictureBlock(std::span(reinterpret_cast<const std::uint8_t*>(block.constData()),
-                                        static_cast<std::size_t>(block.size())));
-}
 
 void print(std::FILE* stream, const QString& text) {
     const QByteArray bytes = text.toUtf8();
@@ -44,6 +32,26 @@ int usageError(const QString& message) {
     print(stderr, ProgramName + QStringLiteral(": ") + message + QStringLiteral("\nTry '") +
                       ProgramName + QStringLiteral(" --help' for more information.\n"));
     return 2;
+}
+
+// The picture file named, or the problem said on standard error. Qt's image
+// readers' warnings ("Premature end of JPEG file") are left unsaid: the
+// problem's sentence tells a script's reader what they would only hint at.
+std::variant<OpenedPicture, PictureFileError> openQuietly(const QString& path) {
+    struct QuietMessages {
+        QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+        ~QuietMessages() { qInstallMessageHandler(previous); }
+    };
+    auto opened = [&] {
+        const QuietMessages quiet;
+        return openPictureFile(path);
+    }();
+    if (const auto* error = std::get_if<PictureFileError>(&opened)) {
+        print(stderr,
+              ProgramName + QStringLiteral(": ") + problemMessage(*error) + QLatin1Char('\n'));
+    }
+    return opened;
 }
 
 // `text` as a whole number from `low` to `high`, or nothing.
@@ -77,9 +85,12 @@ int runCommandLine(int argc, char** argv) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("See how alike the tiles of a gray picture are.\n"
-                       "With --scores, prints every tile of the built-in picture against the "
-                       "template,\none line a tile: its number, its sum of absolute differences "
-                       "and its result\nas the window's list shows it, separated by tabs."));
+                       "With --scores, prints every tile of the picture against the template,\n"
+                       "one line a tile: its number, its sum of absolute differences and its\n"
+                       "result as the window's list shows it, separated by tabs. The picture is\n"
+                       "the built-in one, or PICTURE made 360 x 480 gray as the window makes it:\n"
+                       "taken pixel for pixel at that size, else scaled to cover it and cut at\n"
+                       "the centre."));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption scores(QStringLiteral("scores"),
@@ -96,6 +107,10 @@ int runCommandLine(int argc, char** argv) {
                                     QStringLiteral("tiles|template|both|none"),
                                     QStringLiteral("both"));
     parser.addOptions({scores, templ, passes, smooth});
+    parser.addPositionalArgument(
+        QStringLiteral("PICTURE"),
+        QStringLiteral("A picture file to score instead of the built-in picture."),
+        QStringLiteral("[PICTURE]"));
 
     if (!parser.parse(QCoreApplication::arguments())) {
         return usageError(parser.errorText());
@@ -109,9 +124,9 @@ int runCommandLine(int argc, char** argv) {
                           QLatin1Char('\n'));
         return 0;
     }
-    if (!parser.positionalArguments().isEmpty()) {
-        return usageError(
-            QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().front()));
+    const QStringList pictures = parser.positionalArguments();
+    if (pictures.size() > 1) {
+        return usageError(QStringLiteral("unexpected argument '%1'").arg(pictures.at(1)));
     }
     if (!parser.isSet(scores)) {
         for (const QCommandLineOption* option : {&templ, &passes, &smooth}) {
@@ -119,6 +134,9 @@ int runCommandLine(int argc, char** argv) {
                 return usageError(
                     QStringLiteral("--%1 needs --scores").arg(option->names().front()));
             }
+        }
+        if (!pictures.isEmpty()) {
+            return usageError(QStringLiteral("a picture needs --scores"));
         }
     }
 
@@ -154,9 +172,19 @@ int runCommandLine(int argc, char** argv) {
     settings.mostPasses = MostPasses;
 
     try {
+        TBitmap picture;
+        if (pictures.isEmpty()) {
+            picture = builtInPicture();
+        } else {
+            const auto opened = openQuietly(pictures.front());
+            if (!std::holds_alternative<OpenedPicture>(opened)) {
+                return 1;
+            }
+            picture = std::get<OpenedPicture>(opened).picture;
+        }
         // The whole table first, so that a failure leaves nothing half-written.
         QString table;
-        for (const ScoreRow& row : scoreTable(builtInPicture(), settings)) {
+        for (const ScoreRow& row : scoreTable(picture, settings)) {
             table += QStringLiteral("%1\t%2\t%3\n")
                          .arg(row.tile)
                          .arg(row.sad)

@@ -7,8 +7,9 @@ namespace niteiru {
 [[nodiscard]] bool asksForCommandLine(int argc, char** argv);
 
 // The command line for scripts, with no display: prints the score table of
-// the built-in picture, the help or the version on standard output and
-// returns 0; a bad argument is named on standard error with status 2,
+// the built-in picture or of the picture file named, the help or the version
+// on standard output and returns 0; a bad argument is named on standard error
+// with status 2, and a picture file that cannot be read with status 1,
 // nothing having been printed on standard output.
 [[nodiscard]] int runCommandLine(int argc, char** argv);
 
