@@ -376,63 +376,31 @@ void avx512Sums(const SadJob& job) {
 
 } // namespace
 
-bool sadKernelRuns(SadKernel kernel) {
-    switch (kernel) {
-    case SadKernel::plain:
-        return true;
-#if NITEIRU_SAD_VECTORS
-    case SadKernel::sse2:
-        return true;
-    case SadKernel::avx2:
-        return __builtin_cpu_supports("avx2");
-    case SadKernel::avx512bw:
-        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
-#else
-    case SadKernel::sse2:
-    case SadKernel::avx2:
-    case SadKernel::avx512bw:
-        return false;
-#endif
-    }
-    return false;
-}
-
-std::vector<SadKernel> runnableSadKernels() {
-    std::vector<SadKernel> kernels;
-    for (const SadKernel kernel :
-         {SadKernel::plain, SadKernel::sse2, SadKernel::avx2, SadKernel::avx512bw}) {
-        if (sadKernelRuns(kernel)) {
-            kernels.push_back(kernel);
-        }
-    }
-    return kernels;
-}
-
 OffsetSurface<std::uint32_t> sadSurface(const TBitmap& picture, const TBitmap& templ) {
-    return sadSurface(picture, templ, runnableSadKernels().back());
+    return sadSurface(picture, templ, fastestSearchKernel());
 }
 
 OffsetSurface<std::uint32_t> sadSurface(const TBitmap& picture, const TBitmap& templ,
-                                        SadKernel kernel) {
+                                        SearchKernel kernel) {
     const SearchOperands operands(picture, templ);
-    if (!sadKernelRuns(kernel)) {
+    if (!searchKernelRuns(kernel)) {
         throw EInvalidGraphicOperation("This processor cannot run the chosen sums");
     }
     OffsetSurface<std::uint32_t> surface(operands.across(), operands.down());
     const SadJob job{operands.picture(), operands.stride(), operands.templ(),
                      operands.across(),  operands.down(),   surface.values().data()};
     switch (kernel) {
-    case SadKernel::plain:
+    case SearchKernel::plain:
         plainSums(job);
         break;
 #if NITEIRU_SAD_VECTORS
-    case SadKernel::sse2:
+    case SearchKernel::sse2:
         sse2Sums(job);
         break;
-    case SadKernel::avx2:
+    case SearchKernel::avx2:
         avx2Sums(job);
         break;
-    case SadKernel::avx512bw:
+    case SearchKernel::avx512bw:
         avx512Sums(job);
         break;
 #else

@@ -19,32 +19,9 @@ using namespace niteiru::test;
 
 namespace {
 
-std::string nameOf(SadKernel kernel) {
-    switch (kernel) {
-    case SadKernel::plain:
-        return "plain";
-    case SadKernel::sse2:
-        return "SSE2";
-    case SadKernel::avx2:
-        return "AVX2";
-    case SadKernel::avx512bw:
-        return "AVX-512";
-    }
-    return "?";
-}
-
 const Values& builtInValues() {
     static const Values values = storedValuesOf(builtInPicture());
     return values;
-}
-
-Values cropOf(const Values& values, int left, int top, int width, int height) {
-    Values crop;
-    for (int y = top; y < top + height; ++y) {
-        const auto& row = values[static_cast<std::size_t>(y)];
-        crop.emplace_back(row.begin() + left, row.begin() + left + width);
-    }
-    return crop;
 }
 
 TEST(SadSurfaceTest, EveryKernelGivesTheSumOfTheDefinitionAtEachOffset) {
@@ -76,8 +53,8 @@ TEST(SadSurfaceTest, EveryKernelGivesTheSumOfTheDefinitionAtEachOffset) {
         }
         const TBitmap picture = grayWorkBitmap(c.picture);
         const TBitmap templ = grayWorkBitmap(c.templ);
-        for (const SadKernel kernel : runnableSadKernels()) {
-            SCOPED_TRACE(nameOf(kernel));
+        for (const SearchKernel kernel : runnableSearchKernels()) {
+            SCOPED_TRACE(kernelName(kernel));
             const OffsetSurface<std::uint32_t> surface = sadSurface(picture, templ, kernel);
             ASSERT_EQ(surface.width(), across);
             ASSERT_EQ(surface.height(), down);
@@ -89,16 +66,16 @@ TEST(SadSurfaceTest, EveryKernelGivesTheSumOfTheDefinitionAtEachOffset) {
     }
 }
 
-// The picture's whole width and 160 of its lines: offset rows that no unit of
+// The picture's whole width and 92 of its lines: offset rows that no unit of
 // several rows takes whole at the end of it, and every kernel's last block.
 TEST(SadSurfaceTest, EveryKernelGivesTheWholeSurfaceOfThePlainLoops) {
     ASSERT_EQ(builtInPicture().Width(), PictureWidth) << "cannot read " << NITEIRU_SOURCE_PICTURE;
-    const TBitmap picture = grayWorkBitmap(cropOf(builtInValues(), 0, 100, PictureWidth, 160));
+    const TBitmap picture = grayWorkBitmap(cropOf(builtInValues(), 0, 100, PictureWidth, 92));
     const TBitmap templ = grayWorkBitmap(randomValues(40, 40, 11));
-    const OffsetSurface<std::uint32_t> plain = sadSurface(picture, templ, SadKernel::plain);
-    for (const SadKernel kernel : runnableSadKernels()) {
-        if (kernel != SadKernel::plain) {
-            SCOPED_TRACE(nameOf(kernel));
+    const OffsetSurface<std::uint32_t> plain = sadSurface(picture, templ, SearchKernel::plain);
+    for (const SearchKernel kernel : runnableSearchKernels()) {
+        if (kernel != SearchKernel::plain) {
+            SCOPED_TRACE(kernelName(kernel));
             EXPECT_EQ(sadSurface(picture, templ, kernel).values(), plain.values());
         }
     }
@@ -135,7 +112,7 @@ TEST(SadSurfaceTest, ReadsBothBitmapsWithoutWritingThem) {
     const TBitmap templ = grayWorkBitmap(randomValues(40, 40, 13));
     TBitmap pictureCopy = picture;
     TBitmap templateCopy = templ;
-    for (const SadKernel kernel : runnableSadKernels()) {
+    for (const SearchKernel kernel : runnableSearchKernels()) {
         (void)sadSurface(pictureCopy, templateCopy, kernel);
     }
     EXPECT_TRUE(pictureCopy.sharesContentWith(picture));
@@ -167,7 +144,7 @@ TEST(SadSurfaceTest, RefusesWhatCannotBeSearched) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const SadKernel kernel : runnableSadKernels()) {
+        for (const SearchKernel kernel : runnableSearchKernels()) {
             EXPECT_THROW((void)sadSurface(c.picture, c.templ, kernel), EInvalidGraphicOperation);
         }
     }

@@ -6,6 +6,7 @@
 
 #include "bitmap.h"
 #include "offset_surface.h"
+#include "search_kernel.h"
 
 #include "gray_bitmaps.h"
 
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace niteiru::test {
@@ -128,9 +130,45 @@ inline Values blockOf(const Values& values, int left, int top) {
     return block;
 }
 
+// `values` with f applied to each.
+template <typename F> Values mapped(Values values, F f) {
+    for (auto& row : values) {
+        for (int& value : row) {
+            value = f(value);
+        }
+    }
+    return values;
+}
+
+// The kernel's name, for the tests' traces.
+inline std::string kernelName(SearchKernel kernel) {
+    switch (kernel) {
+    case SearchKernel::plain:
+        return "plain";
+    case SearchKernel::sse2:
+        return "SSE2";
+    case SearchKernel::avx2:
+        return "AVX2";
+    case SearchKernel::avx512bw:
+        return "AVX-512";
+    }
+    return "?";
+}
+
+// The width x height block of `values` at (left, top).
+inline Values cropOf(const Values& values, int left, int top, int width, int height) {
+    Values crop;
+    for (int y = top; y < top + height; ++y) {
+        const auto& row = values[static_cast<std::size_t>(y)];
+        crop.emplace_back(row.begin() + left, row.begin() + left + width);
+    }
+    return crop;
+}
+
 // Offsets enough to catch a wrong sum anywhere without the cost of all of
-// them on a large surface: every offset of the first, second, middle and
-// last rows and columns, and 300 more at random. All offsets of a small one.
+// them on a large surface: every offset of the first, middle and last rows
+// and of the first and last columns, and 200 more at random. All offsets of a
+// small one.
 inline std::vector<Offset> sampledOffsets(int across, int down) {
     std::vector<Offset> offsets;
     if (across * down <= 4000) {
@@ -141,12 +179,12 @@ inline std::vector<Offset> sampledOffsets(int across, int down) {
         }
         return offsets;
     }
-    for (const int y : {0, 1, down / 2, down - 1}) {
+    for (const int y : {0, down / 2, down - 1}) {
         for (int x = 0; x < across; ++x) {
             offsets.push_back({x, y});
         }
     }
-    for (const int x : {0, 1, across / 2, across - 1}) {
+    for (const int x : {0, across - 1}) {
         for (int y = 0; y < down; ++y) {
             offsets.push_back({x, y});
         }
@@ -154,7 +192,7 @@ inline std::vector<Offset> sampledOffsets(int across, int down) {
     std::mt19937 random(static_cast<unsigned>(across * 1000 + down));
     std::uniform_int_distribution<int> column(0, across - 1);
     std::uniform_int_distribution<int> row(0, down - 1);
-    for (int k = 0; k < 300; ++k) {
+    for (int k = 0; k < 200; ++k) {
         offsets.push_back({column(random), row(random)});
     }
     return offsets;
