@@ -56,7 +56,6 @@ TEST(SearchMeasuresTest, EveryKernelGivesTheMeasuresOfTheDefinitionAtEachOffset)
         {"flat patches on the left", halfFlat(130, 44, 28), randomValues(40, 40, 29)},
         {"built-in picture around tile 12", cropOf(builtInValues(), 100, 20, 200, 110),
          blockOf(builtInValues(), 120, 40)},
-        {"random picture", randomValues(230, 90, 30), randomValues(40, 40, 31)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

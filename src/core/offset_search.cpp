@@ -1,0 +1,46 @@
+#include "offset_search.h"
+
+#include "block_copy.h"
+#include "errors.h"
+#include "gray_work_bitmap.h"
+#include "picture_disturbance.h"
+#include "smoothing.h"
+#include "tiles.h"
+
+#include <string>
+
+namespace niteiru {
+
+SearchSides searchSides(const TBitmap& picture, const SearchSettings& settings) {
+    const ComparisonSettings& comparison = settings.comparison;
+    if (comparison.templateRow < 0 || comparison.templateRow >= TileCount) {
+        throw EInvalidGraphicOperation("No tile " + std::to_string(comparison.templateRow));
+    }
+    if (picture.Width() < PictureWidth || picture.Height() < PictureHeight) {
+        throw EInvalidGraphicOperation("The picture is smaller than its tiles");
+    }
+    SearchSides sides;
+    makeGrayWorkBitmap(sides.picture, picture.Width(), picture.Height());
+    copyRegion(picture, 0, 0, sides.picture);
+    addGaussianNoise(sides.picture, settings.noise);
+
+    makeGrayWorkBitmap(sides.templ, TileSize, TileSize);
+    captureTemplate(picture, makeTileRects(), comparison.templateRow, /*smoothTemplate=*/false, 0,
+                    sides.templ);
+    shiftBrightness(sides.templ, settings.brightness);
+
+    if (comparison.smoothTiles) {
+        runSmoothingPasses(sides.picture, comparison.passes);
+    }
+    if (comparison.smoothTemplate) {
+        runSmoothingPasses(sides.templ, comparison.passes);
+    }
+    return sides;
+}
+
+SearchSurface searchPicture(const TBitmap& picture, const SearchSettings& settings) {
+    const SearchSides sides = searchSides(picture, settings);
+    return searchSurface(sides.picture, sides.templ, settings.measure);
+}
+
+} // namespace niteiru

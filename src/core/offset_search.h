@@ -1,0 +1,50 @@
+#pragma once
+
+#include "bitmap.h"
+#include "comparison_settings.h"
+#include "search_surface.h"
+
+namespace niteiru {
+
+// What a search of the picture for the template is made with.
+struct SearchSettings {
+    // The template's tile (templateRow), the pass count and whether the
+    // picture (smoothTiles) and the template (smoothTemplate) are smoothed,
+    // as the list's rows have them; the rest plays no part in the search.
+    ComparisonSettings comparison;
+    SearchMeasure measure = SearchMeasure::sad;
+    // Gray levels added to the template's (-64 … 64), and the standard
+    // deviation in gray levels of the noise added to the picture's (0 … 40),
+    // both before any smoothing.
+    int brightness = 0;
+    double noise = 0.0;
+};
+
+// The two sides of a search as they are compared, both gray work bitmaps.
+struct SearchSides {
+    // The whole picture with its noise, then smoothed as one bitmap by the
+    // pass count when the settings smooth the picture: its own outer ring is
+    // kept, and the inner pixels near a tile's edge are smoothed from the
+    // tiles beside it.
+    TBitmap picture;
+    // The template tile taken from the picture without noise, as
+    // captureTemplate takes it, its brightness shifted, then smoothed by the
+    // pass count when the settings smooth the template.
+    TBitmap templ;
+};
+
+// The sides of a search of the 8-bit `picture` (gray levels through its
+// colour table, as the program's picture has them). Throws
+// EInvalidGraphicOperation for a template row outside 0 .. 107, a picture
+// smaller than the tiles, a brightness or noise out of range, and as the
+// capture and the smoothing do.
+[[nodiscard]] SearchSides searchSides(const TBitmap& picture, const SearchSettings& settings);
+
+// The template at every offset of the picture, x 0 … width - 40 and
+// y 0 … height - 40, in the settings' measure: the sides as searchSides makes
+// them held against each other. With both sides smoothed the template's own
+// place may score below 1: the picture's inner pixels around it were smoothed
+// with what lies beyond the tile, where the template's ring was kept.
+[[nodiscard]] SearchSurface searchPicture(const TBitmap& picture, const SearchSettings& settings);
+
+} // namespace niteiru
