@@ -24,6 +24,7 @@ NITEIRU_TEST_PACKAGES=(
     desktop-file-utils appstream lintian dpkg-dev file
     weston  # a Wayland compositor
     clang-format git
+    libopencv-dev  # the search benchmark's peer only; the program never links it
 )
 
 niteiru_missing_packages() {

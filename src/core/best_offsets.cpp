@@ -18,11 +18,16 @@ namespace {
 template <typename Value>
 std::vector<RankedOffset> bestOf(const std::vector<Value>& values, int width,
                                  const SearchSurface& surface, std::size_t count) {
+    // The measure's order asked once: every offset is compared at least once.
+    const bool higherIsBetter = surface.isBetter(1.0, 0.0);
+    const auto isBetter = [higherIsBetter](double a, double b) {
+        return higherIsBetter ? a > b : a < b;
+    };
     const auto before = [&](std::size_t a, std::size_t b) {
         const auto valueA = static_cast<double>(values[a]);
         const auto valueB = static_cast<double>(values[b]);
         if (valueA != valueB) {
-            return surface.isBetter(valueA, valueB);
+            return isBetter(valueA, valueB);
         }
         return a < b;
     };
@@ -60,7 +65,7 @@ std::vector<RankedOffset> bestOf(const std::vector<Value>& values, int width,
     const double worstShown = shown.back();
     for (const Value raw : values) {
         const auto value = static_cast<double>(raw);
-        if (surface.isBetter(worstShown, value)) {
+        if (isBetter(worstShown, value)) {
             continue;
         }
         const auto at = std::find(shown.begin(), shown.end(), value);
