@@ -144,7 +144,8 @@ TEST(OffsetSearchTest, TheTemplateAtEveryOffsetAsTheDefinitionsMakeIt) {
     }
 }
 
-// The picture repeats its grid of cells every 20 pixels.
+// The picture repeats its cells every 20 pixels: README.md, "The search at
+// every offset", says where and how often tile 12 is found whole.
 TEST(OffsetSearchTest, TileTwelveAsCapturedIsFoundWholeOffTheTileGrid) {
     ASSERT_EQ(builtInPicture().Width(), PictureWidth) << "cannot read " << NITEIRU_SOURCE_PICTURE;
     const Setting s{"", 12, 0, false, false, 0, 0.0, SearchMeasure::sad};
@@ -153,6 +154,7 @@ TEST(OffsetSearchTest, TileTwelveAsCapturedIsFoundWholeOffTheTileGrid) {
     ASSERT_EQ(best.size(), 2U);
     EXPECT_EQ(best[0].offset, (Offset{20, 20}));
     EXPECT_EQ(best[1].offset, (Offset{40, 20}));
+    EXPECT_EQ(best[0].sharedBy, 227);
     for (const Offset offset : {Offset{20, 20}, Offset{40, 20}, Offset{120, 40}}) {
         EXPECT_EQ(surface.value(offset), 0.0);
         EXPECT_EQ(surface.resultText(offset, "."), "1.00#");
