@@ -40,7 +40,9 @@ enum class Opened { ByMouse, ByKeyboard };
 void chooseTheMenuEntry(Opened opened) {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     QVERIFY(menu != nullptr);
-    QCOMPARE(menu->actions().size(), 1);
+    // The map's entry comes first.
+    QVERIFY(!menu->actions().isEmpty());
+    QCOMPARE(menu->actions().front()->objectName(), QStringLiteral("showScoresOnThePicture"));
     if (opened == Opened::ByMouse) {
         QTest::keyClick(menu, Qt::Key_Down);
     }

@@ -1,8 +1,9 @@
 #include "score_map.h"
 
 #include "application.h"
+#include "context_menu.h"
 #include "core_text.h"
-#include "list_box.h"
+#include "pane_description.h"
 #include "qt_geometry.h"
 #include "score.h"
 #include "score_map_legend.h"
@@ -13,9 +14,7 @@
 #include "view_feed.h"
 
 #include <QAction>
-#include <QContextMenuEvent>
 #include <QFont>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QWidget>
@@ -108,9 +107,9 @@ void ScoreMapPicture::paint(QPainter& painter) const {
     painter.restore();
 }
 
-ScoreMap::ScoreMap(QWidget& pane, TListBox& list, ViewFeed& feed, QWidget& owner,
-                   const QRect& legendArea)
-    : m_pane(pane), m_list(list), m_feed(feed),
+ScoreMap::ScoreMap(QWidget& pane, ViewFeed& feed, QWidget& owner, const QRect& legendArea,
+                   PaneDescription& paneDescription)
+    : m_pane(pane), m_feed(feed), m_paneDescription(paneDescription),
       m_toggle(new QAction(tr("Show scores on the picture"), this)), // owned by this
       m_layer(new ScoreMapLayer(owner, pane)),                       // owned by `owner`
       m_legend(new ScoreMapLegend(owner, legendArea)) {              // owned by `owner`
@@ -122,9 +121,6 @@ ScoreMap::ScoreMap(QWidget& pane, TListBox& list, ViewFeed& feed, QWidget& owner
     owner.addAction(m_toggle);
     connect(m_toggle, &QAction::toggled, this,
             [this](bool shown) { TApplication::invokeHandler([&] { show(shown); }); });
-    m_pane.installEventFilter(this);
-    m_list.installEventFilter(this);
-    m_list.viewport()->installEventFilter(this);
     m_feed.followRowDrawings(*this, [this] { refresh(); });
 }
 
@@ -134,7 +130,7 @@ void ScoreMap::show(bool shown) {
     if (!shown) {
         m_layer->setFacts(std::nullopt);
         m_legend->setScale(std::nullopt, {});
-        m_pane.setAccessibleDescription({});
+        m_paneDescription.setScoreMap({});
     }
 }
 
@@ -145,10 +141,10 @@ void ScoreMap::refresh() {
     std::optional<TableFacts> facts = m_feed.tableFacts();
     if (facts) {
         const ScoreScale scale = scoreScaleFor(facts->scores);
-        m_pane.setAccessibleDescription(description(*facts, scale));
+        m_paneDescription.setScoreMap(description(*facts, scale));
         m_legend->setScale(scale, facts->settings.decimalSeparator);
     } else {
-        m_pane.setAccessibleDescription({});
+        m_paneDescription.setScoreMap({});
         m_legend->setScale(std::nullopt, {});
     }
     m_layer->setFacts(std::move(facts));
@@ -168,41 +164,10 @@ QString ScoreMap::description(const TableFacts& facts, const ScoreScale& scale) 
     return SpokenText::sentences(clauses);
 }
 
-void ScoreMap::openMenu(QPoint globalPosition, bool fromKeyboard) {
-    auto* menu = new QMenu(&m_pane); // deletes itself once closed
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addAction(m_toggle);
-    menu->popup(globalPosition);
-    if (fromKeyboard) {
-        menu->setActiveAction(m_toggle);
-    }
-}
-
-bool ScoreMap::eventFilter(QObject* watched, QEvent* event) {
-    const bool onList = watched == &m_list || watched == m_list.viewport();
-    if (watched != &m_pane && !onList) {
-        return false;
-    }
-    if (event->type() == QEvent::ContextMenu) {
-        auto* menuEvent = static_cast<QContextMenuEvent*>(event);
-        QPoint place = menuEvent->globalPos();
-        if (onList && menuEvent->reason() == QContextMenuEvent::Keyboard) {
-            // From the keyboard: at the current row, where the eye is.
-            place = m_list.viewport()->mapToGlobal(
-                toQRect(m_list.ItemRect(std::max(m_list.CaretIndex(), m_list.TopIndex())))
-                    .center());
-        }
-        openMenu(place, menuEvent->reason() == QContextMenuEvent::Keyboard);
-        return true;
-    }
-    if (onList && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier) {
-            QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, QPoint(), QPoint());
-            return eventFilter(&m_list, &menuEvent);
-        }
-    }
-    return false;
+void ScoreMap::offerIn(ContextMenu& menu) {
+    menu.addEntries(*this, [this](QMenu& entries, const ContextMenu::Place& /*place*/) {
+        entries.addAction(m_toggle);
+    });
 }
 
 } // namespace niteiru

@@ -14,6 +14,8 @@ class QWidget;
 
 namespace niteiru {
 
+class ContextMenu;
+class PaneDescription;
 class ScoreMapLayer;
 class ScoreMapLegend;
 struct ScoreScale;
@@ -40,35 +42,31 @@ private:
 
 // The score map: off at start, when the picture pane draws as it always
 // does; on, ScoreMapPicture over the pane, following every drawing of the
-// rows. The pane and the list offer it in a context menu (the right button;
-// in the list also the Menu key and Shift+F10), and Ctrl+M toggles it from
-// anywhere in the window. While it is on, the pane's description for
-// assistive technology says what it shows.
+// rows. It is the first entry of the pane's and the list's context menus,
+// and Ctrl+M toggles it from anywhere in the window. While it is on, the
+// pane's description for assistive technology says what it shows.
 class ScoreMap : public QObject {
     Q_OBJECT
 
 public:
     // The map's layer and its legend, at `legendArea`, belong to `owner`,
     // its entry is in `owner`'s actions. It must go before the pane and the
-    // list do.
-    ScoreMap(QWidget& pane, TListBox& list, ViewFeed& feed, QWidget& owner,
-             const QRect& legendArea);
+    // description do.
+    ScoreMap(QWidget& pane, ViewFeed& feed, QWidget& owner, const QRect& legendArea,
+             PaneDescription& paneDescription);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Adds the map's entry to `menu`.
+    void offerIn(ContextMenu& menu);
 
 private:
     void show(bool shown);
     void refresh();
-    // Opened from the keyboard, its first entry is highlighted, so that
-    // Return acts at once.
-    void openMenu(QPoint globalPosition, bool fromKeyboard);
     // What the pane says while the map shows `facts` tinted on `scale`.
     [[nodiscard]] QString description(const TableFacts& facts, const ScoreScale& scale) const;
 
     QWidget& m_pane;
-    TListBox& m_list;
     ViewFeed& m_feed;
+    PaneDescription& m_paneDescription;
     QAction* m_toggle;
     ScoreMapLayer* m_layer;
     ScoreMapLegend* m_legend;
