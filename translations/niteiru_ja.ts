@@ -42,6 +42,14 @@
     </message>
 </context>
 <context>
+    <name>niteiru::FileDialogs</name>
+    <message>
+        <source>&quot;%1&quot; cannot be saved: %2</source>
+        <extracomment>%1 is the file&apos;s name, %2 why it failed, as the system says it.</extracomment>
+        <translation>「%1」を保存できません: %2</translation>
+    </message>
+</context>
+<context>
     <name>niteiru::LayoutTexts</name>
     <message>
         <source>The picture, 256 gray levels, 8 bits a pixel, 360 pixels wide and 480 high, cut into 108 numbered tiles of 40 by 40</source>
@@ -109,6 +117,30 @@
         <source>passes</source>
         <extracomment>The title of the plot&apos;s horizontal axis: the number of smoothing passes.</extracomment>
         <translation>平滑化の回数</translation>
+    </message>
+</context>
+<context>
+    <name>niteiru::PictureCommands</name>
+    <message>
+        <source>Open picture…</source>
+        <translation>画像を開く…</translation>
+    </message>
+    <message>
+        <source>Built-in picture</source>
+        <translation>組み込みの画像</translation>
+    </message>
+    <message>
+        <source>built-in picture</source>
+        <translation>組み込みの画像</translation>
+    </message>
+    <message>
+        <source>Open picture</source>
+        <translation>画像を開く</translation>
+    </message>
+    <message>
+        <source>%1 - %2</source>
+        <extracomment>The window&apos;s own title, then the name of the picture&apos;s file.</extracomment>
+        <translation>%1 - %2</translation>
     </message>
 </context>
 <context>
@@ -236,6 +268,29 @@
     <message>
         <source>Tile %1, %2.</source>
         <translation>タイル %1、%2。</translation>
+    </message>
+</context>
+<context>
+    <name>niteiru::ScoreExport</name>
+    <message>
+        <source>There are no scores to give yet.</source>
+        <translation>まだスコアがありません。</translation>
+    </message>
+    <message>
+        <source>Copy scores</source>
+        <translation>スコアをコピー</translation>
+    </message>
+    <message>
+        <source>Save scores…</source>
+        <translation>スコアを保存…</translation>
+    </message>
+    <message>
+        <source>Save scores</source>
+        <translation>スコアを保存</translation>
+    </message>
+    <message>
+        <source>Comma-separated values (*.csv)</source>
+        <translation>CSV ファイル (*.csv)</translation>
     </message>
 </context>
 <context>
@@ -381,6 +436,53 @@
     <message>
         <source>the outlined ring of one pixel is never smoothed</source>
         <translation>枠で囲んだ外周 1 画素は平滑化されない</translation>
+    </message>
+</context>
+<context>
+    <name>niteiru::ViewPictures</name>
+    <message>
+        <source>The picture cannot be made: %1</source>
+        <translation>画像を作れません: %1</translation>
+    </message>
+    <message>
+        <source>View of tile %1</source>
+        <translation>タイル %1 のビュー</translation>
+    </message>
+    <message>
+        <source>The view of tile %1 cannot be made.</source>
+        <translation>タイル %1 のビューを作れません。</translation>
+    </message>
+    <message>
+        <source>View of the template</source>
+        <translation>テンプレートのビュー</translation>
+    </message>
+    <message>
+        <source>The view of the template cannot be made.</source>
+        <translation>テンプレートのビューを作れません。</translation>
+    </message>
+    <message>
+        <source>Copy picture</source>
+        <translation>画像をコピー</translation>
+    </message>
+    <message>
+        <source>Copy picture at twice the size</source>
+        <translation>2 倍の大きさで画像をコピー</translation>
+    </message>
+    <message>
+        <source>Save picture…</source>
+        <translation>画像を保存…</translation>
+    </message>
+    <message>
+        <source>Save picture at twice the size…</source>
+        <translation>2 倍の大きさで画像を保存…</translation>
+    </message>
+    <message>
+        <source>Save picture</source>
+        <translation>画像を保存</translation>
+    </message>
+    <message>
+        <source>PNG pictures (*.png)</source>
+        <translation>PNG 画像 (*.png)</translation>
     </message>
 </context>
 </TS>

@@ -1,11 +1,19 @@
 #include "program_views.h"
 
+#include "context_menu.h"
 #include "difference_tool_tip.h"
 #include "list_box.h"
+#include "pane_description.h"
+#include "picture_commands.h"
+#include "qt_geometry.h"
 #include "row_texts.h"
+#include "score_export.h"
 #include "score_map.h"
 #include "template_tool_tip.h"
 #include "unit1.h"
+#include "view_pictures.h"
+
+#include <algorithm>
 
 namespace niteiru {
 
@@ -35,10 +43,36 @@ ProgramViews::ProgramViews(TForm1& form, ViewFeed::Inputs inputs)
         const std::optional<RowFacts> facts = m_feed.rowFacts(index, ViewFeed::PassScores::Taken);
         return facts ? RowTexts(*facts).description() : QString();
     });
+    m_paneDescription = std::make_unique<PaneDescription>(*form.PaintBox1);
+    m_paneMenu = std::make_unique<ContextMenu>(*form.PaintBox1, nullptr, [] { return QPoint(); });
+    m_listMenu = std::make_unique<ContextMenu>(*m_list.viewport(), &m_list, [this] {
+        // From the keyboard: at the current row, where the eye is.
+        return toQRect(m_list.ItemRect(std::max(m_list.CaretIndex(), m_list.TopIndex()))).center();
+    });
+    m_templateMenu = std::make_unique<ContextMenu>(*form.Image2, nullptr, [] { return QPoint(); });
+
     m_differenceToolTip = std::make_unique<DifferenceToolTip>(m_list, m_feed, form);
-    m_scoreMap =
-        std::make_unique<ScoreMap>(*form.PaintBox1, m_list, m_feed, form, scoreMapLegendArea(form));
+    m_scoreMap = std::make_unique<ScoreMap>(*form.PaintBox1, m_feed, form, scoreMapLegendArea(form),
+                                            *m_paneDescription);
     m_templateToolTip = std::make_unique<TemplateToolTip>(*form.Image2, m_feed, form);
+    m_pictureCommands = new PictureCommands(form, *m_paneDescription);
+    m_scoreExport = std::make_unique<ScoreExport>(
+        form, m_list, m_feed, [this] { return m_pictureCommands->shownPictureName(); });
+    m_viewPictures = std::make_unique<ViewPictures>(form, *form.PaintBox1, m_list, m_feed);
+
+    // The pane: the map, the pane as a picture, the picture shown.
+    m_scoreMap->offerIn(*m_paneMenu);
+    m_viewPictures->offerPaneIn(*m_paneMenu);
+    m_pictureCommands->offerIn(*m_paneMenu);
+    // The list: the map, the scores, the row's and the template's views as
+    // pictures, the picture shown.
+    m_scoreMap->offerIn(*m_listMenu);
+    m_scoreExport->offerIn(*m_listMenu);
+    m_viewPictures->offerRowViewIn(*m_listMenu);
+    m_viewPictures->offerTemplateViewIn(*m_listMenu, true);
+    m_pictureCommands->offerIn(*m_listMenu);
+    // The template: its view as a picture.
+    m_viewPictures->offerTemplateViewIn(*m_templateMenu, false);
 }
 
 ProgramViews::~ProgramViews() {

@@ -6,15 +6,22 @@
 
 namespace niteiru {
 
+class ContextMenu;
 class DifferenceToolTip;
+class PaneDescription;
+class PictureCommands;
+class ScoreExport;
 class ScoreMap;
 class TemplateToolTip;
 class TForm1;
 class TListBox;
+class ViewPictures;
 
-// The program's views beside the form's look, wired to the form's controls
-// and fed by one ViewFeed: the rows' texts for assistive technology, the
-// row's tool tip, the score map and the template's tool tip.
+// The program's views and commands beside the form's look, wired to the
+// form's controls and fed by one ViewFeed: the rows' texts for assistive
+// technology, the row's tool tip, the score map, the template's tool tip,
+// the user's own picture, and the scores and the views out of the window;
+// the context menus of the pane, the list and the template that offer them.
 class ProgramViews {
 public:
     // `inputs` gives what the rows are compared from now. The views must go
@@ -29,9 +36,16 @@ private:
     TListBox& m_list;
     // The feed goes last: the views follow it to the end.
     ViewFeed m_feed;
+    std::unique_ptr<PaneDescription> m_paneDescription;
+    std::unique_ptr<ContextMenu> m_paneMenu;
+    std::unique_ptr<ContextMenu> m_listMenu;
+    std::unique_ptr<ContextMenu> m_templateMenu;
     std::unique_ptr<DifferenceToolTip> m_differenceToolTip;
     std::unique_ptr<ScoreMap> m_scoreMap;
     std::unique_ptr<TemplateToolTip> m_templateToolTip;
+    PictureCommands* m_pictureCommands; // owned by the form
+    std::unique_ptr<ScoreExport> m_scoreExport;
+    std::unique_ptr<ViewPictures> m_viewPictures;
 };
 
 } // namespace niteiru

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QAction;
+class QWidget;
+
+namespace niteiru {
+
+class ContextMenu;
+class PaneDescription;
+class TBitmap;
+class TForm1;
+struct OpenedPicture;
+
+// The user's own picture in place of the built-in one: "Open picture…"
+// (Ctrl+O), a picture file dropped on the window, or a file named at start;
+// "Built-in picture" (Ctrl+Shift+O) brings the built-in one back. Everything
+// follows at once: the pane, the rows, the template (its row, the pass count
+// and the boxes kept) and every view. The title names the file after the
+// window's own, and the pane's tool tip and description say how the picture
+// was fitted. A file that cannot be the picture is refused in the error box,
+// with what was shown before kept as it was.
+class PictureCommands : public QObject {
+    Q_OBJECT
+
+public:
+    // Belongs to the form; `paneDescription` must outlive it.
+    PictureCommands(TForm1& form, PaneDescription& paneDescription);
+
+    void offerIn(ContextMenu& menu);
+
+    // The picture commands of `form`'s program views, if it has them.
+    [[nodiscard]] static PictureCommands* of(QWidget& form);
+
+    // Shows the picture in the file at `path`. A file that cannot be the
+    // picture is said in an error box over the window, and what is shown
+    // stays as it was.
+    void openFile(const QString& path);
+    void showBuiltInPicture();
+
+    // The shown picture's file name, or "built-in picture".
+    [[nodiscard]] QString shownPictureName() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void askForFile();
+    void showOpened(const OpenedPicture& opened, const QString& path);
+    // Shows `picture`'s pixels and lets everything follow.
+    void takePicture(const TBitmap& picture);
+
+    TForm1& m_form;
+    PaneDescription& m_paneDescription;
+    // The window's own title, which a file's name follows.
+    QString m_title;
+    QString m_fileName;
+    QAction* m_open;
+    QAction* m_builtIn;
+};
+
+} // namespace niteiru
