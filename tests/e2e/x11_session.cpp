@@ -81,6 +81,11 @@ QProcessEnvironment X11Session::environment() const {
     return environment;
 }
 
+QString X11Session::startClient(QProcess& process, const QString& program,
+                                const QStringList& arguments) {
+    return e2e::start(process, program, arguments, environment());
+}
+
 QString X11Session::xdotool(const QStringList& arguments) {
     QProcess process;
     process.setProcessEnvironment(environment());

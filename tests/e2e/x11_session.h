@@ -34,6 +34,11 @@ public:
     [[nodiscard]] QProcess& program() { return m_program; }
     [[nodiscard]] QProcess& windowManager() { return m_windowManager; }
 
+    // Starts another client of the session's display, ending with the
+    // session; returns why it does not start, or an empty string.
+    [[nodiscard]] QString startClient(QProcess& process, const QString& program,
+                                      const QStringList& arguments);
+
     // Runs xdotool on the session's display; returns why it failed, or an
     // empty string.
     [[nodiscard]] QString xdotool(const QStringList& arguments);

@@ -4,9 +4,13 @@
 #include "qt_geometry.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QHelpEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTest>
+
+#include <algorithm>
 
 namespace niteiru::drive {
 
@@ -66,6 +70,41 @@ void applySettings(TForm1& form, const expected::Settings& settings) {
         }
     }
     selectRow(form, settings.selectedRow);
+}
+
+void chooseFromContextMenu(TForm1& form, QWidget& area, QPoint position, const QString& entry,
+                           const QString& submenu) {
+    QTest::mouseClick(form.windowHandle(), Qt::RightButton, {}, area.mapTo(&form, position));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu != nullptr);
+    const auto named = [](QMenu& holder, auto&& wanted) -> QAction* {
+        const QList<QAction*> actions = holder.actions();
+        const auto found = std::find_if(actions.begin(), actions.end(), wanted);
+        return found != actions.end() ? *found : nullptr;
+    };
+    QMenu* holder = menu;
+    if (!submenu.isEmpty()) {
+        QAction* opener = named(*menu, [&](const QAction* action) {
+            return action->menu() != nullptr && action->text() == submenu;
+        });
+        QVERIFY2(opener != nullptr, qPrintable(submenu));
+        holder = opener->menu();
+    }
+    QAction* chosen =
+        named(*holder, [&](const QAction* action) { return action->objectName() == entry; });
+    QVERIFY2(chosen != nullptr, qPrintable(entry));
+    menu->close();
+    chosen->trigger();
+    QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+}
+
+void acceptInFileDialog(const QString& path) {
+    QFileDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) !=
+                nullptr);
+    dialog->selectFile(path);
+    QMetaObject::invokeMethod(dialog, "accept");
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
 }
 
 ErrorBoxCloser::ErrorBoxCloser() {

@@ -44,6 +44,16 @@ void selectRow(TForm1& form, int index);
 // selected row, scrolled into view, by selectRow.
 void applySettings(TForm1& form, const expected::Settings& settings);
 
+// Opens the context menu of `area` with the right button at `position` and
+// takes the entry called `entry`, in the submenu titled `submenu` when one
+// is named.
+void chooseFromContextMenu(TForm1& form, QWidget& area, QPoint position, const QString& entry,
+                           const QString& submenu = {});
+
+// Takes `path` in the file dialog that is open now, as its Open or Save
+// button does.
+void acceptInFileDialog(const QString& path);
+
 // Calls `after` each time the handler bound to `event` returns normally, with
 // the handler's arguments; the handler keeps running first. What `after`
 // captures must live as long as the control: a shared counter, say.

@@ -32,18 +32,18 @@ const TBitmap& sourcePicture() {
     return picture;
 }
 
-TBitmap templateFor(const Settings& settings) {
+TBitmap templateFor(const Settings& settings, const TBitmap& picture) {
     TBitmap templ;
     makeGrayWorkBitmap(templ, TileSize, TileSize);
-    captureTemplate(sourcePicture(), makeTileRects(), settings.selectedRow, settings.smoothTemplate,
+    captureTemplate(picture, makeTileRects(), settings.selectedRow, settings.smoothTemplate,
                     settings.passes, templ);
     return templ;
 }
 
-TBitmap tileFor(int index, const Settings& settings) {
+TBitmap tileFor(int index, const Settings& settings, const TBitmap& picture) {
     TBitmap tile;
     makeGrayWorkBitmap(tile, TileSize, TileSize);
-    captureTile(sourcePicture(), makeTileRects(), index, tile);
+    captureTile(picture, makeTileRects(), index, tile);
     if (settings.smoothTiles) {
         runSmoothingPasses(tile, settings.passes);
     }
@@ -55,8 +55,8 @@ QString resultTextFor(int index, const Settings& settings, const QString& separa
 }
 
 QString resultTextFor(int index, const Settings& settings, const QString& separator,
-                      const TBitmap& templ) {
-    const double score = similarityScore(tileFor(index, settings), templ);
+                      const TBitmap& templ, const TBitmap& picture) {
+    const double score = similarityScore(tileFor(index, settings, picture), templ);
     return QString::fromStdString(resultText(score, separator.toStdString()));
 }
 
@@ -127,8 +127,14 @@ QString checkBlocks(const QImage& shot, QPoint topLeft, int block, const QImage&
     return firstDifference(shot.copy(blocks), enlarged(wanted, block));
 }
 
-QImage paneFor(const QFont& font, int firstNumber) {
-    const TBitmap& picture = sourcePicture();
+std::array<QImage, 4> rowViewPicturesFor(int index, const Settings& settings) {
+    const TBitmap templ = templateFor(settings);
+    const TBitmap tile = tileFor(index, settings);
+    return {shownGray(templ), shownGray(tile), differenceFor(tile, templ),
+            stretchedDifferenceFor(tile, templ)};
+}
+
+QImage paneFor(const QFont& font, int firstNumber, const TBitmap& picture) {
     QImage pane(picture.Width(), picture.Height(), QImage::Format_RGB32);
     for (int y = 0; y < pane.height(); ++y) {
         for (int x = 0; x < pane.width(); ++x) {
@@ -187,11 +193,11 @@ QColor scaleColour(double score, const ScaleRange& range) {
     return scaleColour((score - range.low) / (range.high - range.low));
 }
 
-std::vector<double> scoresOfAllTiles(const Settings& settings) {
-    const TBitmap templ = templateFor(settings);
+std::vector<double> scoresOfAllTiles(const Settings& settings, const TBitmap& picture) {
+    const TBitmap templ = templateFor(settings, picture);
     std::vector<double> scores;
     for (int tile = 0; tile < TileCount; ++tile) {
-        scores.push_back(similarityScore(tileFor(tile, settings), templ));
+        scores.push_back(similarityScore(tileFor(tile, settings, picture), templ));
     }
     return scores;
 }

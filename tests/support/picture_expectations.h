@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QString>
 
+#include <array>
 #include <vector>
 
 namespace niteiru::expected {
@@ -16,17 +17,22 @@ struct Settings {
     int passes = 2;
     bool smoothTiles = true;
     bool smoothTemplate = true;
+
+    bool operator==(const Settings&) const = default;
 };
 
 // The built-in picture, read from the committed block rather than from the
 // program's resources.
 [[nodiscard]] const TBitmap& sourcePicture();
 
-[[nodiscard]] TBitmap templateFor(const Settings& settings);
-[[nodiscard]] TBitmap tileFor(int index, const Settings& settings);
+// The template and a tile as the window compares them, cut from `picture`.
+[[nodiscard]] TBitmap templateFor(const Settings& settings,
+                                  const TBitmap& picture = sourcePicture());
+[[nodiscard]] TBitmap tileFor(int index, const Settings& settings,
+                              const TBitmap& picture = sourcePicture());
 [[nodiscard]] QString resultTextFor(int index, const Settings& settings, const QString& separator);
 [[nodiscard]] QString resultTextFor(int index, const Settings& settings, const QString& separator,
-                                    const TBitmap& templ);
+                                    const TBitmap& templ, const TBitmap& picture = sourcePicture());
 
 // A gray work bitmap as it shows: value v in gray 255 - v.
 [[nodiscard]] QImage shownGray(const TBitmap& bitmap);
@@ -39,6 +45,10 @@ struct Settings {
 // 255 - round(|d| * 255 / max |d|) at each pixel, all white when the two agree.
 [[nodiscard]] QImage stretchedDifferenceFor(const TBitmap& tile, const TBitmap& templ);
 
+// The four pictures of row `index`'s view, each pixel once: the template and
+// the tile as compared, their difference plain and stretched.
+[[nodiscard]] std::array<QImage, 4> rowViewPicturesFor(int index, const Settings& settings);
+
 // Every pixel of `image` as a square block of `scale` pixels.
 [[nodiscard]] QImage enlarged(const QImage& image, int scale);
 
@@ -50,7 +60,8 @@ struct Settings {
 // The picture pane as it should look, drawn with plain QPainter calls: the
 // picture, each tile outlined in red and its number, counted from
 // `firstNumber`, centred in it in red in `font`.
-[[nodiscard]] QImage paneFor(const QFont& font, int firstNumber = 0);
+[[nodiscard]] QImage paneFor(const QFont& font, int firstNumber = 0,
+                             const TBitmap& picture = sourcePicture());
 
 // The colour of a score on the program's scale: the colours at 0, 1/8, ...,
 // 1 of the perceptually uniform dark purple to yellow scale, straight
@@ -70,7 +81,8 @@ struct ScaleRange {
 
 // Element i: tile i's score against the template under `settings`, each
 // tile captured afresh.
-[[nodiscard]] std::vector<double> scoresOfAllTiles(const Settings& settings);
+[[nodiscard]] std::vector<double> scoresOfAllTiles(const Settings& settings,
+                                                   const TBitmap& picture = sourcePicture());
 
 // The pane with the score map over it under `settings`, drawn with plain
 // QPainter calls outside the legend: each tile's inside tinted by its score,

@@ -26,15 +26,15 @@ QColor rowBackground(const TListBox& list, bool selected) {
 
 } // namespace
 
-QImage rowFor(TForm1& form, int index, int rowWidth, const Settings& settings,
-              const TBitmap& templ) {
+QImage rowFor(TForm1& form, int index, int rowWidth, const Settings& settings, const TBitmap& templ,
+              const TBitmap& picture) {
     const TListBox& list = *form.ListBox1;
     const bool selected = index == settings.selectedRow;
     const QColor text = list.palette().color(selected ? QPalette::HighlightedText : QPalette::Text);
 
     QImage row = blankRowFor(form, index, rowWidth, settings);
     QPainter painter(&row);
-    painter.drawImage(35, 2, shownGray(tileFor(index, settings)));
+    painter.drawImage(35, 2, shownGray(tileFor(index, settings, picture)));
     painter.setFont(list.font());
     painter.setPen(text);
     painter.drawText(QRect(5, 0, 18, row.height()),
@@ -42,7 +42,7 @@ QImage rowFor(TForm1& form, int index, int rowWidth, const Settings& settings,
                      QString::number(index));
     painter.drawText(QRect(60, 0, rowWidth - 60, row.height()),
                      Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine,
-                     resultTextFor(index, settings, decimalSeparator(), templ));
+                     resultTextFor(index, settings, decimalSeparator(), templ, picture));
     return row;
 }
 
@@ -93,16 +93,16 @@ QString rowDifference(TForm1& form, const QImage& view, int index, const QImage&
     return firstDifference(view.copy(inner), wanted.copy(inner.translated(-rect.topLeft())));
 }
 
-QString checkRows(TForm1& form, const QImage& view, int blankRow) {
+QString checkRows(TForm1& form, const QImage& view, int blankRow, const TBitmap& picture) {
     if (view.size() != form.ListBox1->viewport()->size()) {
         return QStringLiteral("the view shows no list");
     }
     const Settings settings = settingsOf(form);
-    const TBitmap templ = templateFor(settings);
+    const TBitmap templ = templateFor(settings, picture);
     for (const int index : rowsInView(form)) {
         const QImage wanted = index == blankRow
                                   ? blankRowFor(form, index, view.width(), settings)
-                                  : rowFor(form, index, view.width(), settings, templ);
+                                  : rowFor(form, index, view.width(), settings, templ, picture);
         const QString difference = rowDifference(form, view, index, wanted);
         if (!difference.isEmpty()) {
             return QStringLiteral("row %1 %2").arg(index).arg(difference);
@@ -111,8 +111,8 @@ QString checkRows(TForm1& form, const QImage& view, int blankRow) {
     return {};
 }
 
-QString checkVisibleRows(TForm1& form) {
-    return checkRows(form, grabListView(form));
+QString checkVisibleRows(TForm1& form, const TBitmap& picture) {
+    return checkRows(form, grabListView(form), -1, picture);
 }
 
 QString checkRowsOnScreen(TForm1& form, int blankRow) {
@@ -126,8 +126,8 @@ TBitmap templateAsCompared(TForm1& form) {
     return facts ? facts->comparison.templ : TBitmap();
 }
 
-QString checkWindowMatchesSettings(TForm1& form) {
-    const QImage wanted = shownGray(templateFor(settingsOf(form)));
+QString checkWindowMatchesSettings(TForm1& form, const TBitmap& picture) {
+    const QImage wanted = shownGray(templateFor(settingsOf(form), picture));
     QString difference = firstDifference(shownGray(templateAsCompared(form)), wanted);
     if (!difference.isEmpty()) {
         return QStringLiteral("the template ") + difference;
@@ -136,7 +136,7 @@ QString checkWindowMatchesSettings(TForm1& form) {
     if (!difference.isEmpty()) {
         return QStringLiteral("Image2 ") + difference;
     }
-    return checkVisibleRows(form);
+    return checkVisibleRows(form, picture);
 }
 
 } // namespace niteiru::expected

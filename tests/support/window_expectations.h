@@ -16,9 +16,10 @@ namespace niteiru::expected {
 [[nodiscard]] Settings settingsOf(TForm1& form);
 
 // The list row `index` as it should look, drawn with plain QPainter calls in
-// the list's font and colours; `rowWidth` is the list's client width.
+// the list's font and colours; `rowWidth` is the list's client width; its
+// tile cut from `picture`.
 [[nodiscard]] QImage rowFor(TForm1& form, int index, int rowWidth, const Settings& settings,
-                            const TBitmap& templ);
+                            const TBitmap& templ, const TBitmap& picture = sourcePicture());
 
 // What the list's view and a widget show when drawn now.
 [[nodiscard]] QImage grabListView(TForm1& form);
@@ -47,10 +48,11 @@ namespace niteiru::expected {
 // Every row in view compared with rowFor, as rowDifference does; `blankRow`
 // must show nothing but its background instead. Returns a description of the
 // first mismatch, or an empty string.
-[[nodiscard]] QString checkRows(TForm1& form, const QImage& view, int blankRow = -1);
+[[nodiscard]] QString checkRows(TForm1& form, const QImage& view, int blankRow = -1,
+                                const TBitmap& picture = sourcePicture());
 
 // checkRows for the rows as drawn now, and as the screen shows them.
-[[nodiscard]] QString checkVisibleRows(TForm1& form);
+[[nodiscard]] QString checkVisibleRows(TForm1& form, const TBitmap& picture = sourcePicture());
 [[nodiscard]] QString checkRowsOnScreen(TForm1& form, int blankRow = -1);
 
 // The template that the rows are compared with now, as the views' feed hands
@@ -58,8 +60,9 @@ namespace niteiru::expected {
 [[nodiscard]] TBitmap templateAsCompared(TForm1& form);
 
 // The template, Image2 and the rows in view against what the core computes for
-// the form's settings. Returns a description of the first mismatch, or an
-// empty string.
-[[nodiscard]] QString checkWindowMatchesSettings(TForm1& form);
+// the form's settings, cut from `picture`. Returns a description of the first
+// mismatch, or an empty string.
+[[nodiscard]] QString checkWindowMatchesSettings(TForm1& form,
+                                                 const TBitmap& picture = sourcePicture());
 
 } // namespace niteiru::expected

@@ -110,11 +110,7 @@ private:
 
         const QImage shot = tip->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const int scale = qRound(shot.devicePixelRatio());
-        const TBitmap templ = ex::templateFor(settings);
-        const TBitmap tile = ex::tileFor(row, settings);
-        const QImage wanted[] = {ex::shownGray(templ), ex::shownGray(tile),
-                                 ex::differenceFor(tile, templ),
-                                 ex::stretchedDifferenceFor(tile, templ)};
+        const std::array<QImage, 4> wanted = ex::rowViewPicturesFor(row, settings);
         for (int i = 0; i < 4; ++i) {
             const QRect place = tip->pictureRect(i);
             if (place.size() != QSize(2 * TileSize, 2 * TileSize)) {

@@ -1,0 +1,340 @@
+// The user's own picture in the window: every way of opening one, what
+// follows it, the built-in picture brought back, and the files refused with
+// nothing lost.
+
+#include "form_driver.h"
+#include "form_test_case.h"
+#include "picture_expectations.h"
+#include "window_expectations.h"
+#include "window_test_main.h"
+
+#include "bitmaps/gray_bitmaps.h"
+#include "palette.h"
+#include "picture_file.h"
+#include "unit1.h"
+#include "window_arguments.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <functional>
+
+namespace ex = niteiru::expected;
+namespace drive = niteiru::drive;
+using niteiru::TBitmap;
+using niteiru::TForm1;
+
+namespace {
+
+// The built-in picture turned left to right: a picture of the right size
+// whose tiles differ from the built-in ones.
+QImage mirroredBuiltInPicture() {
+    const TBitmap& builtIn = ex::sourcePicture();
+    QImage mirrored(builtIn.Width(), builtIn.Height(), QImage::Format_Grayscale8);
+    for (int y = 0; y < mirrored.height(); ++y) {
+        for (int x = 0; x < mirrored.width(); ++x) {
+            mirrored.scanLine(y)[x] =
+                niteiru::test::colorAt(builtIn, builtIn.Width() - 1 - x, y).red;
+        }
+    }
+    return mirrored;
+}
+
+// The source picture that a gray picture of 360 × 480 is: each gray level a
+// pixel value, over the linear gray colour table.
+TBitmap sourcePictureOf(const QImage& gray) {
+    niteiru::TLogPalette linear;
+    linear.palVersion = 0x300;
+    linear.palNumEntries = 256;
+    for (int g = 0; g < 256; ++g) {
+        const auto level = static_cast<std::uint8_t>(g);
+        linear.palPalEntry[static_cast<std::size_t>(g)] = {level, level, level, 0};
+    }
+    TBitmap picture =
+        TBitmap::create8bit(gray.width(), gray.height(), niteiru::CreatePalette(linear));
+    for (int y = 0; y < gray.height(); ++y) {
+        std::copy_n(gray.constScanLine(y), gray.width(), picture.ScanLine(y));
+    }
+    return picture;
+}
+
+// A local file dropped on the window at `position` of `target`, as the
+// window system delivers a drop: to the window, which takes it for its parts.
+void dropFile(TForm1& form, QWidget& target, QPoint position, const QString& path) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    const QPointF at = target.mapTo(&form, position);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(&form, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(&form, &drop);
+    QVERIFY(drop.isAccepted());
+}
+
+using Opening = std::function<void(TForm1& form, const QString& path)>;
+
+QString paneDescription(TForm1& form) {
+    return QAccessible::queryAccessibleInterface(form.PaintBox1)->text(QAccessible::Description);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Opening)
+Q_DECLARE_METATYPE(niteiru::PictureFileProblem)
+
+class OwnPictureTest : public drive::FormTestCase {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_folder;
+    QString m_mirrored;
+    QString m_caption;
+
+    QString pathOf(const QString& name) const { return m_folder.filePath(name); }
+
+    QImage paneShown() {
+        return form()
+            .grab(form().PaintBox1->geometry())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
+
+    // The pane, the template, Image2 and the rows as `picture` makes them.
+    QString checkWindowShows(const TBitmap& picture) {
+        const QString pane =
+            ex::firstDifference(paneShown(), ex::paneFor(form().PaintBox1->font(), 0, picture));
+        if (!pane.isEmpty()) {
+            return QStringLiteral("the pane ") + pane;
+        }
+        return ex::checkWindowMatchesSettings(form(), picture);
+    }
+
+    // The window exactly as it is with the built-in picture.
+    QString checkBuiltInWindow() {
+        if (form().windowTitle() != m_caption || !form().windowFilePath().isEmpty()) {
+            return QStringLiteral("the title is %1").arg(form().windowTitle());
+        }
+        if (!form().PaintBox1->toolTip().isEmpty() || !paneDescription(form()).isEmpty()) {
+            return QStringLiteral("the pane says %1").arg(paneDescription(form()));
+        }
+        return checkWindowShows(ex::sourcePicture());
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_folder.isValid());
+        m_mirrored = pathOf(QStringLiteral("mirrored.png"));
+        QVERIFY(mirroredBuiltInPicture().save(m_mirrored));
+    }
+
+    void init() {
+        QVERIFY(openForm());
+        m_caption = form().windowTitle();
+    }
+
+    void cleanup() { closeForm(); }
+
+    void everyWayInShowsThePicture_data() {
+        QTest::addColumn<Opening>("opening");
+        QTest::newRow("Ctrl+O") << Opening([](TForm1& f, const QString& path) {
+            QTest::keyClick(f.ListBox1, Qt::Key_O, Qt::ControlModifier);
+            drive::acceptInFileDialog(path);
+        });
+        QTest::newRow("the pane's menu") << Opening([](TForm1& f, const QString& path) {
+            drive::chooseFromContextMenu(f, *f.PaintBox1, QPoint(100, 100),
+                                         QStringLiteral("openPicture"));
+            drive::acceptInFileDialog(path);
+        });
+        QTest::newRow("the list's menu") << Opening([](TForm1& f, const QString& path) {
+            drive::chooseFromContextMenu(f, *f.ListBox1->viewport(), QPoint(60, 100),
+                                         QStringLiteral("openPicture"));
+            drive::acceptInFileDialog(path);
+        });
+        QTest::newRow("a drop on the pane") << Opening([](TForm1& f, const QString& path) {
+            dropFile(f, *f.PaintBox1, QPoint(50, 60), path);
+        });
+        QTest::newRow("a drop on the list") << Opening(
+            [](TForm1& f, const QString& path) { dropFile(f, *f.ListBox1, QPoint(50, 60), path); });
+        QTest::newRow("named at start") << Opening([](TForm1& f, const QString& path) {
+            const niteiru::WindowArguments arguments =
+                niteiru::readWindowArguments({QStringLiteral("niteiru"), path});
+            QCOMPARE(arguments.usageError, QString());
+            niteiru::openPictureAtStart(f, arguments.picture);
+            QTest::qWait(0);
+        });
+    }
+
+    void everyWayInShowsThePicture() {
+        QFETCH(Opening, opening);
+        const ex::Settings settings{17, 5, true, false};
+        drive::applySettings(form(), settings);
+        opening(form(), m_mirrored);
+        QTRY_COMPARE(form().windowTitle(), m_caption + QStringLiteral(" - mirrored.png"));
+        QCOMPARE(form().windowFilePath(), QFileInfo(m_mirrored).absoluteFilePath());
+        QCOMPARE(ex::settingsOf(form()), settings);
+        QCOMPARE(checkWindowShows(sourcePictureOf(mirroredBuiltInPicture())), QString());
+        QCOMPARE(form().PaintBox1->toolTip(),
+                 QStringLiteral("mirrored.png, 360 × 480, shown pixel for pixel"));
+        QCOMPARE(paneDescription(form()),
+                 QStringLiteral("mirrored.png, 360 by 480 pixels, shown pixel for pixel."));
+        QVERIFY(boxes().shown().isEmpty());
+    }
+
+    void aLargerPictureIsScaledAndCut() {
+        QImage photo(1000, 700, QImage::Format_RGB32);
+        for (int y = 0; y < photo.height(); ++y) {
+            for (int x = 0; x < photo.width(); ++x) {
+                photo.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
+            }
+        }
+        const QString path = pathOf(QStringLiteral("photo.jpg"));
+        QVERIFY(photo.save(path, "JPEG", 95));
+        dropFile(form(), *form().PaintBox1, QPoint(10, 10), path);
+        const auto opened = niteiru::openPictureFile(path);
+        QVERIFY(std::holds_alternative<niteiru::OpenedPicture>(opened));
+        QCOMPARE(checkWindowShows(std::get<niteiru::OpenedPicture>(opened).picture), QString());
+        QCOMPARE(
+            form().PaintBox1->toolTip(),
+            QStringLiteral("photo.jpg, 1000 × 700, scaled to 360 × 480 and cut at the centre"));
+        QCOMPARE(paneDescription(form()),
+                 QStringLiteral("photo.jpg, 1000 by 700 pixels, scaled to 360 by 480 and cut at "
+                                "the centre."));
+    }
+
+    void theBuiltInPictureComesBackExactly_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("its key") << QStringLiteral("key");
+        QTest::newRow("the pane's menu") << QStringLiteral("pane");
+        QTest::newRow("the list's menu") << QStringLiteral("list");
+    }
+
+    void theBuiltInPictureComesBackExactly() {
+        QFETCH(QString, how);
+        const ex::Settings settings{40, 3, false, true};
+        drive::applySettings(form(), settings);
+        drive::scoreMapToggle(form())->trigger();
+        dropFile(form(), *form().PaintBox1, QPoint(5, 5), m_mirrored);
+        QVERIFY(paneDescription(form()).startsWith(QStringLiteral("mirrored.png")));
+        drive::scoreMapToggle(form())->trigger();
+        if (how == QLatin1String("key")) {
+            QTest::keyClick(form().ListBox1, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+        } else if (how == QLatin1String("pane")) {
+            drive::chooseFromContextMenu(form(), *form().PaintBox1, QPoint(100, 100),
+                                         QStringLiteral("builtInPicture"));
+        } else {
+            drive::chooseFromContextMenu(form(), *form().ListBox1->viewport(), QPoint(60, 100),
+                                         QStringLiteral("builtInPicture"));
+        }
+        QCOMPARE(ex::settingsOf(form()), settings);
+        QCOMPARE(checkBuiltInWindow(), QString());
+    }
+
+    void aBadFileChangesNothing_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<niteiru::PictureFileProblem>("problem");
+        using Problem = niteiru::PictureFileProblem;
+        // A PNG of 39 × 100; one of 64 × 64 cut short; and that one with a
+        // header that claims 60000 × 60000, its checksum made good.
+        const auto png = [](const QImage& image) {
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "PNG");
+            return bytes;
+        };
+        const QByteArray tooSmall = png(QImage(39, 100, QImage::Format_Grayscale8));
+        QImage pattern(64, 64, QImage::Format_RGB32);
+        for (int y = 0; y < pattern.height(); ++y) {
+            for (int x = 0; x < pattern.width(); ++x) {
+                pattern.setPixel(x, y, qRgb(x * 4, y * 4, x ^ y));
+            }
+        }
+        const QByteArray whole = png(pattern);
+        QByteArray huge = whole;
+        // The header chunk's width and height, big-endian, from byte 16; its
+        // CRC-32 over the chunk's type and data, from byte 29.
+        for (const int at : {16, 20}) {
+            huge[at] = 0;
+            huge[at + 1] = 0;
+            huge[at + 2] = char(0xea);
+            huge[at + 3] = char(0x60);
+        }
+        quint32 crc = 0xffffffffu;
+        for (int i = 12; i < 29; ++i) {
+            crc ^= static_cast<quint8>(huge[i]);
+            for (int bit = 0; bit < 8; ++bit) {
+                crc = (crc >> 1) ^ ((crc & 1u) != 0 ? 0xedb88320u : 0u);
+            }
+        }
+        crc = ~crc;
+        for (int i = 0; i < 4; ++i) {
+            huge[29 + i] = static_cast<char>((crc >> (24 - 8 * i)) & 0xffu);
+        }
+        QTest::newRow("missing") << QStringLiteral("nowhere.png") << QByteArray()
+                                 << Problem::Missing;
+        QTest::newRow("a folder") << QStringLiteral("folder.png") << QByteArray()
+                                  << Problem::Unreadable;
+        QTest::newRow("empty") << QStringLiteral("empty.png") << QByteArray("") << Problem::Empty;
+        QTest::newRow("not a picture")
+            << QStringLiteral("notes.png") << QByteArray("These are notes, not a picture.\n")
+            << Problem::NotAPicture;
+        QTest::newRow("damaged") << QStringLiteral("cut.png") << whole.left(whole.size() * 2 / 3)
+                                 << Problem::Damaged;
+        QTest::newRow("too large") << QStringLiteral("huge.png") << huge << Problem::TooLarge;
+        QTest::newRow("too small") << QStringLiteral("narrow.png") << tooSmall << Problem::TooSmall;
+    }
+
+    void aBadFileChangesNothing() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(niteiru::PictureFileProblem, problem);
+        const QString path = pathOf(name);
+        if (problem == niteiru::PictureFileProblem::Unreadable) {
+            QVERIFY(QDir(m_folder.path()).mkpath(name));
+        } else if (problem != niteiru::PictureFileProblem::Missing) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(content), content.size());
+        }
+
+        // What was shown before is the user's own picture, with settings of their own.
+        const ex::Settings settings{30, 4, true, true};
+        drive::applySettings(form(), settings);
+        dropFile(form(), *form().PaintBox1, QPoint(5, 5), m_mirrored);
+        const QString title = form().windowTitle();
+        const QString toolTip = form().PaintBox1->toolTip();
+
+        dropFile(form(), *form().ListBox1, QPoint(5, 5), path);
+        const QString message = niteiru::problemMessage(niteiru::PictureFileError{problem, path});
+        QVERIFY2(message.contains(name), qPrintable(message));
+        QCOMPARE(checkOneErrorBox(message), QString());
+
+        QCOMPARE(form().windowTitle(), title);
+        QCOMPARE(form().PaintBox1->toolTip(), toolTip);
+        QCOMPARE(ex::settingsOf(form()), settings);
+        QCOMPARE(checkWindowShows(sourcePictureOf(mirroredBuiltInPicture())), QString());
+    }
+
+    void theWindowTakesOnePictureAtStart() {
+        QCOMPARE(niteiru::readWindowArguments({QStringLiteral("niteiru")}).picture, QString());
+        const niteiru::WindowArguments two = niteiru::readWindowArguments(
+            {QStringLiteral("niteiru"), QStringLiteral("a.png"), QStringLiteral("b.png")});
+        QCOMPARE(two.usageError, QStringLiteral("unexpected argument 'b.png'"));
+        const niteiru::WindowArguments unknown =
+            niteiru::readWindowArguments({QStringLiteral("niteiru"), QStringLiteral("--colour")});
+        QVERIFY(unknown.usageError.contains(QStringLiteral("colour")));
+    }
+};
+
+NITEIRU_WINDOW_TEST_MAIN(OwnPictureTest)
+#include "own_picture_test.moc"
