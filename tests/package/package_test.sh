@@ -48,7 +48,9 @@ for needed in fonts-liberation2 fonts-ipafont-gothic libqt6widgets6 libqt6gui6 l
 done
 # The X11 plugin comes with libqt6gui6; qt6-qpa-plugins holds none the program uses.
 ! lists "$depends" qt6-qpa-plugins || fail "Depends names qt6-qpa-plugins: $depends"
-lists "$recommends" qt6-wayland || fail "Recommends lacks qt6-wayland: $recommends"
+for wanted in qt6-wayland qt6-image-formats-plugins; do
+    lists "$recommends" "$wanted" || fail "Recommends lacks $wanted: $recommends"
+done
 
 echo "== whether apt could install it (simulation)"
 # -s only prints what would be done; the empty cache paths keep apt's package
@@ -92,6 +94,13 @@ desktop="$root/usr/share/applications/niteiru.desktop"
 desktop-file-validate "$desktop"
 exec_name="$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")"
 [[ -x "$root/usr/bin/$exec_name" ]] || fail "the desktop entry runs $exec_name, which the package lacks"
+# A file manager's "Open With" hands the entry one picture file.
+grep -qx 'Exec=niteiru %f' "$desktop" || fail "the desktop entry does not take a file: $(grep '^Exec=' "$desktop")"
+for type in image/png image/jpeg image/bmp image/gif image/x-portable-graymap; do
+    grep -q "^MimeType=.*$type;" "$desktop" || fail "the desktop entry does not list $type"
+    grep -q "<mediatype>$type</mediatype>" "$root/usr/share/metainfo/niteiru.metainfo.xml" \
+        || fail "the metainfo does not say it opens $type"
+done
 icon_name="$(sed -n 's/^Icon=//p' "$desktop")"
 [[ -s "$root/usr/share/icons/hicolor/scalable/apps/$icon_name.svg" ]] \
     || fail "the desktop entry's icon $icon_name is not in the package"
