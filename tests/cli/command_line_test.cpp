@@ -1,12 +1,15 @@
 // The command line for scripts: the built program run as a script runs it,
-// with no display. Its table against the core for a table of settings, of the
-// built-in picture and of picture files; the help and the version; every kind
-// of bad argument named on standard error with status 2, and every kind of
-// picture file that cannot be read with status 1, nothing on standard output.
+// with no display. Its score table and its search's best offsets against the
+// core for a table of settings, of the built-in picture and of picture files;
+// the help and the version; every kind of bad argument named on standard
+// error with status 2, and every kind of picture file that cannot be read
+// with status 1, nothing on standard output.
 
 #include "picture_expectations.h"
 #include "picture_files.h"
 
+#include "best_offsets.h"
+#include "offset_search.h"
 #include "picture_file.h"
 #include "picture_fitting.h"
 #include "score.h"
@@ -24,6 +27,7 @@ namespace ex = niteiru::expected;
 
 Q_DECLARE_METATYPE(niteiru::expected::Settings)
 Q_DECLARE_METATYPE(niteiru::PictureFileProblem)
+Q_DECLARE_METATYPE(niteiru::SearchMeasure)
 
 namespace {
 
@@ -65,26 +69,56 @@ QByteArray tableFor(const ex::Settings& settings) {
     return table;
 }
 
-// The core's table for the picture that the file at `path` becomes: Qt's
-// gray of it, fitted to the source picture.
-QByteArray coreTableFor(const QString& path, const ex::Settings& settings) {
+// The picture that the file at `path` becomes: Qt's gray of it, fitted to
+// the source picture.
+TBitmap fittedPicture(const QString& path) {
     const QImage gray = QImage(path).convertToFormat(QImage::Format_Grayscale8);
-    const TBitmap picture =
-        fitPicture({gray.width(), gray.height(), static_cast<std::size_t>(gray.bytesPerLine()),
-                    std::span(gray.constBits(), static_cast<std::size_t>(gray.sizeInBytes()))});
-    ComparisonSettings comparison;
-    comparison.templateRow = settings.selectedRow;
-    comparison.passes = settings.passes;
-    comparison.smoothTiles = settings.smoothTiles;
-    comparison.smoothTemplate = settings.smoothTemplate;
-    comparison.decimalSeparator = ".";
-    comparison.mostPasses = 20;
+    return fitPicture({gray.width(), gray.height(), static_cast<std::size_t>(gray.bytesPerLine()),
+                       std::span(gray.constBits(), static_cast<std::size_t>(gray.sizeInBytes()))});
+}
+
+ComparisonSettings comparisonFor(const ex::Settings& settings) {
+    return {.templateRow = settings.selectedRow,
+            .passes = settings.passes,
+            .smoothTiles = settings.smoothTiles,
+            .smoothTemplate = settings.smoothTemplate,
+            .decimalSeparator = ".",
+            .mostPasses = 20};
+}
+
+// The core's table for the picture that the file at `path` becomes.
+QByteArray coreTableFor(const QString& path, const ex::Settings& settings) {
     QByteArray table;
-    for (const ScoreRow& row : scoreTable(picture, comparison)) {
+    for (const ScoreRow& row : scoreTable(fittedPicture(path), comparisonFor(settings))) {
         table += QByteArray::number(row.tile) + '\t' + QByteArray::number(row.sad) + '\t' +
                  QByteArray::fromStdString(row.resultText) + '\n';
     }
     return table;
+}
+
+// The core's `count` best offsets of the template on `picture`, one line
+// each: x, y, then the sum and its result text, or the correlation with six
+// decimals and never a minus sign on zero.
+QByteArray coreSearchFor(const TBitmap& picture, const ex::Settings& settings,
+                         SearchMeasure measure, int count) {
+    SearchSettings search;
+    search.comparison = comparisonFor(settings);
+    search.measure = measure;
+    const SearchSurface surface = searchPicture(picture, search);
+    QByteArray lines;
+    for (const RankedOffset& ranked : bestOffsets(surface, count)) {
+        QByteArrayList fields{QByteArray::number(ranked.offset.x),
+                              QByteArray::number(ranked.offset.y)};
+        if (measure == SearchMeasure::zncc) {
+            const QByteArray correlation = QByteArray::number(ranked.value, 'f', 6);
+            fields << (correlation == "-0.000000" ? correlation.mid(1) : correlation);
+        } else {
+            fields << QByteArray::number(static_cast<qint64>(ranked.value))
+                   << QByteArray::fromStdString(surface.resultText(ranked.offset, "."));
+        }
+        lines += fields.join('\t') + '\n';
+    }
+    return lines;
 }
 
 // Smooth shapes with a little noise, in colour, so that tiles differ in
@@ -178,6 +212,69 @@ private slots:
         QCOMPARE(result.out, coreTableFor(path, settings));
     }
 
+    // "PICTURE" in the arguments stands for the picture file's path; without
+    // one the built-in picture is searched.
+    void theSearchIsTheCoresBestOffsets_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<ex::Settings>("settings");
+        QTest::addColumn<SearchMeasure>("measure");
+        QTest::addColumn<int>("best");
+        QTest::newRow("the window's settings at start, SAD, 10 offsets")
+            << QStringList{"--search"} << QString() << ex::Settings{} << SearchMeasure::sad << 10;
+        QTest::newRow("SSD, template 12, 5 passes, 25 offsets")
+            << QStringList{"--search", "--measure", "ssd",    "--template", "12",
+                           "--passes", "5",         "--best", "25"}
+            << QString() << ex::Settings{12, 5, true, true} << SearchMeasure::ssd << 25;
+        QTest::newRow("ZNCC, the picture only, 7 passes, in one argument each")
+            << QStringList{"--search", "--measure=zncc", "--smooth=tiles", "--passes=7",
+                           "--best=40"}
+            << QString() << ex::Settings{0, 7, true, false} << SearchMeasure::zncc << 40;
+        QTest::newRow("ZNCC, nothing smoothed, the best alone")
+            << QStringList{"--smooth", "none", "--measure", "zncc", "--search", "--best", "1"}
+            << QString() << ex::Settings{0, 2, false, false} << SearchMeasure::zncc << 1;
+        QTest::newRow("SAD, the template only, tile 107, every offset")
+            << QStringList{"--search", "--smooth", "template", "--template",
+                           "107",      "--best",   "141561"}
+            << QString() << ex::Settings{107, 2, false, true} << SearchMeasure::sad << 141561;
+        QTest::newRow("a JPEG, ZNCC, template 40, 20 passes")
+            << QStringList{"--search", "--measure", "zncc", "--template",
+                           "40",       "--passes",  "20",   "PICTURE"}
+            << "photo.jpg" << ex::Settings{40, 20, true, true} << SearchMeasure::zncc << 10;
+        QTest::newRow("the picture first, SSD, no passes, 100 offsets")
+            << QStringList{"PICTURE",  "--search", "--measure", "ssd",
+                           "--passes", "0",        "--best",    "100"}
+            << "wide.png" << ex::Settings{0, 0, true, true} << SearchMeasure::ssd << 100;
+    }
+
+    void theSearchIsTheCoresBestOffsets() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, picture);
+        QFETCH(ex::Settings, settings);
+        QFETCH(SearchMeasure, measure);
+        QFETCH(int, best);
+        const QString path = m_folder.filePath(picture);
+        arguments.replaceInStrings(QStringLiteral("PICTURE"), path);
+        const Run result = run(arguments);
+        QCOMPARE(result.err, QByteArray());
+        QCOMPARE(result.status, 0);
+        QCOMPARE(result.out.count('\n'), best);
+        QCOMPARE(result.out,
+                 coreSearchFor(picture.isEmpty() ? ex::sourcePicture() : fittedPicture(path),
+                               settings, measure, best));
+    }
+
+    // Tile 12's cells repeat every 20 pixels: it lies whole first where no
+    // tile begins.
+    void aTileIsFoundWholeOffTheTileGrid() {
+        const Run result = run(
+            {"--search", "--template", "12", "--passes", "0", "--smooth", "none", "--best", "3"});
+        QCOMPARE(result.status, 0);
+        QCOMPARE(result.out, QByteArray("20\t20\t0\t1.00#\n"
+                                        "40\t20\t0\t1.00#\n"
+                                        "60\t20\t0\t1.00#\n"));
+    }
+
     void aPictureFileThatCannotBeReadIsNamedWithStatusOne_data() {
         QTest::addColumn<PictureFileProblem>("problem");
         QTest::addColumn<QString>("path");
@@ -204,8 +301,8 @@ private slots:
     void helpAndVersionGoToStandardOutput() {
         const Run help = run({"--help"});
         QCOMPARE(help.status, 0);
-        for (const char* option :
-             {"--scores", "--template", "--passes", "--smooth", "--version", "PICTURE"}) {
+        for (const char* option : {"--scores", "--search", "--template", "--passes", "--smooth",
+                                   "--measure", "--best", "--version", "PICTURE"}) {
             QVERIFY2(help.out.contains(option), option);
         }
         const Run version = run({"--version"});
@@ -231,6 +328,20 @@ private slots:
             << QStringList{"--scores", "first.png", "second.png"} << "second.png";
         QTest::newRow("a bad setting before a picture that cannot be read")
             << QStringList{"--scores", "--passes", "99", "missing.png"} << "99";
+        QTest::newRow("an unknown measure")
+            << QStringList{"--search", "--measure", "ncc"} << "'ncc'";
+        QTest::newRow("no offsets") << QStringList{"--search", "--best", "0"} << "'0'";
+        QTest::newRow("more offsets than there are")
+            << QStringList{"--search", "--best=141562"} << "141562";
+        QTest::newRow("offsets that are no number")
+            << QStringList{"--search", "--best", "abc"} << "'abc'";
+        QTest::newRow("both commands") << QStringList{"--scores", "--search"} << "--search";
+        QTest::newRow("a measure with the table")
+            << QStringList{"--scores", "--measure", "ssd"} << "--measure";
+        QTest::newRow("a measure without a command")
+            << QStringList{"--measure", "zncc"} << "--measure";
+        QTest::newRow("a count without a command") << QStringList{"--best=5"} << "--best";
+        QTest::newRow("a setting without a command") << QStringList{"--passes", "3"} << "--passes";
         QTest::newRow("a setting without the table")
             << QStringList{"--help", "--template", "3"} << QString();
         QTest::newRow("settings without --scores")
