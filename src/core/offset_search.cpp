@@ -7,6 +7,8 @@
 #include "smoothing.h"
 #include "tiles.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 namespace niteiru {
@@ -41,6 +43,22 @@ SearchSides searchSides(const TBitmap& picture, const SearchSettings& settings) 
 SearchSurface searchPicture(const TBitmap& picture, const SearchSettings& settings) {
     const SearchSides sides = searchSides(picture, settings);
     return searchSurface(sides.picture, sides.templ, settings.measure);
+}
+
+TBitmap patchAt(const SearchSides& sides, Offset offset) {
+    const TBitmap& picture = sides.picture;
+    if (offset.x < 0 || offset.y < 0 || offset.x > picture.Width() - TileSize ||
+        offset.y > picture.Height() - TileSize) {
+        throw EInvalidGraphicOperation("No patch at " + std::to_string(offset.x) + ", " +
+                                       std::to_string(offset.y));
+    }
+    TBitmap patch;
+    makeGrayWorkBitmap(patch, TileSize, TileSize);
+    for (int row = 0; row < TileSize; ++row) {
+        const std::uint8_t* from = picture.constScanLine(offset.y + row) + offset.x;
+        std::copy(from, from + TileSize, patch.ScanLine(row));
+    }
+    return patch;
 }
 
 } // namespace niteiru

@@ -2,6 +2,7 @@
 
 #include "bitmap.h"
 #include "comparison_settings.h"
+#include "offset_surface.h"
 #include "search_surface.h"
 
 namespace niteiru {
@@ -46,5 +47,11 @@ struct SearchSides {
 // place may score below 1: the picture's inner pixels around it were smoothed
 // with what lies beyond the tile, where the template's ring was kept.
 [[nodiscard]] SearchSurface searchPicture(const TBitmap& picture, const SearchSettings& settings);
+
+// The 40 × 40 patch of the sides' picture at `offset` (its top left pixel),
+// as the template is held against it: a gray work bitmap of its own. Throws
+// EInvalidGraphicOperation for an offset where the patch would not lie
+// wholly inside the picture.
+[[nodiscard]] TBitmap patchAt(const SearchSides& sides, Offset offset);
 
 } // namespace niteiru

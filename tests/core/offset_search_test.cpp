@@ -206,3 +206,24 @@ TEST(OffsetSearchTest, RefusesSettingsOutOfRange) {
 }
 
 } // namespace
+
+TEST(OffsetSearchTest, APatchIsThePicturesValuesThereAndLiesWhollyOnIt) {
+    ASSERT_EQ(builtInPicture().Width(), PictureWidth) << "cannot read " << NITEIRU_SOURCE_PICTURE;
+    const Setting s{"", 5, 3, true, false, 0, 0.0, SearchMeasure::sad};
+    const SearchSides sides = searchSides(builtInPicture(), settingsOf(s));
+    const Values picture = valuesOf(sides.picture);
+    for (const Offset offset : {Offset{0, 0}, Offset{17, 233}, Offset{320, 440}}) {
+        SCOPED_TRACE(std::to_string(offset.x) + ", " + std::to_string(offset.y));
+        const TBitmap patch = patchAt(sides, offset);
+        ASSERT_TRUE(isGrayWorkBitmap(patch));
+        Values wanted;
+        for (int y = 0; y < TileSize; ++y) {
+            const auto& row = picture[static_cast<std::size_t>(offset.y + y)];
+            wanted.emplace_back(row.begin() + offset.x, row.begin() + offset.x + TileSize);
+        }
+        EXPECT_EQ(valuesOf(patch), wanted);
+    }
+    for (const Offset offset : {Offset{-1, 0}, Offset{0, -1}, Offset{321, 0}, Offset{0, 441}}) {
+        EXPECT_THROW((void)patchAt(sides, offset), EInvalidGraphicOperation);
+    }
+}
