@@ -23,6 +23,16 @@
     </message>
 </context>
 <context>
+    <name>niteiru::SearchProfileChart</name>
+    <message numerus="yes">
+        <source>%1, %2 pixels to either side the score is %3 with no pass and %4 with %n passes</source>
+        <translation>
+            <numerusform>%1, %2 pixels to either side the score is %3 with no pass and %4 with %n pass</numerusform>
+            <numerusform>%1, %2 pixels to either side the score is %3 with no pass and %4 with %n passes</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>niteiru::ScoreHistogramChart</name>
     <message numerus="yes">
         <source>%n tiles from %1 to %2</source>

@@ -350,6 +350,156 @@
     </message>
 </context>
 <context>
+    <name>niteiru::SearchPanel</name>
+    <message>
+        <source>Sum of absolute differences</source>
+        <translation>差の絶対値の総和</translation>
+    </message>
+    <message>
+        <source>Sum of squared differences</source>
+        <translation>差の二乗の総和</translation>
+    </message>
+    <message>
+        <source>Correlation</source>
+        <translation>相関</translation>
+    </message>
+    <message>
+        <source>Absolute</source>
+        <translation>絶対値</translation>
+    </message>
+    <message>
+        <source>Squared</source>
+        <translation>二乗</translation>
+    </message>
+    <message>
+        <source>%1, %2 offsets share the best.</source>
+        <translation>%1 では %2 か所が最良で並んでいます。</translation>
+    </message>
+    <message>
+        <source>Search the whole picture</source>
+        <translation>画像全体を探す</translation>
+    </message>
+    <message>
+        <source>Template brightness, gray levels</source>
+        <translation>テンプレートの明るさ、階調</translation>
+    </message>
+    <message>
+        <source>Picture noise, gray levels</source>
+        <translation>画像のノイズ、階調</translation>
+    </message>
+    <message>
+        <source>Best offsets of each measure</source>
+        <translation>尺度ごとの最良の位置</translation>
+    </message>
+    <message>
+        <source>%1, %2, %3</source>
+        <translation>%1、%2、%3</translation>
+    </message>
+    <message>
+        <source>The template&apos;s own place, x %1, y %2, scores %3. The picture is smoothed as one, its pixels by the tile&apos;s edge with the tiles beside it, where the template&apos;s ring is kept.</source>
+        <translation>テンプレート自身の位置、x %1、y %2 のスコアは %3 です。画像は 1 枚として平滑化されるので、タイルの縁の画素は隣のタイルと混ざりますが、テンプレートの外周は元のままです。</translation>
+    </message>
+</context>
+<context>
+    <name>niteiru::SearchProfileChart</name>
+    <message>
+        <source>Scores through the best offset</source>
+        <translation>最良の位置を通るスコア</translation>
+    </message>
+    <message>
+        <source>Through the best offset, x %1, y %2</source>
+        <translation>最良の位置、x %1、y %2 を通って</translation>
+    </message>
+    <message>
+        <source>along the row</source>
+        <translation>横方向では</translation>
+    </message>
+    <message>
+        <source>along the column</source>
+        <translation>縦方向では</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1, %2 pixels to either side the score is %3 with no pass and %4 with %n passes</source>
+        <translation>
+            <numerusform>%1、両側 %2 画素でのスコアは、平滑化なしで %3、%n 回で %4</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Along the row</source>
+        <translation>横方向</translation>
+    </message>
+    <message>
+        <source>Along the column</source>
+        <translation>縦方向</translation>
+    </message>
+    <message>
+        <source>offset from the best, %1 to %2</source>
+        <translation>最良の位置からのずれ、%1 から %2</translation>
+    </message>
+</context>
+<context>
+    <name>niteiru::SearchToolTip</name>
+    <message>
+        <source>Offset x %1, y %2</source>
+        <translation>位置 x %1、y %2</translation>
+    </message>
+    <message>
+        <source>%1, marked</source>
+        <translation>%1、印あり</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1、%2</translation>
+    </message>
+    <message>
+        <source>Template</source>
+        <translation>テンプレート</translation>
+    </message>
+    <message>
+        <source>Picture there</source>
+        <translation>その位置の画像</translation>
+    </message>
+    <message>
+        <source>Difference</source>
+        <translation>差分</translation>
+    </message>
+    <message>
+        <source>Sum of absolute differences %1</source>
+        <translation>差の絶対値の総和 %1</translation>
+    </message>
+    <message>
+        <source>Score %1</source>
+        <translation>スコア %1</translation>
+    </message>
+</context>
+<context>
+    <name>niteiru::SearchView</name>
+    <message>
+        <source>Search the whole picture</source>
+        <translation>画像全体を探す</translation>
+    </message>
+    <message>
+        <source>search of the whole picture for tile %1</source>
+        <translation>タイル %1 で画像全体を探索</translation>
+    </message>
+    <message>
+        <source>tinted from %1 to %2</source>
+        <translation>色は %1 から %2 まで</translation>
+    </message>
+    <message>
+        <source>x %1, y %2</source>
+        <translation>x %1、y %2</translation>
+    </message>
+    <message>
+        <source>%1 offsets score best at %2, among them %3</source>
+        <translation>%1 か所が最良の %2 で、その中に %3</translation>
+    </message>
+    <message>
+        <source>best at %1, scoring %2</source>
+        <translation>最良は %1 で、スコア %2</translation>
+    </message>
+</context>
+<context>
     <name>niteiru::SpokenText</name>
     <message>
         <source>%1.</source>

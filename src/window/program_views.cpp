@@ -9,6 +9,7 @@
 #include "row_texts.h"
 #include "score_export.h"
 #include "score_map.h"
+#include "search_view.h"
 #include "template_tool_tip.h"
 #include "unit1.h"
 #include "view_pictures.h"
@@ -33,7 +34,7 @@ QRect scoreMapLegendArea(const TForm1& form) {
 } // namespace
 
 ProgramViews::ProgramViews(TForm1& form, ViewFeed::Inputs inputs)
-    : m_list(*form.ListBox1), m_feed(m_list, std::move(inputs), &form) {
+    : m_list(*form.ListBox1), m_feed(m_list, inputs, &form) {
     m_feed.setObjectName(QStringLiteral("viewFeed"));
     m_list.setItemTextSource([this](int index) {
         const std::optional<RowFacts> facts = m_feed.rowFacts(index, ViewFeed::PassScores::Left);
@@ -55,6 +56,21 @@ ProgramViews::ProgramViews(TForm1& form, ViewFeed::Inputs inputs)
     m_scoreMap = std::make_unique<ScoreMap>(*form.PaintBox1, m_feed, form, scoreMapLegendArea(form),
                                             *m_paneDescription);
     m_templateToolTip = std::make_unique<TemplateToolTip>(*form.Image2, m_feed, form);
+    m_searchView = std::make_unique<SearchView>(*form.PaintBox1, m_feed, std::move(inputs), form,
+                                                scoreMapLegendArea(form), *m_paneDescription);
+    // The map and the search tint the same pane: one at a time.
+    QObject::connect(&m_scoreMap->toggle(), &QAction::toggled, &m_searchView->toggle(),
+                     [this](bool shown) {
+                         if (shown) {
+                             m_searchView->toggle().setChecked(false);
+                         }
+                     });
+    QObject::connect(&m_searchView->toggle(), &QAction::toggled, &m_scoreMap->toggle(),
+                     [this](bool shown) {
+                         if (shown) {
+                             m_scoreMap->toggle().setChecked(false);
+                         }
+                     });
     m_pictureCommands = new PictureCommands(form, *m_paneDescription);
     m_scoreExport = std::make_unique<ScoreExport>(
         form, m_list, m_feed, [this] { return m_pictureCommands->shownPictureName(); });
@@ -62,11 +78,13 @@ ProgramViews::ProgramViews(TForm1& form, ViewFeed::Inputs inputs)
 
     // The pane: the map, the pane as a picture, the picture shown.
     m_scoreMap->offerIn(*m_paneMenu);
+    m_searchView->offerIn(*m_paneMenu);
     m_viewPictures->offerPaneIn(*m_paneMenu);
     m_pictureCommands->offerIn(*m_paneMenu);
     // The list: the map, the scores, the row's and the template's views as
     // pictures, the picture shown.
     m_scoreMap->offerIn(*m_listMenu);
+    m_searchView->offerIn(*m_listMenu);
     m_scoreExport->offerIn(*m_listMenu);
     m_viewPictures->offerRowViewIn(*m_listMenu);
     m_viewPictures->offerTemplateViewIn(*m_listMenu, true);

@@ -12,6 +12,7 @@ class PaneDescription;
 class PictureCommands;
 class ScoreExport;
 class ScoreMap;
+class SearchView;
 class TemplateToolTip;
 class TForm1;
 class TListBox;
@@ -43,6 +44,7 @@ private:
     std::unique_ptr<DifferenceToolTip> m_differenceToolTip;
     std::unique_ptr<ScoreMap> m_scoreMap;
     std::unique_ptr<TemplateToolTip> m_templateToolTip;
+    std::unique_ptr<SearchView> m_searchView;
     PictureCommands* m_pictureCommands; // owned by the form
     std::unique_ptr<ScoreExport> m_scoreExport;
     std::unique_ptr<ViewPictures> m_viewPictures;

@@ -10,13 +10,13 @@ void PaneDescription::setPicture(QString sentences) {
     apply();
 }
 
-void PaneDescription::setScoreMap(QString sentences) {
-    m_scoreMap = std::move(sentences);
+void PaneDescription::setOverlay(QString sentences) {
+    m_overlay = std::move(sentences);
     apply();
 }
 
 void PaneDescription::apply() {
-    QStringList parts{m_picture, m_scoreMap};
+    QStringList parts{m_picture, m_overlay};
     parts.removeAll(QString());
     m_pane.setAccessibleDescription(parts.join(QLatin1Char(' ')));
 }

@@ -130,7 +130,7 @@ void ScoreMap::show(bool shown) {
     if (!shown) {
         m_layer->setFacts(std::nullopt);
         m_legend->setScale(std::nullopt, {});
-        m_paneDescription.setScoreMap({});
+        m_paneDescription.setOverlay({});
     }
 }
 
@@ -141,10 +141,10 @@ void ScoreMap::refresh() {
     std::optional<TableFacts> facts = m_feed.tableFacts();
     if (facts) {
         const ScoreScale scale = scoreScaleFor(facts->scores);
-        m_paneDescription.setScoreMap(description(*facts, scale));
+        m_paneDescription.setOverlay(description(*facts, scale));
         m_legend->setScale(scale, facts->settings.decimalSeparator);
     } else {
-        m_paneDescription.setScoreMap({});
+        m_paneDescription.setOverlay({});
         m_legend->setScale(std::nullopt, {});
     }
     m_layer->setFacts(std::move(facts));

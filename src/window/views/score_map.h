@@ -58,6 +58,9 @@ public:
     // Adds the map's entry to `menu`.
     void offerIn(ContextMenu& menu);
 
+    // The entry that shows and hides the map.
+    [[nodiscard]] QAction& toggle() const { return *m_toggle; }
+
 private:
     void show(bool shown);
     void refresh();

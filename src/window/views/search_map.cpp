@@ -1,0 +1,72 @@
+#include "search_map.h"
+
+#include "score_map.h"
+#include "tiles.h"
+
+#include <QPainter>
+
+namespace niteiru {
+
+namespace {
+
+constexpr int FrameWidth = 3;
+
+} // namespace
+
+void SearchMapPicture::paint(QPainter& painter) const {
+    const SearchSurface& surface = m_outcome.sad;
+    QImage tint(surface.width(), surface.height(), QImage::Format_ARGB32);
+    for (int y = 0; y < surface.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(tint.scanLine(y));
+        for (int x = 0; x < surface.width(); ++x) {
+            const QColor colour = m_outcome.scale.color(surface.score({x, y}));
+            line[x] =
+                qRgba(colour.red(), colour.green(), colour.blue(), ScoreMapPicture::TintAlpha);
+        }
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.drawImage(QPoint(MiddleFromOffset, MiddleFromOffset), tint);
+
+    const Offset own = ownOffset(m_outcome.settings);
+    const QRect tile(own.x, own.y, TileSize, TileSize);
+    for (int inset = 0; inset < FrameWidth; ++inset) {
+        painter.setPen(QPen(Qt::black, 0));
+        painter.drawRect(tile.adjusted(inset, inset, -1 - inset, -1 - inset));
+    }
+
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setBrush(Qt::NoBrush);
+    for (const RankedOffset& best : m_outcome.best[0]) {
+        const QPointF middle(best.offset.x + MiddleFromOffset + 0.5,
+                             best.offset.y + MiddleFromOffset + 0.5);
+        painter.setPen(QPen(Qt::black, 3));
+        painter.drawEllipse(middle, RingRadius, RingRadius);
+        painter.setPen(QPen(Qt::white, 1));
+        painter.drawEllipse(middle, RingRadius, RingRadius);
+    }
+    painter.restore();
+}
+
+SearchMapLayer::SearchMapLayer(QWidget& owner, const QWidget& pane) : QWidget(&owner) {
+    setObjectName(QStringLiteral("searchMap"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setGeometry(pane.geometry());
+    hide();
+}
+
+void SearchMapLayer::setOutcome(std::shared_ptr<const SearchOutcome> outcome) {
+    m_outcome = std::move(outcome);
+    update();
+}
+
+void SearchMapLayer::paintEvent(QPaintEvent* /*event*/) {
+    if (!m_outcome) {
+        return;
+    }
+    QPainter painter(this);
+    SearchMapPicture(*m_outcome).paint(painter);
+}
+
+} // namespace niteiru

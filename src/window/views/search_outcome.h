@@ -1,0 +1,40 @@
+#pragma once
+
+#include "best_offsets.h"
+#include "bitmap.h"
+#include "offset_search.h"
+#include "score_scale.h"
+#include "search_profile.h"
+
+#include <array>
+#include <vector>
+
+namespace niteiru {
+
+// How many best offsets the search view lists for each measure.
+inline constexpr int ListedOffsets = 10;
+
+// Everything the search view shows of one search of the picture: the sides
+// as compared, the sum of absolute differences at every offset with the
+// scale its colours are spread over, the best offsets of each measure, and
+// the scores through the best offset at no pass and at the pass count.
+struct SearchOutcome {
+    SearchSettings settings;
+    SearchSides sides;
+    SearchSurface sad;
+    ScoreScale scale;
+    // By SearchMeasure: sad, ssd, zncc.
+    std::array<std::vector<RankedOffset>, 3> best;
+    ScoreProfile profile;
+    ScoreProfile unsmoothedProfile;
+};
+
+// Searches `picture` with `settings` (its measure aside: all three are
+// searched). Throws as the search does.
+[[nodiscard]] SearchOutcome searchEveryMeasure(const TBitmap& picture,
+                                               const SearchSettings& settings);
+
+// Where the template's own tile lies, as the offset of its top left pixel.
+[[nodiscard]] Offset ownOffset(const SearchSettings& settings);
+
+} // namespace niteiru

@@ -1,0 +1,160 @@
+#include "search_panel.h"
+
+#include "core_text.h"
+#include "search_measures.h"
+#include "search_profile_chart.h"
+#include "spoken_text.h"
+
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace niteiru {
+
+namespace {
+
+constexpr int MostBrightness = 64;
+constexpr int MostNoise = 40;
+
+QString measureName(std::size_t measure) {
+    switch (measure) {
+    case 0:
+        return SearchPanel::tr("Sum of absolute differences");
+    case 1:
+        return SearchPanel::tr("Sum of squared differences");
+    default:
+        return SearchPanel::tr("Correlation");
+    }
+}
+
+// A measure's column head: short, the whole name for assistive technology.
+QTableWidgetItem* columnHead(std::size_t measure) {
+    static const char* const heads[] = {QT_TRANSLATE_NOOP("niteiru::SearchPanel", "Absolute"),
+                                        QT_TRANSLATE_NOOP("niteiru::SearchPanel", "Squared"),
+                                        QT_TRANSLATE_NOOP("niteiru::SearchPanel", "Correlation")};
+    auto* head = new QTableWidgetItem(SearchPanel::tr(heads[measure]));
+    head->setToolTip(measureName(measure));
+    head->setData(Qt::AccessibleTextRole, measureName(measure));
+    return head;
+}
+
+// The offsets that share the best value of a measure, said in a sentence.
+QString tiesOf(std::size_t measure, const std::vector<RankedOffset>& best) {
+    if (best.empty() || best.front().sharedBy < 2) {
+        return {};
+    }
+    return SearchPanel::tr("%1, %2 offsets share the best.")
+        .arg(measureName(measure))
+        .arg(best.front().sharedBy);
+}
+
+} // namespace
+
+SearchPanel::SearchPanel(QWidget& owner, std::function<void()> changed)
+    : QWidget(&owner, Qt::Tool), m_owner(owner), m_brightness(new QSpinBox(this)),
+      m_noise(new QSpinBox(this)), m_best(new QTableWidget(ListedOffsets, 3, this)),
+      m_ties(new QLabel(this)), m_ownPlace(new QLabel(this)),
+      m_profile(new SearchProfileChart(this)) {
+    setObjectName(QStringLiteral("searchPanel"));
+    setWindowTitle(tr("Search the whole picture"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+
+    m_brightness->setObjectName(QStringLiteral("templateBrightness"));
+    m_brightness->setRange(-MostBrightness, MostBrightness);
+    m_noise->setObjectName(QStringLiteral("pictureNoise"));
+    m_noise->setRange(0, MostNoise);
+    auto* settings = new QFormLayout; // owned by the layout below
+    settings->addRow(tr("Template brightness, gray levels"), m_brightness);
+    settings->addRow(tr("Picture noise, gray levels"), m_noise);
+    for (QSpinBox* box : {m_brightness, m_noise}) {
+        connect(box, &QSpinBox::valueChanged, this, [changed] { changed(); });
+    }
+
+    m_best->setObjectName(QStringLiteral("bestOffsets"));
+    m_best->setAccessibleName(tr("Best offsets of each measure"));
+    m_best->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (std::size_t measure = 0; measure < 3; ++measure) {
+        m_best->setHorizontalHeaderItem(static_cast<int>(measure), columnHead(measure));
+    }
+    m_best->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_best->setMinimumHeight(m_best->horizontalHeader()->sizeHint().height() +
+                             ListedOffsets * m_best->verticalHeader()->defaultSectionSize() + 4);
+    m_ties->setObjectName(QStringLiteral("searchTies"));
+    m_ties->setWordWrap(true);
+    m_ownPlace->setObjectName(QStringLiteral("searchOwnPlace"));
+    m_ownPlace->setWordWrap(true);
+
+    auto* column = new QVBoxLayout(this); // owned by this
+    column->addLayout(settings);
+    column->addWidget(m_best);
+    column->addWidget(m_ties);
+    column->addWidget(m_ownPlace);
+    column->addWidget(m_profile);
+    m_ties->setMaximumWidth(m_profile->sizeHint().width());
+    m_ownPlace->setMaximumWidth(m_profile->sizeHint().width());
+    adjustSize();
+}
+
+int SearchPanel::brightness() const {
+    return m_brightness->value();
+}
+
+int SearchPanel::noise() const {
+    return m_noise->value();
+}
+
+void SearchPanel::setOutcome(std::shared_ptr<const SearchOutcome> outcome,
+                             const std::string& decimalSeparator) {
+    QStringList ties;
+    for (std::size_t measure = 0; measure < outcome->best.size(); ++measure) {
+        const std::vector<RankedOffset>& best = outcome->best[measure];
+        for (int row = 0; row < ListedOffsets; ++row) {
+            QString text;
+            if (row < static_cast<int>(best.size())) {
+                const RankedOffset& ranked = best[static_cast<std::size_t>(row)];
+                const double score = measure == 2 ? ranked.value
+                                     : measure == 0
+                                         ? outcome->sad.score(ranked.offset)
+                                         : ssdScore(static_cast<std::uint32_t>(ranked.value));
+                text = tr("%1, %2, %3")
+                           .arg(ranked.offset.x)
+                           .arg(ranked.offset.y)
+                           .arg(scoreText(score, decimalSeparator));
+            }
+            m_best->setItem(row, static_cast<int>(measure), new QTableWidgetItem(text));
+        }
+        if (const QString tie = tiesOf(measure, best); !tie.isEmpty()) {
+            ties << tie;
+        }
+    }
+    m_ties->setText(ties.join(QLatin1Char(' ')));
+
+    const Offset own = ownOffset(outcome->settings);
+    const double ownScore = outcome->sad.score(own);
+    const ComparisonSettings& comparison = outcome->settings.comparison;
+    // Only smoothing the picture as one keeps the template's own place from
+    // scoring 1 when neither side is disturbed.
+    const bool smoothedApart = comparison.smoothTiles && comparison.smoothTemplate &&
+                               comparison.passes > 0 && outcome->settings.brightness == 0 &&
+                               outcome->settings.noise == 0;
+    m_ownPlace->setText(
+        smoothedApart && ownScore < 1.0
+            ? tr("The template's own place, x %1, y %2, scores %3. The picture is smoothed as "
+                 "one, its pixels by the tile's edge with the tiles beside it, where the "
+                 "template's ring is kept.")
+                  .arg(own.x)
+                  .arg(own.y)
+                  .arg(scoreText(ownScore, decimalSeparator))
+            : QString());
+    m_profile->setOutcome(std::move(outcome), decimalSeparator);
+}
+
+void SearchPanel::placeBesideOwner() {
+    const QRect owner = m_owner.frameGeometry();
+    move(owner.right() + 8, owner.top());
+}
+
+} // namespace niteiru

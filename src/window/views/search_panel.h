@@ -1,0 +1,51 @@
+#pragma once
+
+#include "search_outcome.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class QLabel;
+class QSpinBox;
+class QTableWidget;
+
+namespace niteiru {
+
+class SearchProfileChart;
+
+// The search's own window beside the main window: what throws the measure
+// off (a brightness offset added to the template, noise on the picture),
+// the best offsets of the three measures side by side with their ties, what
+// smoothing the picture as one does to the template's own place, and the
+// scores through the best offset.
+class SearchPanel : public QWidget {
+    Q_OBJECT
+
+public:
+    // `changed` runs whenever the brightness or the noise changes.
+    SearchPanel(QWidget& owner, std::function<void()> changed);
+
+    [[nodiscard]] int brightness() const;
+    [[nodiscard]] int noise() const;
+
+    // Shows `outcome`; its scores written with `decimalSeparator`.
+    void setOutcome(std::shared_ptr<const SearchOutcome> outcome,
+                    const std::string& decimalSeparator);
+
+    // Stands beside the owner's window, on its right.
+    void placeBesideOwner();
+
+private:
+    QWidget& m_owner;
+    QSpinBox* m_brightness;
+    QSpinBox* m_noise;
+    QTableWidget* m_best;
+    QLabel* m_ties;
+    QLabel* m_ownPlace;
+    SearchProfileChart* m_profile;
+};
+
+} // namespace niteiru

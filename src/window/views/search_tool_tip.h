@@ -1,0 +1,53 @@
+#pragma once
+
+#include "search_outcome.h"
+#include "view_tool_tip.h"
+
+#include <QPoint>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace niteiru {
+
+// While the search shows, the pointer resting on the pane tells of the
+// offset that puts the template's middle under it: the template and the
+// picture's patch there as they are compared, their difference, the sum of
+// absolute differences and the result, as a row's tool tip does. It follows
+// the pointer and the searches, and closes when the pointer leaves the pane.
+class SearchToolTip : public ViewToolTip {
+    Q_OBJECT
+
+public:
+    using Outcome = std::function<std::shared_ptr<const SearchOutcome>()>;
+    using DecimalSeparator = std::function<std::string()>;
+
+    // Must go before the pane does.
+    SearchToolTip(QWidget& pane, ViewFeed& feed, QWidget& owner, Outcome outcome,
+                  DecimalSeparator separator);
+
+    // Whether it opens at all: only while the search shows.
+    void setActive(bool active);
+    // Makes the content afresh for a new search.
+    void refresh() override;
+
+    // The offset whose template middle lies at `panePosition`, if any.
+    [[nodiscard]] static std::optional<Offset> offsetAt(const SearchSurface& surface,
+                                                        QPoint panePosition);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool showOffsetAt(QPoint panePosition);
+
+    QWidget& m_pane;
+    Outcome m_outcome;
+    DecimalSeparator m_separator;
+    bool m_active = false;
+    QPoint m_pointer;
+};
+
+} // namespace niteiru

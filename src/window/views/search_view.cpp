@@ -1,0 +1,150 @@
+#include "search_view.h"
+
+#include "application.h"
+#include "context_menu.h"
+#include "core_text.h"
+#include "pane_description.h"
+#include "score_map_legend.h"
+#include "search_map.h"
+#include "search_panel.h"
+#include "search_runner.h"
+#include "search_tool_tip.h"
+#include "spoken_text.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QWidget>
+
+namespace niteiru {
+
+namespace {
+
+bool sameSearch(const SearchSettings& a, const SearchSettings& b) {
+    return a.comparison.templateRow == b.comparison.templateRow &&
+           a.comparison.passes == b.comparison.passes &&
+           a.comparison.smoothTiles == b.comparison.smoothTiles &&
+           a.comparison.smoothTemplate == b.comparison.smoothTemplate &&
+           a.brightness == b.brightness && a.noise == b.noise;
+}
+
+} // namespace
+
+SearchView::SearchView(QWidget& pane, ViewFeed& feed, ViewFeed::Inputs inputs, QWidget& owner,
+                       const QRect& legendArea, PaneDescription& paneDescription)
+    : m_pane(pane), m_inputs(std::move(inputs)), m_paneDescription(paneDescription),
+      m_toggle(new QAction(tr("Search the whole picture"), this)), // owned by this
+      m_layer(new SearchMapLayer(owner, pane)),                    // owned by `owner`
+      m_legend(new ScoreMapLegend(owner, legendArea)),             // owned by `owner`
+      m_panel(new SearchPanel(owner, [this] { follow(); })),       // owned by `owner`
+      m_toolTip(std::make_unique<SearchToolTip>(
+          pane, feed, owner, [this] { return m_outcome; }, [this] { return m_separator; })),
+      m_runner(std::make_unique<SearchRunner>([this](std::shared_ptr<const SearchOutcome> outcome) {
+          showOutcome(std::move(outcome));
+      })) {
+    m_toggle->setObjectName(QStringLiteral("searchTheWholePicture"));
+    m_toggle->setCheckable(true);
+    m_toggle->setShortcut(QKeySequence(Qt::ControlModifier | Qt::Key_F));
+    m_toggle->setShortcutContext(Qt::WindowShortcut);
+    owner.addAction(m_toggle);
+    m_legend->setObjectName(QStringLiteral("searchLegend"));
+    m_legend->setFont(pane.font());
+    m_panel->hide();
+    connect(m_toggle, &QAction::toggled, this,
+            [this](bool shown) { TApplication::invokeHandler([&] { show(shown); }); });
+    feed.followRowDrawings(*this, [this] { follow(); });
+}
+
+SearchView::~SearchView() = default;
+
+void SearchView::offerIn(ContextMenu& menu) {
+    menu.addEntries(*this, [this](QMenu& entries, const ContextMenu::Place& /*place*/) {
+        entries.addAction(m_toggle);
+    });
+}
+
+bool SearchView::searching() const {
+    return m_runner->busy();
+}
+
+void SearchView::show(bool shown) {
+    m_layer->setVisible(shown);
+    m_panel->setVisible(shown);
+    m_toolTip->setActive(shown);
+    if (shown) {
+        m_panel->placeBesideOwner();
+        follow();
+        return;
+    }
+    m_runner->cancel();
+    m_asked.reset();
+    m_askedPicture = TBitmap();
+    m_outcome.reset();
+    m_layer->setOutcome(nullptr);
+    m_legend->setScale(std::nullopt, {});
+    m_paneDescription.setOverlay({});
+}
+
+void SearchView::follow() {
+    if (!m_toggle->isChecked()) {
+        return;
+    }
+    const std::optional<RowComparisonInputs> inputs = m_inputs();
+    if (!inputs || inputs->settings.templateRow < 0) {
+        return;
+    }
+    SearchSettings settings;
+    settings.comparison = inputs->settings;
+    settings.brightness = m_panel->brightness();
+    settings.noise = m_panel->noise();
+    m_separator = inputs->settings.decimalSeparator;
+    const bool samePicture = inputs->picture.sharesContentWith(m_askedPicture);
+    if (m_asked && samePicture && sameSearch(*m_asked, settings)) {
+        // The same search, perhaps in another decimal separator.
+        if (m_outcome) {
+            showOutcome(m_outcome);
+        }
+        return;
+    }
+    m_asked = settings;
+    m_askedPicture = inputs->picture;
+    m_runner->request(inputs->picture, settings);
+}
+
+void SearchView::showOutcome(std::shared_ptr<const SearchOutcome> outcome) {
+    if (!m_toggle->isChecked()) {
+        return;
+    }
+    m_outcome = std::move(outcome);
+    m_layer->setOutcome(m_outcome);
+    m_legend->setScale(m_outcome->scale, m_separator);
+    m_panel->setOutcome(m_outcome, m_separator);
+    m_paneDescription.setOverlay(description(*m_outcome));
+    m_toolTip->refresh();
+}
+
+QString SearchView::description(const SearchOutcome& outcome) const {
+    QStringList clauses{
+        tr("search of the whole picture for tile %1").arg(outcome.settings.comparison.templateRow),
+        tr("tinted from %1 to %2")
+            .arg(scoreText(outcome.scale.low, m_separator),
+                 scoreText(outcome.scale.high, m_separator))};
+    const std::vector<RankedOffset>& best = outcome.best[0];
+    if (!best.empty()) {
+        // The offsets that share the best value, as many as the list holds.
+        QStringList places;
+        for (const RankedOffset& ranked : best) {
+            if (ranked.rank == 1) {
+                places << tr("x %1, y %2").arg(ranked.offset.x).arg(ranked.offset.y);
+            }
+        }
+        const QString score = scoreText(outcome.sad.score(best.front().offset), m_separator);
+        clauses << (best.front().sharedBy > places.size()
+                        ? tr("%1 offsets score best at %2, among them %3")
+                              .arg(best.front().sharedBy)
+                              .arg(score, SpokenText::list(places))
+                        : tr("best at %1, scoring %2").arg(SpokenText::list(places), score));
+    }
+    return SpokenText::sentences(clauses);
+}
+
+} // namespace niteiru

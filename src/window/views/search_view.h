@@ -1,0 +1,80 @@
+#pragma once
+
+#include "search_outcome.h"
+#include "view_feed.h"
+
+#include <QObject>
+#include <QRect>
+
+#include <memory>
+#include <optional>
+
+class QAction;
+class QWidget;
+
+namespace niteiru {
+
+class ContextMenu;
+class PaneDescription;
+class ScoreMapLegend;
+class SearchMapLayer;
+class SearchPanel;
+class SearchRunner;
+class SearchToolTip;
+
+// The search of the whole picture: off at start, when the pane draws as it
+// always does. On ("Search the whole picture" in the pane's and the list's
+// context menus, or Ctrl+F), the current template, smoothed as the template
+// box says, is held against the picture at every offset, the picture
+// smoothed as one bitmap when the picture box is ticked; the pane shows the
+// score of every offset (SearchMapPicture) with its legend, the pointer's
+// offset in a tool tip, and the search's window beside the main window lists
+// the best offsets of three measures, takes a brightness offset and noise,
+// and plots the scores through the best offset. It follows every change of
+// the rows and of its own settings at once; each search runs off the
+// interface thread, the last outcome shown until the next is ready.
+class SearchView : public QObject {
+    Q_OBJECT
+
+public:
+    // The layer, the legend at `legendArea`, the tool tip and the window
+    // belong to `owner`; its entry is among `owner`'s actions. It must go
+    // before the pane and the description do.
+    SearchView(QWidget& pane, ViewFeed& feed, ViewFeed::Inputs inputs, QWidget& owner,
+               const QRect& legendArea, PaneDescription& paneDescription);
+    ~SearchView() override;
+
+    void offerIn(ContextMenu& menu);
+
+    // The entry that shows and hides the search.
+    [[nodiscard]] QAction& toggle() const { return *m_toggle; }
+
+    // The outcome shown now; null while none is.
+    [[nodiscard]] std::shared_ptr<const SearchOutcome> outcome() const { return m_outcome; }
+    // Whether a search runs or waits for its turn.
+    [[nodiscard]] bool searching() const;
+
+private:
+    void show(bool shown);
+    // Asks for a search when what it is made with has changed.
+    void follow();
+    void showOutcome(std::shared_ptr<const SearchOutcome> outcome);
+    [[nodiscard]] QString description(const SearchOutcome& outcome) const;
+
+    QWidget& m_pane;
+    ViewFeed::Inputs m_inputs;
+    PaneDescription& m_paneDescription;
+    QAction* m_toggle;
+    SearchMapLayer* m_layer;
+    ScoreMapLegend* m_legend;
+    SearchPanel* m_panel;
+    std::unique_ptr<SearchToolTip> m_toolTip;
+    std::unique_ptr<SearchRunner> m_runner;
+    // What the last search asked for was made with.
+    std::optional<SearchSettings> m_asked;
+    TBitmap m_askedPicture;
+    std::string m_separator = ".";
+    std::shared_ptr<const SearchOutcome> m_outcome;
+};
+
+} // namespace niteiru
