@@ -23,7 +23,7 @@ protected:
         if (event->button() != Qt::LeftButton) {
             return;
         }
-        auto* drag = new QDrag(this); // owned by this
+        auto* drag = new QDrag(this);  // owned by this
         auto* content = new QMimeData; // owned by the drag
         content->setUrls({m_file});
         drag->setMimeData(content);

@@ -2,7 +2,8 @@
 // own, its views read back from the screen: a row's tool tip, opened by the
 // resting pointer and by Ctrl+F1, its four pictures found on the screen
 // wherever it opened, each pixel of the core's bitmaps as a 2 x 2 block; and
-// the score map, toggled by Ctrl+M and by the pane's context menu.
+// the score map, toggled by Ctrl+M and by the pane's context menu; and the
+// search of the whole picture over the pane, with its window, by Ctrl+F.
 
 #include "gray_bitmaps.h"
 #include "picture_expectations.h"
@@ -225,7 +226,51 @@ private slots:
         }
     }
 
+    void theSearchShowsOverThePaneWithItsWindow() {
+        const Settings settings{3, 2, false, true};
+        QCOMPARE(poll([&] { return checkPane(settings, /*mapShown=*/false); }), QString());
+        QCOMPARE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+f")}), QString());
+        QCOMPARE(poll([this] { return searchWindowShows(); }), QString());
+        // Every tile's middle, where an offset's score lies, tinted.
+        QCOMPARE(poll([&] { return checkPaneTinted(settings); }), QString());
+        QCOMPARE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+f")}), QString());
+        QCOMPARE(poll([&] { return checkPane(settings, /*mapShown=*/false); }), QString());
+    }
+
 private:
+    QString searchWindowShows() {
+        return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                        QStringLiteral("--name"), QStringLiteral("^Search the whole picture$")})
+                       .isEmpty()
+                   ? QString()
+                   : QStringLiteral("the search's window does not show");
+    }
+
+    // The pane as the screen shows it while the search is on: the picture
+    // under a tint at each tile's middle, away from the template's frame.
+    QString checkPaneTinted(const Settings& settings) {
+        const QImage screen = m_session.screen().grab(ScreenArea);
+        if (screen.isNull()) {
+            return QStringLiteral("the screen cannot be read");
+        }
+        const QPoint pane = m_origin + PaneTopLeft;
+        for (int tile = 0; tile < TileCount; ++tile) {
+            const QPoint inside(TileSize * (tile % TileColumns) + 6,
+                                TileSize * (tile / TileColumns) + 30);
+            if (tile == settings.selectedRow || inside.x() < 20 || inside.y() < 20 ||
+                inside.x() >= 340 || inside.y() >= 460) {
+                continue;
+            }
+            const TRgb gray = test::colorAt(sourcePicture(), inside.x(), inside.y());
+            const QRgb plain = qRgb(gray.red, gray.green, gray.blue);
+            const QRgb shown = screen.pixel(pane + inside) | 0xff000000u;
+            if (shown == plain) {
+                return QStringLiteral("tile %1 shows no tint").arg(tile);
+            }
+        }
+        return {};
+    }
+
     // The pane as the screen shows it: in each tile, a point away from its
     // number, its corner and its frame in the picture's colour, tinted by the
     // tile's score while the map is shown; the template's frame and the
