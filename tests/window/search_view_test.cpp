@@ -307,6 +307,42 @@ private slots:
         }
     }
 
+    void theProfileSaysHowSmoothingWidensThePeak() {
+        const ex::Settings settings{12, 4, true, true};
+        drive::applySettings(form(), settings);
+        toggle()->trigger();
+        const Surface surface = surfaceFor(settings);
+        QTRY_COMPARE_WITH_TIMEOUT(listedBest(), wantedBest(surface), 10000);
+        const Surface unsmoothed = surfaceFor({12, 0, true, true});
+        const QPoint best = bestOffsets(surface).front();
+        // The mean score five offsets to either side, where they lie on the surface.
+        const auto beside = [&](const Surface& on, bool alongRow) {
+            double sum = 0;
+            int count = 0;
+            for (const int step : {-5, 5}) {
+                const QPoint at = best + (alongRow ? QPoint(step, 0) : QPoint(0, step));
+                if (at.x() >= 0 && at.y() >= 0 && at.x() < OffsetsWide && at.y() < OffsetsHigh) {
+                    sum += on.score(at.x(), at.y());
+                    ++count;
+                }
+            }
+            return scoreText(sum / count);
+        };
+        const QString wanted =
+            QStringLiteral("Through the best offset, x %1, y %2. Along the row, 5 pixels to either "
+                           "side the score is %3 with no pass and %4 with 4 passes. Along the "
+                           "column, 5 pixels to either side the score is %5 with no pass and %6 "
+                           "with 4 passes.")
+                .arg(best.x())
+                .arg(best.y())
+                .arg(beside(unsmoothed, true), beside(surface, true), beside(unsmoothed, false),
+                     beside(surface, false));
+        auto* profile = form().findChild<QWidget*>(QStringLiteral("searchProfile"));
+        QVERIFY(profile != nullptr);
+        QCOMPARE(QAccessible::queryAccessibleInterface(profile)->text(QAccessible::Description),
+                 wanted);
+    }
+
     void aChangeDuringASlowSearchLeavesTheLastOneShown() {
         toggle()->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(listedBest(), wantedBest(surfaceFor({})), 10000);
