@@ -337,6 +337,10 @@
         <extracomment>The range of scores that the tint&apos;s colours run over.</extracomment>
         <translation>色は %1 から %2 まで</translation>
     </message>
+    <message>
+        <source>Write the scores in the tiles</source>
+        <translation>タイルにスコアを書き込む</translation>
+    </message>
 </context>
 <context>
     <name>niteiru::ScoreMapLegend</name>

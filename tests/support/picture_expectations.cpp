@@ -9,6 +9,8 @@
 #include "tiles.h"
 
 #include <QFile>
+#include <QFontMetrics>
+#include <QLocale>
 #include <QPainter>
 #include <QRegion>
 
@@ -202,7 +204,7 @@ std::vector<double> scoresOfAllTiles(const Settings& settings, const TBitmap& pi
     return scores;
 }
 
-QImage scoreMapFor(const QFont& font, const Settings& settings) {
+QImage scoreMapFor(const QFont& font, const Settings& settings, bool writeScores) {
     QImage map = paneFor(font);
     QPainter painter(&map);
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -232,6 +234,21 @@ QImage scoreMapFor(const QFont& font, const Settings& settings) {
         }
         painter.setPen(Qt::red);
         painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, QString::number(tile));
+        if (writeScores) {
+            QFont small = font;
+            small.setPixelSize(std::max(8, font.pixelSize() * 3 / 4));
+            const QFontMetrics metrics(small);
+            const QString text = QString::fromStdString(formatScore(
+                scores[static_cast<std::size_t>(tile)], QLocale().decimalPoint().toStdString()));
+            const int width = metrics.horizontalAdvance(text) + 2;
+            const QRect box(rect.left() + (rect.width() - width) / 2,
+                            rect.bottom() - 1 - metrics.height(), width, metrics.height());
+            painter.fillRect(box, Qt::white);
+            painter.setPen(Qt::black);
+            painter.setFont(small);
+            painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, text);
+            painter.setFont(font);
+        }
     }
     return map;
 }

@@ -88,8 +88,12 @@ struct ScaleRange {
 // QPainter calls outside the legend: each tile's inside tinted by its score,
 // at 140 of 255, its number in red in `font` again above, a black triangle in
 // the top right corner of each tile with "#", a black frame three pixels wide
-// inside the template's tile.
-[[nodiscard]] QImage scoreMapFor(const QFont& font, const Settings& settings);
+// inside the template's tile. With `writeScores`, each tile's score with two
+// decimals in black on a white box as wide as the text and a pixel more on
+// each side, at the tile's foot a pixel above its grid line, centred, in
+// `font` at three quarters of its pixel size (at least 8).
+[[nodiscard]] QImage scoreMapFor(const QFont& font, const Settings& settings,
+                                 bool writeScores = false);
 
 // The first pixel where the two images differ, as "(x, y): #aarrggbb vs #aarrggbb",
 // or an empty string when they are equal.

@@ -247,6 +247,25 @@ private slots:
         QCOMPARE(ex::checkVisibleRows(form()), QString());
     }
 
+    void theScoresCanBeWrittenInTheTiles() {
+        const ex::Settings settings{12, 2, true, true};
+        drive::applySettings(form(), settings);
+        toggle()->trigger();
+        drive::chooseFromContextMenu(form(), *form().PaintBox1, QPoint(100, 100),
+                                     QStringLiteral("writeScoresInTheTiles"));
+        QCOMPARE(ex::firstDifference(paneShown(), ex::scoreMapFor(form().PaintBox1->font(),
+                                                                  settings, /*writeScores=*/true)),
+                 QString());
+        // They follow the rows, and leave with the map.
+        const ex::Settings next{70, 5, false, true};
+        drive::applySettings(form(), next);
+        QCOMPARE(ex::firstDifference(paneShown(), ex::scoreMapFor(form().PaintBox1->font(), next,
+                                                                  /*writeScores=*/true)),
+                 QString());
+        toggle()->trigger();
+        QCOMPARE(checkPaneAsAlways(), QString());
+    }
+
     void thePaneSaysWhatTheMapShows_data() {
         QTest::addColumn<ex::Settings>("settings");
         QTest::newRow("at start") << ex::Settings{};

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QFont>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QPainter>
 #include <QWidget>
@@ -43,8 +44,9 @@ public:
     }
 
     // What it draws from now on; nothing for nothing.
-    void setFacts(std::optional<TableFacts> facts) {
+    void setFacts(std::optional<TableFacts> facts, bool writeScores) {
         m_facts = std::move(facts);
+        m_writeScores = writeScores;
         update();
     }
 
@@ -54,16 +56,36 @@ protected:
             return;
         }
         QPainter painter(this);
-        ScoreMapPicture(*m_facts, m_pane.font()).paint(painter);
+        ScoreMapPicture(*m_facts, m_pane.font(), m_writeScores).paint(painter);
     }
 
 private:
     const QWidget& m_pane;
     std::optional<TableFacts> m_facts;
+    bool m_writeScores = false;
 };
 
-ScoreMapPicture::ScoreMapPicture(const TableFacts& facts, const QFont& numbersFont)
-    : m_facts(facts), m_numbersFont(numbersFont) {}
+ScoreMapPicture::ScoreMapPicture(const TableFacts& facts, const QFont& numbersFont,
+                                 bool writeScores)
+    : m_facts(facts), m_numbersFont(numbersFont), m_writeScores(writeScores) {}
+
+QFont ScoreMapPicture::scoresFont(const QFont& numbersFont) {
+    QFont font = numbersFont;
+    if (numbersFont.pixelSize() > 0) {
+        font.setPixelSize(std::max(8, numbersFont.pixelSize() * 3 / 4));
+    } else {
+        font.setPointSizeF(std::max(6.0, numbersFont.pointSizeF() * 3 / 4));
+    }
+    return font;
+}
+
+QRect ScoreMapPicture::scoreBox(const QRect& tile, const QFontMetrics& metrics,
+                                const QString& score) {
+    const QSize size(metrics.horizontalAdvance(score) + 2, metrics.height());
+    // Clear of the grid's line along the tile's foot.
+    return {tile.left() + (tile.width() - size.width()) / 2, tile.bottom() - 1 - size.height(),
+            size.width(), size.height()};
+}
 
 void ScoreMapPicture::paint(QPainter& painter) const {
     painter.save();
@@ -100,9 +122,19 @@ void ScoreMapPicture::paint(QPainter& painter) const {
                 Qt::black);
         }
         // The number again, above the tint, where the pane wrote it.
+        const QRect whole(rect.Left, rect.Top, rect.width(), rect.height());
         painter.setPen(Qt::red);
-        painter.drawText(QRect(rect.Left, rect.Top, rect.width(), rect.height()),
-                         Qt::AlignCenter | Qt::TextSingleLine, QString::number(tile));
+        painter.drawText(whole, Qt::AlignCenter | Qt::TextSingleLine, QString::number(tile));
+        if (m_writeScores) {
+            const QString text = scoreText(score, m_facts.settings.decimalSeparator);
+            painter.save();
+            painter.setFont(scoresFont(m_numbersFont));
+            const QRect box = scoreBox(whole, painter.fontMetrics(), text);
+            painter.fillRect(box, Qt::white);
+            painter.setPen(Qt::black);
+            painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, text);
+            painter.restore();
+        }
     }
     painter.restore();
 }
@@ -111,8 +143,9 @@ ScoreMap::ScoreMap(QWidget& pane, ViewFeed& feed, QWidget& owner, const QRect& l
                    PaneDescription& paneDescription)
     : m_pane(pane), m_feed(feed), m_paneDescription(paneDescription),
       m_toggle(new QAction(tr("Show scores on the picture"), this)), // owned by this
-      m_layer(new ScoreMapLayer(owner, pane)),                       // owned by `owner`
-      m_legend(new ScoreMapLegend(owner, legendArea)) {              // owned by `owner`
+      m_writeScores(new QAction(tr("Write the scores in the tiles"), this)),
+      m_layer(new ScoreMapLayer(owner, pane)),          // owned by `owner`
+      m_legend(new ScoreMapLegend(owner, legendArea)) { // owned by `owner`
     m_toggle->setObjectName(QStringLiteral("showScoresOnThePicture"));
     m_legend->setFont(m_pane.font());
     m_toggle->setCheckable(true);
@@ -121,6 +154,12 @@ ScoreMap::ScoreMap(QWidget& pane, ViewFeed& feed, QWidget& owner, const QRect& l
     owner.addAction(m_toggle);
     connect(m_toggle, &QAction::toggled, this,
             [this](bool shown) { TApplication::invokeHandler([&] { show(shown); }); });
+    m_writeScores->setObjectName(QStringLiteral("writeScoresInTheTiles"));
+    m_writeScores->setCheckable(true);
+    m_writeScores->setEnabled(false);
+    connect(m_toggle, &QAction::toggled, m_writeScores, &QAction::setEnabled);
+    connect(m_writeScores, &QAction::toggled, this,
+            [this] { TApplication::invokeHandler([&] { refresh(); }); });
     m_feed.followRowDrawings(*this, [this] { refresh(); });
 }
 
@@ -128,7 +167,7 @@ void ScoreMap::show(bool shown) {
     m_layer->setVisible(shown);
     refresh();
     if (!shown) {
-        m_layer->setFacts(std::nullopt);
+        m_layer->setFacts(std::nullopt, false);
         m_legend->setScale(std::nullopt, {});
         m_paneDescription.setOverlay({});
     }
@@ -147,7 +186,7 @@ void ScoreMap::refresh() {
         m_paneDescription.setOverlay({});
         m_legend->setScale(std::nullopt, {});
     }
-    m_layer->setFacts(std::move(facts));
+    m_layer->setFacts(std::move(facts), m_writeScores->isChecked());
 }
 
 QString ScoreMap::description(const TableFacts& facts, const ScoreScale& scale) const {
@@ -167,6 +206,7 @@ QString ScoreMap::description(const TableFacts& facts, const ScoreScale& scale) 
 void ScoreMap::offerIn(ContextMenu& menu) {
     menu.addEntries(*this, [this](QMenu& entries, const ContextMenu::Place& /*place*/) {
         entries.addAction(m_toggle);
+        entries.addAction(m_writeScores);
     });
 }
 

@@ -9,6 +9,7 @@
 
 class QAction;
 class QFont;
+class QFontMetrics;
 class QPainter;
 class QWidget;
 
@@ -25,19 +26,28 @@ class ViewFeed;
 // How the score map draws over the picture: each tile tinted by its score on
 // the shared colours spread over the range of the scores (scoreScaleFor), the
 // number written again above the tint, each tile with "#" marked in its top
-// right corner and the template's tile framed.
+// right corner and the template's tile framed; asked to, each tile's score
+// written under its number, in black on a white box that a projector shows
+// plainly, in a font three quarters of the numbers'.
 class ScoreMapPicture {
 public:
     // The tint's opacity, of 255.
     static constexpr int TintAlpha = 140;
 
-    ScoreMapPicture(const TableFacts& facts, const QFont& numbersFont);
+    ScoreMapPicture(const TableFacts& facts, const QFont& numbersFont, bool writeScores = false);
+
+    // The font the scores are written in.
+    [[nodiscard]] static QFont scoresFont(const QFont& numbersFont);
+    // Where a tile's score is written: its box, centred at the foot of the tile.
+    [[nodiscard]] static QRect scoreBox(const QRect& tile, const QFontMetrics& metrics,
+                                        const QString& score);
 
     void paint(QPainter& painter) const;
 
 private:
     const TableFacts& m_facts;
     const QFont& m_numbersFont;
+    bool m_writeScores;
 };
 
 // The score map: off at start, when the picture pane draws as it always
@@ -71,6 +81,7 @@ private:
     ViewFeed& m_feed;
     PaneDescription& m_paneDescription;
     QAction* m_toggle;
+    QAction* m_writeScores;
     ScoreMapLayer* m_layer;
     ScoreMapLegend* m_legend;
 };
