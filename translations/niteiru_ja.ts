@@ -400,7 +400,7 @@
         <translation>%1、%2、%3</translation>
     </message>
     <message>
-        <source>The template&apos;s own place, x %1, y %2, scores %3. The picture is smoothed as one, its pixels by the tile&apos;s edge with the tiles beside it, where the template&apos;s ring is kept.</source>
+        <source>The own place of the template, x %1, y %2, scores %3. The picture is smoothed as one, so the pixels by the edge of the tile take in the tiles beside it, while the ring of the template is kept.</source>
         <translation>テンプレート自身の位置、x %1、y %2 のスコアは %3 です。画像は 1 枚として平滑化されるので、タイルの縁の画素は隣のタイルと混ざりますが、テンプレートの外周は元のままです。</translation>
     </message>
 </context>

@@ -5,6 +5,7 @@
 #include "form_driver.h"
 #include "form_test_case.h"
 #include "picture_expectations.h"
+#include "text_expectations.h"
 #include "window_expectations.h"
 #include "window_test_main.h"
 
@@ -18,6 +19,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QLabel>
 #include <QPainter>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -341,6 +343,38 @@ private slots:
         QVERIFY(profile != nullptr);
         QCOMPARE(QAccessible::queryAccessibleInterface(profile)->text(QAccessible::Description),
                  wanted);
+
+        // Everything the search says is for a voice: no symbol read aloud.
+        QStringList said{QAccessible::queryAccessibleInterface(form().PaintBox1)
+                             ->text(QAccessible::Description)};
+        for (const char* name : {"searchTies", "searchOwnPlace"}) {
+            said << form().findChild<QLabel*>(QString::fromLatin1(name))->text();
+        }
+        for (int column = 0; column < 3; ++column) {
+            said << bestTable()->item(0, column)->text();
+        }
+        drive::restPointer(*form().PaintBox1, QPoint(100, 100));
+        auto* tip = form().findChild<PictureToolTip*>(QStringLiteral("searchToolTip"));
+        QTRY_VERIFY(tip->isVisible());
+        said << tip->accessibleName() << tip->accessibleDescription();
+        for (const QString& text : said) {
+            QCOMPARE(ex::symbolSpokenAsAWord(text), QString());
+        }
+        // The pane says where the best offsets are.
+        QStringList places;
+        for (const QPoint offset : bestOffsets(surface)) {
+            if (surface.at(offset.x(), offset.y()) == surface.at(best.x(), best.y())) {
+                places << QStringLiteral("x %1, y %2").arg(offset.x()).arg(offset.y());
+            }
+        }
+        const QString last = places.takeLast();
+        const QString where =
+            places.isEmpty() ? last
+                             : places.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+        QVERIFY2(
+            said.front().endsWith(QStringLiteral("Best at %1, scoring %2.")
+                                      .arg(where, scoreText(surface.score(best.x(), best.y())))),
+            qPrintable(said.front()));
     }
 
     void aChangeDuringASlowSearchLeavesTheLastOneShown() {

@@ -142,9 +142,9 @@ void SearchPanel::setOutcome(std::shared_ptr<const SearchOutcome> outcome,
                                outcome->settings.noise == 0;
     m_ownPlace->setText(
         smoothedApart && ownScore < 1.0
-            ? tr("The template's own place, x %1, y %2, scores %3. The picture is smoothed as "
-                 "one, its pixels by the tile's edge with the tiles beside it, where the "
-                 "template's ring is kept.")
+            ? tr("The own place of the template, x %1, y %2, scores %3. The picture is "
+                 "smoothed as one, so the pixels by the edge of the tile take in the tiles beside "
+                 "it, while the ring of the template is kept.")
                   .arg(own.x)
                   .arg(own.y)
                   .arg(scoreText(ownScore, decimalSeparator))
