@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QPainter>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
@@ -245,6 +246,22 @@ private slots:
         drive::scoreMapToggle(form())->trigger();
         QCOMPARE(ex::firstDifference(paneShown(), ex::paneFor(form().PaintBox1->font())),
                  QString());
+    }
+
+    void itsWindowStaysOnTheScreenWhereverTheWindowIs() {
+        const QRect free = form().screen()->availableGeometry();
+        for (const QPoint corner : {free.topLeft(), free.topRight(), free.bottomRight()}) {
+            const QSize size = form().frameGeometry().size();
+            form().move(std::clamp(corner.x() - (corner == free.topLeft() ? 0 : size.width()),
+                                   free.left(), free.right()),
+                        std::clamp(corner.y() - (corner == free.bottomRight() ? size.height() : 0),
+                                   free.top(), free.bottom()));
+            toggle()->trigger();
+            QVERIFY(panel()->isVisible());
+            QVERIFY2(free.contains(panel()->frameGeometry()),
+                     qPrintable(QStringLiteral("at %1, %2").arg(corner.x()).arg(corner.y())));
+            toggle()->trigger();
+        }
     }
 
     void theSearchShowsEveryOffset_data() {

@@ -35,7 +35,8 @@ public:
     void setOutcome(std::shared_ptr<const SearchOutcome> outcome,
                     const std::string& decimalSeparator);
 
-    // Stands beside the owner's window, on its right.
+    // Stands beside the owner's window, on its right or else its left, wholly
+    // on the screen.
     void placeBesideOwner();
 
 private:
