@@ -85,8 +85,13 @@ SearchPanel::SearchPanel(QWidget& owner, std::function<void()> changed)
         m_best->setHorizontalHeaderItem(static_cast<int>(measure), columnHead(measure));
     }
     m_best->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_best->setMinimumHeight(m_best->horizontalHeader()->sizeHint().height() +
-                             ListedOffsets * m_best->verticalHeader()->defaultSectionSize() + 4);
+    // Rows as high as their text, so that the window fits a small screen.
+    m_best->verticalHeader()->setDefaultSectionSize(m_best->fontMetrics().height() + 4);
+    m_best->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_best->setFixedHeight(m_best->horizontalHeader()->sizeHint().height() +
+                           ListedOffsets * m_best->verticalHeader()->defaultSectionSize() +
+                           2 * m_best->frameWidth());
+    m_best->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_ties->setObjectName(QStringLiteral("searchTies"));
     m_ties->setWordWrap(true);
     m_ownPlace->setObjectName(QStringLiteral("searchOwnPlace"));
@@ -98,8 +103,13 @@ SearchPanel::SearchPanel(QWidget& owner, std::function<void()> changed)
     column->addWidget(m_ties);
     column->addWidget(m_ownPlace);
     column->addWidget(m_profile);
-    m_ties->setMaximumWidth(m_profile->sizeHint().width());
-    m_ownPlace->setMaximumWidth(m_profile->sizeHint().width());
+    // Room for what they may say from the start, so that the window keeps its
+    // size and nothing runs over the list when they fill.
+    for (QLabel* label : {m_ties, m_ownPlace}) {
+        label->setFixedWidth(m_profile->sizeHint().width());
+        label->setMinimumHeight(3 * label->fontMetrics().lineSpacing());
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
     adjustSize();
 }
 

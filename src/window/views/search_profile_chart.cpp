@@ -45,7 +45,7 @@ SearchProfileChart::SearchProfileChart(QWidget* parent) : QWidget(parent) {
 
 QSize SearchProfileChart::sizeHint() const {
     const int line = fontMetrics().height();
-    return {2 * 180 + Gap + 2 * Margin, 140 + 2 * line + 2 * Margin};
+    return {2 * 180 + Gap + 2 * Margin, 110 + 2 * line + 2 * Margin};
 }
 
 void SearchProfileChart::setOutcome(std::shared_ptr<const SearchOutcome> outcome,
