@@ -6,7 +6,13 @@
 #include "form.h"
 #include "row_comparison.h"
 #include "tiles.h"
+// The meta-object compiler reads this header at the same time as the layout's
+// header is being compiled, so it may or may not find it, and what it would
+// take from it differs; it needs nothing from it, so it never reads it, and
+// two builds write the same code.
+#ifndef Q_MOC_RUN
 #include "ui_Form1.h"
+#endif
 
 #include <memory>
 #include <string>
