@@ -1,5 +1,6 @@
 #include "pass_scores.h"
 
+#include "gray_work_bitmap.h"
 #include "score.h"
 #include "smoothing.h"
 
@@ -51,6 +52,44 @@ std::vector<double> scoresAcrossPasses(const TBitmap& tile, const TBitmap& templ
         tileSide.nextPass();
         templateSide.nextPass();
         scores.push_back(similarityScore(tileSide.bitmap(), templateSide.bitmap()));
+    }
+    return scores;
+}
+
+std::vector<std::vector<double>> everyTileAcrossPasses(const TBitmap& picture,
+                                                       const TileRects& tileRects, int templateRow,
+                                                       bool smoothTiles, bool smoothTemplate,
+                                                       int maxPasses) {
+    if (maxPasses < 0) {
+        return std::vector<std::vector<double>>(TileCount);
+    }
+    const auto captured = [&](int index) {
+        TBitmap tile;
+        makeGrayWorkBitmap(tile, TileSize, TileSize);
+        captureTile(picture, tileRects, index, tile);
+        return tile;
+    };
+    // The template after each pass count, shared by every tile.
+    std::vector<TBitmap> templates;
+    templates.reserve(static_cast<std::size_t>(maxPasses) + 1);
+    Side templateSide(captured(templateRow), smoothTemplate, maxPasses);
+    templates.push_back(templateSide.bitmap());
+    for (int pass = 1; pass <= maxPasses; ++pass) {
+        templateSide.nextPass();
+        templates.push_back(templateSide.bitmap());
+    }
+
+    std::vector<std::vector<double>> scores(TileCount);
+    for (int index = 0; index < TileCount; ++index) {
+        Side tileSide(captured(index), smoothTiles, maxPasses);
+        std::vector<double>& tileScores = scores[static_cast<std::size_t>(index)];
+        tileScores.reserve(templates.size());
+        for (std::size_t pass = 0; pass < templates.size(); ++pass) {
+            if (pass > 0) {
+                tileSide.nextPass();
+            }
+            tileScores.push_back(similarityScore(tileSide.bitmap(), templates[pass]));
+        }
     }
     return scores;
 }

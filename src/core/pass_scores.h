@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bitmap.h"
+#include "tiles.h"
 
 #include <vector>
 
@@ -16,5 +17,12 @@ namespace niteiru {
 [[nodiscard]] std::vector<double> scoresAcrossPasses(const TBitmap& tile, const TBitmap& templ,
                                                      bool smoothTile, bool smoothTemplate,
                                                      int maxPasses);
+
+// scoresAcrossPasses for every tile of `picture` against tile `templateRow`,
+// both captured afresh: element i is tile i's. The template's passes are made
+// once for all the tiles. Throws as captureTile and scoresAcrossPasses do.
+[[nodiscard]] std::vector<std::vector<double>>
+everyTileAcrossPasses(const TBitmap& picture, const TileRects& tileRects, int templateRow,
+                      bool smoothTiles, bool smoothTemplate, int maxPasses);
 
 } // namespace niteiru

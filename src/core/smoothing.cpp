@@ -14,7 +14,7 @@ namespace niteiru {
 
 namespace {
 
-constexpr int KernelDivisor = 10;
+constexpr int KernelDivisor = SmoothDivisor;
 
 // A neighbourhood's weighted sum is at most 10 * 255, so 16 bits hold it and the
 // compiler can work on many pixels at once.

@@ -9,6 +9,8 @@ namespace niteiru {
 
 // Weights of the 3 x 3 neighbourhood, row by row; they add up to the divisor 10.
 inline constexpr std::array<std::uint8_t, 9> SmoothKernel{1, 1, 1, 1, 2, 1, 1, 1, 1};
+// What a pass divides the weighted sum by, cutting toward zero.
+inline constexpr int SmoothDivisor = 10;
 
 // One run of smoothing passes: holds the input copy and the result of a pass.
 // It writes into buffers of its own, never into its source, and takes the same
