@@ -52,4 +52,24 @@
         </translation>
     </message>
 </context>
+<context>
+    <name>niteiru::EveryTileTexts</name>
+    <message numerus="yes">
+        <source>scores of %n tiles against the template, tile %1, from no passes to %2</source>
+        <translation>
+            <numerusform>scores of %n tile against the template, tile %1, from no passes to %2</numerusform>
+            <numerusform>scores of %n tiles against the template, tile %1, from no passes to %2</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>niteiru::PixelProbeText</name>
+    <message numerus="yes">
+        <source>After %n passes</source>
+        <translation>
+            <numerusform>After %n pass</numerusform>
+            <numerusform>After %n passes</numerusform>
+        </translation>
+    </message>
+</context>
 </TS>

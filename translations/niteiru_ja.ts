@@ -42,6 +42,50 @@
     </message>
 </context>
 <context>
+    <name>niteiru::EveryTileChart</name>
+    <message>
+        <source>Tile %1</source>
+        <translation>タイル %1</translation>
+    </message>
+</context>
+<context>
+    <name>niteiru::EveryTileTexts</name>
+    <message>
+        <source>Every tile across the passes</source>
+        <translation>全タイルの平滑化回数ごとのスコア</translation>
+    </message>
+    <message>
+        <source>Point at a line to see its tile and its scores.</source>
+        <translation>線を指すと、そのタイルとスコアを表示します。</translation>
+    </message>
+    <message>
+        <source>marked</source>
+        <translation>印あり</translation>
+    </message>
+    <message>
+        <source>%1 with %2</source>
+        <translation>%2で %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>scores of %n tiles against the template, tile %1, from no passes to %2</source>
+        <translation>
+            <numerusform>テンプレート、タイル %1 に対する %n 枚のタイルのスコア、0 回から %2 まで</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>tiles marked, %1</source>
+        <translation>印のあるタイル、%1</translation>
+    </message>
+    <message>
+        <source>%1 with %2, as now</source>
+        <translation>%2で %1、今の設定</translation>
+    </message>
+    <message>
+        <source>Tile %1, %2</source>
+        <translation>タイル %1、%2</translation>
+    </message>
+</context>
+<context>
     <name>niteiru::FileDialogs</name>
     <message>
         <source>&quot;%1&quot; cannot be saved: %2</source>
@@ -202,6 +246,86 @@
     <message>
         <source>All files</source>
         <translation>すべてのファイル</translation>
+    </message>
+</context>
+<context>
+    <name>niteiru::PinnedViews</name>
+    <message>
+        <source>Every tile across the passes</source>
+        <translation>全タイルの平滑化回数ごとのスコア</translation>
+    </message>
+    <message>
+        <source>Pin the view of tile %1</source>
+        <translation>タイル %1 のビューを固定</translation>
+    </message>
+    <message>
+        <source>Pin the view of the template</source>
+        <translation>テンプレートのビューを固定</translation>
+    </message>
+</context>
+<context>
+    <name>niteiru::PixelProbeText</name>
+    <message>
+        <source>Pixel at column %1, row %2.</source>
+        <translation>列 %1、行 %2 の画素。</translation>
+    </message>
+    <message>
+        <source>Template</source>
+        <translation>テンプレート</translation>
+    </message>
+    <message>
+        <source>Before smoothing</source>
+        <translation>平滑化の前</translation>
+    </message>
+    <message numerus="yes">
+        <source>After %n passes</source>
+        <translation>
+            <numerusform>%n 回の平滑化の後</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Tile %1</source>
+        <translation>タイル %1</translation>
+    </message>
+    <message>
+        <source>%1, gray level %2, stored value %3.</source>
+        <translation>%1、階調 %2、格納値 %3。</translation>
+    </message>
+    <message>
+        <source>%1 not smoothed.</source>
+        <translation>%1は平滑化なし。</translation>
+    </message>
+    <message>
+        <source>%1, this pixel is on the outer ring, which no pass changes.</source>
+        <translation>%1、この画素は外周にあり、平滑化で変わりません。</translation>
+    </message>
+    <message>
+        <source>Difference %1, %2 percent of the sum %3.</source>
+        <translation>差 %1、差の合計 %3 の %2 パーセント。</translation>
+    </message>
+    <message>
+        <source>Difference %1, and the sum is 0.</source>
+        <translation>差 %1、差の合計は 0。</translation>
+    </message>
+    <message>
+        <source>Point at a pixel, or use the arrow keys.</source>
+        <translation>画素を指すか、矢印キーを使ってください。</translation>
+    </message>
+    <message>
+        <source>%1, stored values before its last pass.</source>
+        <translation>%1、最後の平滑化の前の格納値。</translation>
+    </message>
+    <message>
+        <source>%1, weighted %2.</source>
+        <translation>%1、重み %2。</translation>
+    </message>
+    <message>
+        <source>Weighted sum %1.</source>
+        <translation>重み付きの和 %1。</translation>
+    </message>
+    <message>
+        <source>Divided by %1 and cut toward zero, %2, gray level %3.</source>
+        <translation>%1 で割って 0 の方向に切り捨てると %2、階調 %3。</translation>
     </message>
 </context>
 <context>
@@ -564,6 +688,13 @@
     </message>
 </context>
 <context>
+    <name>niteiru::TemplateToolTip</name>
+    <message>
+        <source>Press P to pin this view, or A to see every tile across the passes.</source>
+        <translation>P キーでこのビューを固定、A キーで全タイルの平滑化回数ごとのスコアを表示。</translation>
+    </message>
+</context>
+<context>
     <name>niteiru::TemplateView</name>
     <message>
         <source>Before smoothing</source>
@@ -637,6 +768,17 @@
     <message>
         <source>PNG pictures (*.png)</source>
         <translation>PNG 画像 (*.png)</translation>
+    </message>
+</context>
+<context>
+    <name>niteiru::ViewToolTip</name>
+    <message>
+        <source>Press P to pin this view.</source>
+        <translation>P キーでこのビューを固定。</translation>
+    </message>
+    <message>
+        <source>Click this view to pin it.</source>
+        <translation>クリックでこのビューを固定。</translation>
     </message>
 </context>
 </TS>

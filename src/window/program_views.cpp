@@ -2,9 +2,11 @@
 
 #include "context_menu.h"
 #include "difference_tool_tip.h"
+#include "every_tile_view.h"
 #include "list_box.h"
 #include "pane_description.h"
 #include "picture_commands.h"
+#include "pinned_views.h"
 #include "qt_geometry.h"
 #include "row_texts.h"
 #include "score_export.h"
@@ -75,10 +77,17 @@ ProgramViews::ProgramViews(TForm1& form, ViewFeed::Inputs inputs)
     m_scoreExport = std::make_unique<ScoreExport>(
         form, m_list, m_feed, [this] { return m_pictureCommands->shownPictureName(); });
     m_viewPictures = std::make_unique<ViewPictures>(form, *form.PaintBox1, m_list, m_feed);
+    m_everyTile = new EveryTileView(m_feed, form);
+    m_pinnedViews = new PinnedViews(m_feed, form);
+    m_pinnedViews->setEveryTileOpener([this] { m_everyTile->show(); });
+    m_differenceToolTip->setPinning(*m_pinnedViews);
+    m_templateToolTip->setPinning(*m_pinnedViews);
+    m_searchView->setPinning(*m_pinnedViews);
 
     // The pane: the map, the pane as a picture, the picture shown.
     m_scoreMap->offerIn(*m_paneMenu);
     m_searchView->offerIn(*m_paneMenu);
+    m_everyTile->offerIn(*m_paneMenu);
     m_viewPictures->offerPaneIn(*m_paneMenu);
     m_pictureCommands->offerIn(*m_paneMenu);
     // The list: the map, the scores, the row's and the template's views as
@@ -88,9 +97,13 @@ ProgramViews::ProgramViews(TForm1& form, ViewFeed::Inputs inputs)
     m_scoreExport->offerIn(*m_listMenu);
     m_viewPictures->offerRowViewIn(*m_listMenu);
     m_viewPictures->offerTemplateViewIn(*m_listMenu, true);
+    m_pinnedViews->offerInListMenu(*m_listMenu, m_list);
+    m_everyTile->offerIn(*m_listMenu);
     m_pictureCommands->offerIn(*m_listMenu);
-    // The template: its view as a picture.
+    // The template: its view as a picture, pinned, and every tile across the passes.
     m_viewPictures->offerTemplateViewIn(*m_templateMenu, false);
+    m_pinnedViews->offerInTemplateMenu(*m_templateMenu, *form.Image2);
+    m_everyTile->offerIn(*m_templateMenu);
 }
 
 ProgramViews::~ProgramViews() {

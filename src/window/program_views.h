@@ -8,8 +8,10 @@ namespace niteiru {
 
 class ContextMenu;
 class DifferenceToolTip;
+class EveryTileView;
 class PaneDescription;
 class PictureCommands;
+class PinnedViews;
 class ScoreExport;
 class ScoreMap;
 class SearchView;
@@ -22,7 +24,8 @@ class ViewPictures;
 // form's controls and fed by one ViewFeed: the rows' texts for assistive
 // technology, the row's tool tip, the score map, the template's tool tip,
 // the user's own picture, and the scores and the views out of the window;
-// the context menus of the pane, the list and the template that offer them.
+// the views pinned from the tool tips and every tile across the passes; the
+// context menus of the pane, the list and the template that offer them.
 class ProgramViews {
 public:
     // `inputs` gives what the rows are compared from now. The views must go
@@ -48,6 +51,8 @@ private:
     PictureCommands* m_pictureCommands; // owned by the form
     std::unique_ptr<ScoreExport> m_scoreExport;
     std::unique_ptr<ViewPictures> m_viewPictures;
+    EveryTileView* m_everyTile; // owned by the form
+    PinnedViews* m_pinnedViews; // owned by the form
 };
 
 } // namespace niteiru

@@ -51,6 +51,22 @@ QStringList tileLines(const ex::Settings& settings, const QString& separator,
     return lines;
 }
 
+// The view as its tool tip shows it, but for the tool tip's last line, which
+// tells how to pin it and belongs to the tool tip alone: the same content in a
+// tool tip of its own, drawn as the shown one is.
+QImage withoutPinHint(const PictureToolTip& shown, const QString& hint) {
+    PictureToolTip::Content content = shown.content();
+    if (content.lines.isEmpty() || content.lines.last() != hint) {
+        return {};
+    }
+    content.lines.removeLast();
+    PictureToolTip view;
+    view.setFont(shown.font());
+    view.setPalette(shown.palette());
+    view.setContent(std::move(content));
+    return view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
 QImage clipboardImage() {
     return QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
 }
@@ -209,7 +225,7 @@ private slots:
         QVERIFY(tip != nullptr);
         QTRY_VERIFY(tip->isVisible());
         QVERIFY(tip->accessibleName().startsWith(QStringLiteral("Tile %1,").arg(row)));
-        const QImage shown = tip->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage shown = withoutPinHint(*tip, QStringLiteral("Press P to pin this view."));
         QTest::keyClick(form().ListBox1, Qt::Key_Escape);
 
         const QPoint rowCentre = QRect(niteiru::toQRect(form().ListBox1->ItemRect(row))).center();
@@ -238,7 +254,9 @@ private slots:
         PictureToolTip* tip = toolTip("templateToolTip");
         QVERIFY(tip != nullptr);
         QTRY_VERIFY(tip->isVisible());
-        const QImage shown = tip->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage shown = withoutPinHint(
+            *tip,
+            QStringLiteral("Press P to pin this view, or A to see every tile across the passes."));
         QTest::keyClick(form().ListBox1, Qt::Key_Escape);
 
         drive::chooseFromContextMenu(form(), *form().Image2, QPoint(10, 10),

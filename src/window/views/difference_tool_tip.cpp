@@ -4,6 +4,7 @@
 #include "list_box.h"
 #include "modifier_keys.h"
 #include "picture_tool_tip.h"
+#include "pinned_views.h"
 #include "qt_geometry.h"
 #include "view_feed.h"
 
@@ -17,7 +18,8 @@
 namespace niteiru {
 
 DifferenceToolTip::DifferenceToolTip(TListBox& list, ViewFeed& feed, QWidget& owner)
-    : ViewToolTip(feed, owner, QStringLiteral("differenceToolTip")), m_list(list) {
+    : ViewToolTip(feed, owner, QStringLiteral("differenceToolTip")), m_list(list),
+      m_followLater(new QTimer(this)) { // owned by this
     // The view's tool tip events, its pointer and the list's keys come here
     // before the list sees them.
     m_list.installEventFilter(this);
@@ -29,6 +31,35 @@ DifferenceToolTip::DifferenceToolTip(TListBox& list, ViewFeed& feed, QWidget& ow
     // once, while their drawing waits for the next paint.
     connect(m_list.verticalScrollBar(), &QScrollBar::valueChanged, this,
             &DifferenceToolTip::followScrolling);
+    // A pause in the pointer's way to the tool tip ends its way there.
+    m_followLater->setSingleShot(true);
+    m_followLater->setInterval(400);
+    connect(m_followLater, &QTimer::timeout, this, [this] {
+        if (window().isVisible() && m_opener == Opener::Pointer && !pointerOnToolTip() &&
+            m_list.ItemAtPos(m_pointer) != m_row) {
+            openAtPointer(m_pointer, m_globalPointer);
+        }
+    });
+}
+
+void DifferenceToolTip::pinAt(PinnedViews& pins, QPoint place) {
+    pins.pinRow(m_row, place);
+}
+
+void DifferenceToolTip::pointerMoved(QPoint viewPosition, QPoint globalPosition) {
+    const QPoint from = m_globalPointer;
+    m_pointer = viewPosition;
+    m_globalPointer = globalPosition;
+    if (!window().isVisible() || m_opener != Opener::Pointer ||
+        m_list.ItemAtPos(m_pointer) == m_row) {
+        return;
+    }
+    if (headsForToolTip(from, globalPosition)) {
+        m_followLater->start();
+        return;
+    }
+    m_followLater->stop();
+    openAtPointer(m_pointer, globalPosition);
 }
 
 bool DifferenceToolTip::browsing() const {
@@ -36,6 +67,7 @@ bool DifferenceToolTip::browsing() const {
 }
 
 void DifferenceToolTip::close() {
+    m_followLater->stop();
     if (m_opener == Opener::Keyboard) {
         m_list.setCaretIndex(-1);
     }
@@ -60,6 +92,7 @@ bool DifferenceToolTip::showRow(int row) {
 void DifferenceToolTip::openAtPointer(QPoint viewPosition, QPoint globalPosition) {
     m_opener = Opener::Pointer;
     m_pointer = viewPosition;
+    m_globalPointer = globalPosition;
     if (showRow(m_list.ItemAtPos(viewPosition))) {
         window().showNearPointer(globalPosition);
     }
@@ -116,6 +149,10 @@ bool DifferenceToolTip::browseKeyPress(QKeyEvent& event) {
         }
         return true;
     }
+    if (event.key() == PinKey && event.modifiers() == Qt::NoModifier) {
+        pin();
+        return true;
+    }
     switch (event.key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -164,25 +201,24 @@ bool DifferenceToolTip::eventFilter(QObject* watched, QEvent* event) {
         switch (event->type()) {
         case QEvent::ToolTip: {
             const auto* help = static_cast<QHelpEvent*>(event);
-            if (!browsing()) {
+            // Open, it follows the pointer's moves, and waits for the
+            // pointer on its way to it.
+            if (!window().isVisible()) {
                 openAtPointer(help->pos(), help->globalPos());
             }
             return true;
         }
         case QEvent::MouseMove: {
             const auto* move = static_cast<QMouseEvent*>(event);
-            m_pointer = move->position().toPoint();
-            if (window().isVisible() && m_opener == Opener::Pointer &&
-                m_list.ItemAtPos(m_pointer) != m_row) {
-                openAtPointer(m_pointer, move->globalPosition().toPoint());
-            }
+            pointerMoved(move->position().toPoint(), move->globalPosition().toPoint());
             break;
         }
         case QEvent::MouseButtonPress:
             close();
             break;
         case QEvent::Leave:
-            if (m_opener == Opener::Pointer) {
+            // Onto the tool tip, the pointer's way to pin it ends there.
+            if (m_opener == Opener::Pointer && !pointerOnToolTip()) {
                 close();
             }
             break;

@@ -4,6 +4,7 @@
 
 #include <QKeyEvent>
 #include <QPoint>
+#include <QTimer>
 
 namespace niteiru {
 
@@ -20,8 +21,10 @@ class TListBox;
 // beside the list, level with the row, and starts browsing: the list's
 // movement keys then move the inspected row, which carries the list's focus
 // rectangle, and the view follows it without selecting it; Enter or Space
-// selects the inspected row as a click on it would; Escape, another key or
-// the list losing the focus ends browsing and closes the view.
+// selects the inspected row as a click on it would; P pins the view; Escape,
+// another key or the list losing the focus ends browsing and closes the view.
+// The pointer on its way to the tool tip, to pin it with a click, does not
+// change the row it shows.
 class DifferenceToolTip : public ViewToolTip {
     Q_OBJECT
 
@@ -36,6 +39,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void refresh() override;
+    void pinAt(PinnedViews& pins, QPoint place) override;
+    [[nodiscard]] bool openedByKeyboard() const override { return m_opener == Opener::Keyboard; }
 
 private:
     enum class Opener { Pointer, Keyboard };
@@ -43,6 +48,8 @@ private:
     // Shows the view of `row`; closes the tool tip when there is none.
     bool showRow(int row);
     void openAtPointer(QPoint viewPosition, QPoint globalPosition);
+    // The pointer moved over the view to `globalPosition`.
+    void pointerMoved(QPoint viewPosition, QPoint globalPosition);
     void openForKeyboard(int row);
     // Level with `row` where it shows, else with the nearest edge of the view.
     void placeBesideRow(int row);
@@ -54,8 +61,12 @@ private:
     TListBox& m_list;
     Opener m_opener = Opener::Pointer;
     int m_row = -1;
-    // Where the pointer was last seen over the list's view, in its coordinates.
+    // Where the pointer was last seen over the list's view, in its coordinates
+    // and on the screen.
     QPoint m_pointer;
+    QPoint m_globalPointer;
+    // Follows the row under the pointer once it rests on its way to the tool tip.
+    QTimer* m_followLater;
 };
 
 } // namespace niteiru

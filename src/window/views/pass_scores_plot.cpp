@@ -260,31 +260,10 @@ void PassScoresPlot::paint(QPainter& painter, const QRect& area, const QPalette&
     const QRectF& plot = parts.plot;
     const int last = static_cast<int>(m_scores.size()) - 1;
     const QColor ink = palette.color(QPalette::ToolTipText);
-    const auto row = [&](double score) { return std::round(yOf(parts, score)); };
 
     painter.save();
-    // The axes, ticks and guide lines on whole pixels, crisp in any colours.
+    paintFrame(painter, parts, palette);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(ink, 1));
-    painter.drawLine(plot.bottomLeft(), plot.topLeft());
-    painter.drawLine(plot.bottomLeft(), plot.bottomRight());
-    for (const double tick : parts.scoreTicks) {
-        painter.drawLine(QPointF(plot.left() - TickLength, row(tick)),
-                         QPointF(plot.left(), row(tick)));
-    }
-    for (const int passes : parts.passTicks) {
-        const double x = std::round(xOf(parts, last, passes));
-        painter.drawLine(QPointF(x, plot.bottom() + 1), QPointF(x, plot.bottom() + TickLength));
-    }
-    for (const ChartLabel& label : parts.labels) {
-        painter.drawText(label.place, Qt::AlignCenter | Qt::TextSingleLine, label.text);
-    }
-
-    // The mark's line, dashed, so that it reads apart from the scores in any
-    // colours.
-    painter.setPen(QPen(ink, 1, Qt::DashLine));
-    painter.drawLine(QPointF(plot.left() + 1, row(MarkedFrom)),
-                     QPointF(plot.right(), row(MarkedFrom)));
 
     // The current pass count: a dotted line from under its ring down to the axis.
     const int current = std::clamp(m_currentPasses, 0, last);
@@ -316,6 +295,43 @@ void PassScoresPlot::paint(QPainter& painter, const QRect& area, const QPalette&
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(now, ringRadius, ringRadius);
     painter.restore();
+}
+
+void PassScoresPlot::paintFrame(QPainter& painter, const Layout& parts,
+                                const QPalette& palette) const {
+    const QRectF& plot = parts.plot;
+    const int last = static_cast<int>(m_scores.size()) - 1;
+    const QColor ink = palette.color(QPalette::ToolTipText);
+    const auto row = [&](double score) { return std::round(yOf(parts, score)); };
+
+    painter.save();
+    // The axes, ticks and guide lines on whole pixels, crisp in any colours.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(ink, 1));
+    painter.drawLine(plot.bottomLeft(), plot.topLeft());
+    painter.drawLine(plot.bottomLeft(), plot.bottomRight());
+    for (const double tick : parts.scoreTicks) {
+        painter.drawLine(QPointF(plot.left() - TickLength, row(tick)),
+                         QPointF(plot.left(), row(tick)));
+    }
+    for (const int passes : parts.passTicks) {
+        const double x = std::round(xOf(parts, last, passes));
+        painter.drawLine(QPointF(x, plot.bottom() + 1), QPointF(x, plot.bottom() + TickLength));
+    }
+    for (const ChartLabel& label : parts.labels) {
+        painter.drawText(label.place, Qt::AlignCenter | Qt::TextSingleLine, label.text);
+    }
+
+    // The mark's line, dashed, so that it reads apart from the scores in any
+    // colours.
+    painter.setPen(QPen(ink, 1, Qt::DashLine));
+    painter.drawLine(QPointF(plot.left() + 1, row(MarkedFrom)),
+                     QPointF(plot.right(), row(MarkedFrom)));
+    painter.restore();
+}
+
+QPointF PassScoresPlot::pointAt(const Layout& parts, int passes, double score) const {
+    return {xOf(parts, static_cast<int>(m_scores.size()) - 1, passes), yOf(parts, score)};
 }
 
 QString PassScoresPlot::name() const {

@@ -54,6 +54,12 @@ public:
     // apart and inside the area whenever the area is at least size(font).
     [[nodiscard]] Layout layout(const QFont& font, const QRect& area) const;
 
+    // Draws the axes with their ticks and labels and the mark's dashed line,
+    // as `paint` does, in the palette's tool tip text colour.
+    void paintFrame(QPainter& painter, const Layout& parts, const QPalette& palette) const;
+    // Where the score after `passes` passes lies in the plot of `parts`.
+    [[nodiscard]] QPointF pointAt(const Layout& parts, int passes, double score) const;
+
 private:
     std::vector<double> m_scores;
     int m_currentPasses;

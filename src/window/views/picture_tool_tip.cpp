@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QToolTip>
@@ -31,12 +32,17 @@ QRect screenAreaAt(QPoint point) {
 
 } // namespace
 
-PictureToolTip::PictureToolTip(QWidget* parent)
-    : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::BypassGraphicsProxyWidget |
-                          // Clicks go through to the window under it.
-                          Qt::WindowTransparentForInput) {
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
+PictureToolTip::PictureToolTip(QWidget* parent, Role role)
+    : QWidget(parent, role == Role::ToolTip
+                          ? Qt::ToolTip | Qt::FramelessWindowHint | Qt::BypassGraphicsProxyWidget
+                          : Qt::Widget),
+      m_role(role) {
+    if (m_role == Role::ToolTip) {
+        setAttribute(Qt::WA_ShowWithoutActivating);
+    } else {
+        setFocusPolicy(Qt::StrongFocus);
+        setMouseTracking(true);
+    }
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFont(QToolTip::font());
     setPalette(QToolTip::palette());
@@ -116,6 +122,34 @@ int PictureToolTip::linesTop() const {
     return m_content.chart ? chartRect().bottom() + 1 + Gap : chartTop();
 }
 
+std::optional<QPoint> PictureToolTip::pixelAt(QPoint position) const {
+    for (int i = 0; i < pictureCount(); ++i) {
+        const QRect place = pictureRect(i);
+        if (place.contains(position)) {
+            const QPoint offset = position - place.topLeft();
+            return QPoint(offset.x() / PictureScale, offset.y() / PictureScale);
+        }
+    }
+    return std::nullopt;
+}
+
+void PictureToolTip::setMarkedPixel(std::optional<QPoint> pixel) {
+    if (pixel != m_markedPixel) {
+        m_markedPixel = pixel;
+        update();
+    }
+}
+
+void PictureToolTip::mousePressEvent(QMouseEvent* event) {
+    QWidget::mousePressEvent(event);
+    emit pressed();
+}
+
+void PictureToolTip::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    emit pointerLeft();
+}
+
 QSize PictureToolTip::sizeHint() const {
     const QFontMetrics metrics = fontMetrics();
     int width = 0;
@@ -153,6 +187,7 @@ void PictureToolTip::paintEvent(QPaintEvent* /*event*/) {
             // One logical pixel outside the picture, so that no pixel of it is hidden.
             painter.drawRect(place.adjusted(-1, -1, 0, 0));
         }
+        paintMarkedPixel(painter, place, picture.bitmap);
         const QRect caption(place.left() + place.width() / 2 - columnWidth(i) / 2, captionTop(),
                             columnWidth(i), metrics.height());
         painter.drawText(caption, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
@@ -174,12 +209,31 @@ void PictureToolTip::paintEvent(QPaintEvent* /*event*/) {
     }
 }
 
+void PictureToolTip::paintMarkedPixel(QPainter& painter, const QRect& place,
+                                      const TBitmap& bitmap) const {
+    if (!m_markedPixel || m_markedPixel->x() >= bitmap.Width() ||
+        m_markedPixel->y() >= bitmap.Height()) {
+        return;
+    }
+    // Around the pixel's block, never on it: a dark and a light frame, so that
+    // it shows on any gray.
+    const QRect block(place.topLeft() + *m_markedPixel * PictureScale,
+                      QSize(PictureScale, PictureScale));
+    painter.save();
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::white, 1));
+    painter.drawRect(block.adjusted(-1, -1, 0, 0));
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawRect(block.adjusted(-2, -2, 1, 1));
+    painter.restore();
+}
+
 void PictureToolTip::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // Qt tells assistive technology of every window shown but a tool tip, for
     // a screen reader elsewhere that would read it twice; a screen reader here
     // reads a tool tip when it is told.
-    if (QAccessible::isActive()) {
+    if (m_role == Role::ToolTip && QAccessible::isActive()) {
         QAccessibleEvent shown(this, QAccessible::ObjectShow);
         QAccessible::updateAccessibility(&shown);
     }

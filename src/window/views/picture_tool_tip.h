@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -51,13 +52,18 @@ public:
         QString description;
     };
 
-    explicit PictureToolTip(QWidget* parent = nullptr);
+    // A tool tip window of its own, or the same drawing as a part of another
+    // window, where it takes the focus and follows the pointer.
+    enum class Role { ToolTip, Embedded };
+
+    explicit PictureToolTip(QWidget* parent = nullptr, Role role = Role::ToolTip);
 
     // Takes the content, with copies of the pictures in their present state,
     // and fits the size; shown, it takes its place afresh for the new size
     // where it was last shown, so that it never grows over the pointer.
     void setContent(Content content);
 
+    [[nodiscard]] const Content& content() const { return m_content; }
     [[nodiscard]] int pictureCount() const { return static_cast<int>(m_content.pictures.size()); }
     // The spoken caption of picture `index`; empty for an index without a picture.
     [[nodiscard]] QString spokenCaption(int index) const;
@@ -68,6 +74,13 @@ public:
     [[nodiscard]] const ToolTipChart* chart() const { return m_content.chart.get(); }
     [[nodiscard]] QRect chartRect() const;
 
+    // The pixel, in picture coordinates, that a picture shows at `position` in
+    // the tool tip's coordinates; nothing off the pictures.
+    [[nodiscard]] std::optional<QPoint> pixelAt(QPoint position) const;
+    // Outlines one pixel in every picture that has it; nothing outlines none.
+    void setMarkedPixel(std::optional<QPoint> pixel);
+    [[nodiscard]] std::optional<QPoint> markedPixel() const { return m_markedPixel; }
+
     // Shows the tool tip near the pointer at `globalPosition` (see
     // toolTipNearPointer), on the screen that holds the pointer.
     void showNearPointer(QPoint globalPosition);
@@ -76,9 +89,17 @@ public:
 
     [[nodiscard]] QSize sizeHint() const override;
 
+signals:
+    // A button was pressed on it.
+    void pressed();
+    // The pointer left it.
+    void pointerLeft();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     [[nodiscard]] int columnWidth(int index) const;
@@ -90,8 +111,12 @@ private:
     using Placement = std::function<QRect(QSize size)>;
     void showPlaced(Placement placement);
 
+    void paintMarkedPixel(QPainter& painter, const QRect& place, const TBitmap& bitmap) const;
+
+    Role m_role;
     Content m_content;
     Placement m_placement;
+    std::optional<QPoint> m_markedPixel;
 };
 
 } // namespace niteiru

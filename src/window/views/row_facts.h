@@ -14,6 +14,10 @@ struct RowFacts {
     ComparisonSettings settings;
     // The row's tile against the template, as the row shows it.
     TileComparison comparison;
+    // The row's tile and the template as captured, before any pass; the
+    // template is empty while no row is the template.
+    TBitmap capturedTile;
+    TBitmap capturedTemplate;
     // Element p: the score after p passes on each ticked side, from none to
     // the most the pass count allows, as the row would show it then.
     std::vector<double> scoresByPasses;

@@ -2,6 +2,7 @@
 
 #include "core_text.h"
 #include "difference.h"
+#include "pinned_views.h"
 #include "search_map.h"
 #include "spoken_text.h"
 
@@ -36,6 +37,36 @@ void SearchToolTip::refresh() {
     if (window().isVisible()) {
         showOffsetAt(m_pointer);
     }
+    emit searchShown();
+}
+
+std::optional<PictureToolTip::Content> SearchToolTip::contentAt(const SearchOutcome& outcome,
+                                                                QPoint panePosition,
+                                                                const std::string& separator) {
+    const std::optional<Offset> offset = offsetAt(outcome.sad, panePosition);
+    if (!offset) {
+        return std::nullopt;
+    }
+    const TBitmap patch = patchAt(outcome.sides, *offset);
+    const double score = outcome.sad.score(*offset);
+    const QString place = tr("Offset x %1, y %2").arg(offset->x).arg(offset->y);
+    const QString result = isMarked(score) ? tr("%1, marked").arg(scoreText(score, separator))
+                                           : scoreText(score, separator);
+
+    PictureToolTip::Content content;
+    content.name = SpokenText::sentence(tr("%1, %2").arg(place, result));
+    content.pictures.push_back({outcome.sides.templ, tr("Template")});
+    content.pictures.push_back({patch, tr("Picture there")});
+    content.pictures.push_back({differenceBitmap(patch, outcome.sides.templ), tr("Difference")});
+    const QStringList facts{
+        tr("Sum of absolute differences %1").arg(static_cast<qint64>(outcome.sad.value(*offset))),
+        tr("Score %1").arg(result)};
+    content.lines << content.name;
+    for (const QString& fact : facts) {
+        content.lines << SpokenText::sentence(fact);
+    }
+    content.description = SpokenText::sentences(facts);
+    return content;
 }
 
 bool SearchToolTip::showOffsetAt(QPoint panePosition) {
@@ -45,33 +76,30 @@ bool SearchToolTip::showOffsetAt(QPoint panePosition) {
         if (!outcome) {
             return std::nullopt;
         }
-        const std::optional<Offset> offset = offsetAt(outcome->sad, panePosition);
-        if (!offset) {
-            return std::nullopt;
-        }
-        const TBitmap patch = patchAt(outcome->sides, *offset);
-        const std::string separator = m_separator();
-        const double score = outcome->sad.score(*offset);
-        const QString place = tr("Offset x %1, y %2").arg(offset->x).arg(offset->y);
-        const QString result = isMarked(score) ? tr("%1, marked").arg(scoreText(score, separator))
-                                               : scoreText(score, separator);
-
-        PictureToolTip::Content content;
-        content.name = SpokenText::sentence(tr("%1, %2").arg(place, result));
-        content.pictures.push_back({outcome->sides.templ, tr("Template")});
-        content.pictures.push_back({patch, tr("Picture there")});
-        content.pictures.push_back(
-            {differenceBitmap(patch, outcome->sides.templ), tr("Difference")});
-        const QStringList facts{tr("Sum of absolute differences %1")
-                                    .arg(static_cast<qint64>(outcome->sad.value(*offset))),
-                                tr("Score %1").arg(result)};
-        content.lines << content.name;
-        for (const QString& fact : facts) {
-            content.lines << SpokenText::sentence(fact);
-        }
-        content.description = SpokenText::sentences(facts);
-        return content;
+        return contentAt(*outcome, panePosition, m_separator());
     });
+}
+
+void SearchToolTip::pinAt(PinnedViews& pins, QPoint place) {
+    // The pinned view keeps to its offset and follows the searches.
+    PinnedView* view = pins.pin(
+        [outcome = m_outcome, separator = m_separator,
+         position = m_pointer]() -> std::optional<PinnedView::Shown> {
+            const std::shared_ptr<const SearchOutcome> shown = outcome();
+            if (!shown) {
+                return std::nullopt;
+            }
+            std::optional<PictureToolTip::Content> content =
+                contentAt(*shown, position, separator());
+            if (!content) {
+                return std::nullopt;
+            }
+            return PinnedView::Shown{std::move(*content), std::nullopt};
+        },
+        place);
+    if (view != nullptr) {
+        connect(this, &SearchToolTip::searchShown, view, &PinnedView::refresh);
+    }
 }
 
 bool SearchToolTip::eventFilter(QObject* watched, QEvent* event) {

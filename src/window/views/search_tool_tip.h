@@ -30,15 +30,26 @@ public:
 
     // Whether it opens at all: only while the search shows.
     void setActive(bool active);
-    // Makes the content afresh for a new search.
+    // Makes the content afresh for a new search, its pinned views too.
     void refresh() override;
 
     // The offset whose template middle lies at `panePosition`, if any.
     [[nodiscard]] static std::optional<Offset> offsetAt(const SearchSurface& surface,
                                                         QPoint panePosition);
 
+    // The view of the offset whose template middle lies at `panePosition`,
+    // for the search of `outcome`; nothing off the offsets.
+    [[nodiscard]] static std::optional<PictureToolTip::Content>
+    contentAt(const SearchOutcome& outcome, QPoint panePosition, const std::string& separator);
+
+signals:
+    // A new search is shown.
+    void searchShown();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void pinAt(PinnedViews& pins, QPoint place) override;
+    [[nodiscard]] bool openedByKeyboard() const override { return false; }
 
 private:
     bool showOffsetAt(QPoint panePosition);

@@ -56,6 +56,10 @@ SearchView::SearchView(QWidget& pane, ViewFeed& feed, ViewFeed::Inputs inputs, Q
 
 SearchView::~SearchView() = default;
 
+void SearchView::setPinning(PinnedViews& pins) {
+    m_toolTip->setPinning(pins);
+}
+
 void SearchView::offerIn(ContextMenu& menu) {
     menu.addEntries(*this, [this](QMenu& entries, const ContextMenu::Place& /*place*/) {
         entries.addAction(m_toggle);

@@ -14,6 +14,8 @@ class QWidget;
 
 namespace niteiru {
 
+class PinnedViews;
+
 class ContextMenu;
 class PaneDescription;
 class ScoreMapLegend;
@@ -45,6 +47,8 @@ public:
     ~SearchView() override;
 
     void offerIn(ContextMenu& menu);
+    // Lets the pointer's tool tip be pinned into `pins`.
+    void setPinning(PinnedViews& pins);
 
     // The entry that shows and hides the search.
     [[nodiscard]] QAction& toggle() const { return *m_toggle; }

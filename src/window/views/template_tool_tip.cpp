@@ -2,6 +2,7 @@
 
 #include "modifier_keys.h"
 #include "picture_tool_tip.h"
+#include "pinned_views.h"
 #include "template_view.h"
 #include "view_feed.h"
 
@@ -37,13 +38,24 @@ void TemplateToolTip::refresh() {
     showView();
 }
 
+void TemplateToolTip::pinAt(PinnedViews& pins, QPoint place) {
+    pins.pinTemplate(place);
+}
+
+QString TemplateToolTip::pinHint() const {
+    return m_byKeyboard ? tr("Press P to pin this view, or A to see every tile across the passes.")
+                        : ViewToolTip::pinHint();
+}
+
 void TemplateToolTip::openFromTheKeyboard() {
+    // Before its content is made, which tells the keyboard's keys.
+    m_byKeyboard = true;
     if (!showView()) {
+        m_byKeyboard = false;
         return;
     }
     const QRect picture(m_picture.mapToGlobal(QPoint(0, 0)), m_picture.size());
     window().showBeside(picture);
-    m_byKeyboard = true;
     // The keys, clicks and focus of the whole window end it.
     QCoreApplication::instance()->installEventFilter(this);
 }
@@ -57,12 +69,25 @@ void TemplateToolTip::close() {
 }
 
 bool TemplateToolTip::eventFilter(QObject* watched, QEvent* event) {
-    if (m_byKeyboard && watched != &m_picture) {
+    // A click on the tool tip pins it, before the click could close it.
+    if (m_byKeyboard && watched != &m_picture && watched != &window()) {
         switch (event->type()) {
         case QEvent::KeyPress: {
-            const int key = static_cast<QKeyEvent*>(event)->key();
+            const auto* press = static_cast<QKeyEvent*>(event);
+            const int key = press->key();
             if (isModifierKey(key)) {
                 break;
+            }
+            if (press->modifiers() == Qt::NoModifier && pins() != nullptr) {
+                if (key == PinKey) {
+                    pin();
+                    return true;
+                }
+                if (key == Qt::Key_A) {
+                    close();
+                    pins()->showEveryTile();
+                    return true;
+                }
             }
             close();
             return key == Qt::Key_Escape;
@@ -87,6 +112,11 @@ bool TemplateToolTip::eventFilter(QObject* watched, QEvent* event) {
         }
         return true;
     case QEvent::Leave:
+        // Onto the tool tip, the pointer's way to pin it ends there.
+        if (!pointerOnToolTip()) {
+            close();
+        }
+        break;
     case QEvent::MouseButtonPress:
     case QEvent::Hide:
         close();

@@ -28,6 +28,9 @@ ViewFeed::ViewFeed(TListBox& list, Inputs inputs, QObject* parent)
 }
 
 void ViewFeed::followRowDrawings(QObject& context, std::function<void()> follower) {
+    // Views come and go, pinned views above all: the gone ones' places are
+    // taken back.
+    std::erase_if(m_followers, [](const Follower& each) { return each.context.isNull(); });
     m_followers.push_back({&context, std::move(follower)});
 }
 
@@ -35,7 +38,11 @@ bool ViewFeed::eventFilter(QObject* /*watched*/, QEvent* event) {
     if (event->type() == QEvent::Paint) {
         m_tableCurrent = false;
         m_table.reset();
-        for (const Follower& follower : m_followers) {
+        m_acrossPassesCurrent = false;
+        m_acrossPasses.reset();
+        // A follower may open or close views that follow the rows too.
+        const std::vector<Follower> followers = m_followers;
+        for (const Follower& follower : followers) {
             if (follower.context) {
                 TApplication::invokeHandler(follower.call);
             }
@@ -54,10 +61,14 @@ RowFacts ViewFeed::computeRowFacts(const RowComparisonInputs& inputs, int row,
     makeGrayWorkBitmap(tile, TileSize, TileSize);
     facts.comparison = compareRow(inputs, row, tile);
     const ComparisonSettings& settings = inputs.settings;
+    facts.capturedTile = capturedTile(inputs, row);
+    if (settings.templateRow >= 0) {
+        facts.capturedTemplate = capturedTile(inputs, settings.templateRow);
+    }
     if (passScores == PassScores::Taken && settings.templateRow >= 0) {
-        facts.scoresByPasses = scoresAcrossPasses(
-            capturedTile(inputs, row), capturedTile(inputs, settings.templateRow),
-            settings.smoothTiles, settings.smoothTemplate, settings.mostPasses);
+        facts.scoresByPasses =
+            scoresAcrossPasses(facts.capturedTile, facts.capturedTemplate, settings.smoothTiles,
+                               settings.smoothTemplate, settings.mostPasses);
     }
     return facts;
 }
@@ -103,6 +114,24 @@ std::optional<TableFacts> ViewFeed::tableFacts() {
         });
     }
     return m_table;
+}
+
+std::optional<AcrossPasses> ViewFeed::everyTileAcrossPasses() {
+    if (!m_acrossPassesCurrent) {
+        m_acrossPassesCurrent = true;
+        TApplication::invokeHandler([&] {
+            const std::optional<RowComparisonInputs> inputs = m_inputs();
+            if (inputs && inputs->settings.templateRow >= 0) {
+                const ComparisonSettings& settings = inputs->settings;
+                m_acrossPasses = AcrossPasses{
+                    settings,
+                    niteiru::everyTileAcrossPasses(inputs->picture, inputs->tileRects,
+                                                   settings.templateRow, settings.smoothTiles,
+                                                   settings.smoothTemplate, settings.mostPasses)};
+            }
+        });
+    }
+    return m_acrossPasses;
 }
 
 } // namespace niteiru

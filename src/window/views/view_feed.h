@@ -15,6 +15,14 @@ namespace niteiru {
 
 class TListBox;
 
+// Every row's score after each pass count, from none to the most the pass
+// count allows, with the settings of the rows they belong to.
+struct AcrossPasses {
+    ComparisonSettings settings;
+    // Element [row][passes].
+    std::vector<std::vector<double>> scores;
+};
+
 // The one source of the program's views. It follows the list's row drawings
 // (every change of what the rows show draws them), hands out a row's facts on
 // demand and the whole table's facts, computed once per drawing, and makes
@@ -51,6 +59,10 @@ public:
     // (until the next drawing).
     [[nodiscard]] std::optional<TableFacts> tableFacts();
 
+    // Every row's scores across the pass counts, with the ticks and template
+    // the rows show now; computed and handed out as tableFacts is.
+    [[nodiscard]] std::optional<AcrossPasses> everyTileAcrossPasses();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -69,6 +81,8 @@ private:
     // Whether m_table was worked out since the last drawing of the rows.
     bool m_tableCurrent = false;
     std::optional<TableFacts> m_table;
+    bool m_acrossPassesCurrent = false;
+    std::optional<AcrossPasses> m_acrossPasses;
 };
 
 } // namespace niteiru

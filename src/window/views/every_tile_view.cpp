@@ -1,0 +1,81 @@
+#include "every_tile_view.h"
+
+#include "context_menu.h"
+#include "every_tile_chart.h"
+#include "view_feed.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QWidget>
+
+namespace niteiru {
+
+EveryTileView::EveryTileView(ViewFeed& feed, QWidget& owner)
+    : QObject(&owner), m_feed(feed), m_window(new QWidget(&owner, Qt::Tool)), // owned by `owner`
+      m_chart(new EveryTileChart(m_window)), m_rowText(new QLabel(m_window)),
+      m_action(new QAction(EveryTileTexts::title(), this)) { // owned by this
+    m_window->setObjectName(QStringLiteral("everyTileWindow"));
+    m_window->setWindowTitle(EveryTileTexts::title());
+    m_chart->setObjectName(QStringLiteral("everyTileChart"));
+    m_chart->setFocusPolicy(Qt::StrongFocus);
+    m_rowText->setObjectName(QStringLiteral("everyTileRow"));
+    auto* layout = new QVBoxLayout(m_window); // owned by m_window
+    layout->addWidget(m_chart, 1);
+    layout->addWidget(m_rowText);
+    m_window->installEventFilter(this);
+    m_action->setObjectName(QStringLiteral("everyTileAcrossPasses"));
+    connect(m_action, &QAction::triggered, this, &EveryTileView::show);
+    connect(m_chart, &EveryTileChart::highlightedRowChanged, this, &EveryTileView::tellRow);
+    m_feed.followRowDrawings(*this, [this] {
+        if (m_window->isVisible()) {
+            refresh();
+        }
+    });
+    tellRow(-1);
+}
+
+void EveryTileView::show() {
+    refresh();
+    if (!m_window->isVisible()) {
+        m_window->resize(m_window->sizeHint());
+    }
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+    m_chart->setFocus(Qt::OtherFocusReason);
+}
+
+void EveryTileView::offerIn(ContextMenu& menu) {
+    menu.addEntries(*this, [this](QMenu& entries, const ContextMenu::Place& /*place*/) {
+        entries.addAction(m_action);
+    });
+}
+
+void EveryTileView::refresh() {
+    if (std::optional<AcrossPasses> scores = m_feed.everyTileAcrossPasses()) {
+        m_chart->setScores(std::move(*scores));
+    } else {
+        m_chart->setScores({});
+    }
+    tellRow(m_chart->highlightedRow());
+}
+
+void EveryTileView::tellRow(int row) {
+    m_rowText->setText(row >= 0 ? EveryTileTexts::rowSummary(m_chart->scores(), row)
+                                : EveryTileTexts::pointerInvitation());
+}
+
+bool EveryTileView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_window && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        m_window->close();
+        return true;
+    }
+    return false;
+}
+
+} // namespace niteiru

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QObject>
+
+class QAction;
+class QLabel;
+class QWidget;
+
+namespace niteiru {
+
+class ContextMenu;
+class EveryTileChart;
+class ViewFeed;
+
+// Every tile's scores across the pass counts in a tool window of the main
+// window, opened by its action, which the menus offer; it follows every
+// change of what the rows show while it is open, and tells the scores of the
+// line under the pointer. Escape or its close button closes it.
+class EveryTileView : public QObject {
+    Q_OBJECT
+
+public:
+    EveryTileView(ViewFeed& feed, QWidget& owner);
+
+    // Opens the window, or brings it forward with the focus when it is open.
+    void show();
+    [[nodiscard]] QAction& action() const { return *m_action; }
+    // "Every tile across the passes" in `menu`.
+    void offerIn(ContextMenu& menu);
+
+    [[nodiscard]] QWidget& window() const { return *m_window; }
+    [[nodiscard]] EveryTileChart& chart() const { return *m_chart; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void refresh();
+    void tellRow(int row);
+
+    ViewFeed& m_feed;
+    QWidget* m_window;
+    EveryTileChart* m_chart;
+    QLabel* m_rowText;
+    QAction* m_action;
+};
+
+} // namespace niteiru

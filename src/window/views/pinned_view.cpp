@@ -1,0 +1,195 @@
+#include "pinned_view.h"
+
+#include "application.h"
+#include "view_feed.h"
+
+#include <QBoxLayout>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace niteiru {
+
+namespace {
+
+// A name of the view, as its window's title: without the name's full stop.
+QString titleOf(QString name) {
+    if (name.endsWith(QLatin1Char('.'))) {
+        name.chop(1);
+    }
+    return name;
+}
+
+} // namespace
+
+PinnedView::PinnedView(ViewFeed& feed, QWidget& owner, Maker make, QPoint place)
+    : QWidget(&owner, Qt::Tool), m_feed(feed), m_make(std::move(make)),
+      m_view(new PictureToolTip(this, PictureToolTip::Role::Embedded)),
+      m_probeText(new QLabel(this)), m_buttons(new QWidget(this)) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("pinnedView"));
+    m_view->setObjectName(QStringLiteral("pinnedPictures"));
+    m_probeText->setObjectName(QStringLiteral("probeText"));
+    m_probeText->setTextFormat(Qt::PlainText);
+    m_probeText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_probeText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto* layout = new QHBoxLayout(this); // owned by this
+    // The window takes the size of what it shows, as the tool tip did.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(m_view, 0, Qt::AlignTop);
+    auto* side = new QVBoxLayout; // owned by the layout
+    side->addWidget(m_probeText);
+    side->addWidget(m_buttons);
+    side->addStretch();
+    layout->addLayout(side);
+    auto* buttons = new QVBoxLayout(m_buttons); // owned by m_buttons
+    buttons->setContentsMargins(0, 0, 0, 0);
+    m_buttons->hide();
+
+    m_view->installEventFilter(this);
+    m_feed.followRowDrawings(*this, [this] { refresh(); });
+    refresh();
+    move(place);
+    setFocusProxy(m_view);
+}
+
+PinnedView* PinnedView::open(ViewFeed& feed, QWidget& owner, Maker make, QPoint place) {
+    auto* view = new PinnedView(feed, owner, std::move(make), place); // owned by `owner`
+    if (!view->m_showsSomething) {
+        // Closing it has already asked for its deletion.
+        return nullptr;
+    }
+    view->show();
+    view->activateWindow();
+    view->m_view->setFocus(Qt::OtherFocusReason);
+    return view;
+}
+
+void PinnedView::addButton(const QString& text, const QString& objectName,
+                           std::function<void()> action) {
+    auto* button = new QPushButton(text, m_buttons); // owned by m_buttons
+    button->setObjectName(objectName);
+    connect(button, &QPushButton::clicked, this,
+            [action = std::move(action)] { TApplication::invokeHandler(action); });
+    m_buttons->layout()->addWidget(button);
+    m_buttons->show();
+}
+
+void PinnedView::refresh() {
+    std::optional<Shown> shown;
+    TApplication::invokeHandler([&] { shown = m_make(); });
+    if (!shown) {
+        // What it showed is gone: a failure was reported, or there is no template.
+        m_showsSomething = false;
+        close();
+        return;
+    }
+    m_showsSomething = true;
+    setWindowTitle(titleOf(shown->view.name));
+    m_view->setContent(std::move(shown->view));
+    m_view->updateGeometry();
+    m_subject = std::move(shown->probe);
+    m_probeText->setVisible(m_subject.has_value());
+    if (m_subject) {
+        // Room for the longest text, that of an inner pixel, so that the
+        // window keeps its size as the probe moves.
+        const QPoint middle(m_subject->capturedTemplate.Width() / 2,
+                            m_subject->capturedTemplate.Height() / 2);
+        const QStringList longest = PixelProbeText(*m_subject, middle).lines();
+        const QFontMetrics metrics = m_probeText->fontMetrics();
+        int width = metrics.horizontalAdvance(PixelProbeText::invitation());
+        for (const QString& line : longest) {
+            width = std::max(width, metrics.horizontalAdvance(line));
+        }
+        // Other pixels' numbers may be a few digits longer.
+        width += 4 * metrics.horizontalAdvance(QLatin1Char('0'));
+        m_probeText->setMinimumSize(width, metrics.height() * static_cast<int>(longest.size()));
+    }
+    probe(m_view->markedPixel());
+}
+
+void PinnedView::probe(std::optional<QPoint> pixel) {
+    if (!m_subject) {
+        m_view->setMarkedPixel(std::nullopt);
+        return;
+    }
+    std::optional<QStringList> lines;
+    if (pixel) {
+        TApplication::invokeHandler([&] { lines = PixelProbeText(*m_subject, *pixel).lines(); });
+    }
+    if (!lines) {
+        pixel.reset();
+    }
+    m_view->setMarkedPixel(pixel);
+    m_probeLines = lines ? *lines : QStringList{};
+    const QString text = lines ? lines->join(QLatin1Char('\n')) : PixelProbeText::invitation();
+    m_probeText->setText(text);
+    // A screen reader reads the focused pictures' description as it changes.
+    m_view->setAccessibleDescription(lines ? lines->join(QLatin1Char(' ')) : text);
+}
+
+void PinnedView::moveProbe(int key) {
+    const QPoint from = m_view->markedPixel().value_or(QPoint(-1, -1));
+    QPoint to = from;
+    switch (key) {
+    case Qt::Key_Left:
+        to.rx() -= 1;
+        break;
+    case Qt::Key_Right:
+        to.rx() += 1;
+        break;
+    case Qt::Key_Up:
+        to.ry() -= 1;
+        break;
+    case Qt::Key_Down:
+        to.ry() += 1;
+        break;
+    default:
+        return;
+    }
+    if (!m_view->markedPixel()) {
+        // The first key probes the top left pixel.
+        to = QPoint(0, 0);
+    }
+    const TBitmap& pictures = m_subject->capturedTemplate;
+    to.setX(std::clamp(to.x(), 0, std::max(0, pictures.Width() - 1)));
+    to.setY(std::clamp(to.y(), 0, std::max(0, pictures.Height() - 1)));
+    probe(to);
+}
+
+bool PinnedView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_view && event->type() == QEvent::MouseMove) {
+        const QPoint position = static_cast<QMouseEvent*>(event)->position().toPoint();
+        if (const std::optional<QPoint> pixel = m_view->pixelAt(position)) {
+            probe(pixel);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PinnedView::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        close();
+        return;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (m_subject) {
+            moveProbe(event->key());
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace niteiru

@@ -1,0 +1,91 @@
+#include "pinned_views.h"
+
+#include "context_menu.h"
+#include "difference_view.h"
+#include "list_box.h"
+#include "template_view.h"
+#include "view_feed.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QMenu>
+
+namespace niteiru {
+
+PinnedViews::PinnedViews(ViewFeed& feed, QWidget& owner)
+    : QObject(&owner), m_feed(feed), m_owner(owner) {}
+
+PinnedView* PinnedViews::pin(PinnedView::Maker make, QPoint place) {
+    return PinnedView::open(m_feed, m_owner, std::move(make), place);
+}
+
+PinnedView* PinnedViews::pinRow(int row, QPoint place) {
+    ViewFeed& feed = m_feed;
+    return pin(
+        [&feed, row]() -> std::optional<PinnedView::Shown> {
+            std::optional<RowFacts> facts = feed.rowFacts(row, ViewFeed::PassScores::Taken);
+            if (!facts) {
+                return std::nullopt;
+            }
+            ProbeSubject probe = ProbeSubject::forRow(*facts);
+            return PinnedView::Shown{DifferenceView(std::move(*facts)).content(), std::move(probe)};
+        },
+        place);
+}
+
+PinnedView* PinnedViews::pinTemplate(QPoint place) {
+    ViewFeed& feed = m_feed;
+    PinnedView* view = pin(
+        [&feed]() -> std::optional<PinnedView::Shown> {
+            std::optional<TableFacts> facts = feed.tableFacts();
+            if (!facts) {
+                return std::nullopt;
+            }
+            ProbeSubject probe = ProbeSubject::forTemplate(*facts);
+            return PinnedView::Shown{TemplateView(std::move(*facts)).content(), std::move(probe)};
+        },
+        place);
+    if (view != nullptr && m_everyTileOpener) {
+        view->addButton(tr("Every tile across the passes"), QStringLiteral("everyTileButton"),
+                        m_everyTileOpener);
+    }
+    return view;
+}
+
+void PinnedViews::setEveryTileOpener(std::function<void()> open) {
+    m_everyTileOpener = std::move(open);
+}
+
+void PinnedViews::showEveryTile() const {
+    if (m_everyTileOpener) {
+        m_everyTileOpener();
+    }
+}
+
+void PinnedViews::offerInListMenu(ContextMenu& menu, TListBox& list) {
+    menu.addEntries(*this, [this, &list](QMenu& entries, const ContextMenu::Place& place) {
+        const int row = place.fromKeyboard ? list.CaretIndex() : list.ItemAtPos(place.position);
+        const QPoint where = list.viewport()->mapToGlobal(place.position);
+        if (row >= 0 && row < list.Count()) {
+            QAction* pinRowView = entries.addAction(tr("Pin the view of tile %1").arg(row));
+            pinRowView->setObjectName(QStringLiteral("pinRowView"));
+            connect(pinRowView, &QAction::triggered, this,
+                    [this, row, where] { pinRow(row, where); });
+        }
+        QAction* pinTemplateView = entries.addAction(tr("Pin the view of the template"));
+        pinTemplateView->setObjectName(QStringLiteral("pinTemplateView"));
+        connect(pinTemplateView, &QAction::triggered, this, [this, where] { pinTemplate(where); });
+    });
+}
+
+void PinnedViews::offerInTemplateMenu(ContextMenu& menu, QWidget& templatePicture) {
+    menu.addEntries(*this, [this, &templatePicture](QMenu& entries,
+                                                    const ContextMenu::Place& place) {
+        const QPoint where = templatePicture.mapToGlobal(place.position);
+        QAction* pinTemplateView = entries.addAction(tr("Pin the view of the template"));
+        pinTemplateView->setObjectName(QStringLiteral("pinTemplateView"));
+        connect(pinTemplateView, &QAction::triggered, this, [this, where] { pinTemplate(where); });
+    });
+}
+
+} // namespace niteiru
