@@ -6,6 +6,7 @@
 #include "bitmap.h"
 #include "gray_work_bitmap.h"
 #include "picture_block.h"
+#include "pixel_probe.h"
 #include "score.h"
 #include "smoothing.h"
 #include "tiles.h"
@@ -153,6 +154,48 @@ TEST(ReadmeSmoothingTest, CuttingTheStoredQuotientRoundsTheShownGrayUp) {
                      std::to_string(storedQuotient) + " = " + shown +
                      ", where dividing the gray levels would give " + cut + "." +
                      std::to_string(graySum % 10) + ", cut to " + cut + ".");
+}
+
+// Where the README sends the reader to see the same on the built-in picture:
+// the pixel that a pinned template view probes there.
+TEST(ReadmeSmoothingTest, TheBuiltInPictureShowsItWhereTheReadmeSays) {
+    const std::string block = fileContents(NITEIRU_SOURCE_PICTURE);
+    const TBitmap source =
+        decodePictureBlock(std::vector<std::uint8_t>(block.begin(), block.end()));
+    TBitmap templ;
+    makeGrayWorkBitmap(templ, TileSize, TileSize);
+    captureTile(source, makeTileRects(), 0, templ);
+    constexpr int X = 5;
+    constexpr int Y = 2;
+    const SideProbe probe = probeSide(templ, 1, X, Y);
+    ASSERT_TRUE(probe.lastPass.has_value());
+    const auto& stored = probe.lastPass->neighbourhood;
+    // The row above one value, the two rows from the pixel down another.
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        EXPECT_EQ(stored[i], i < 3 ? stored[0] : stored[3]) << "neighbour " << i;
+    }
+    ASSERT_EQ(255 - stored[0], 255) << "the row above is no longer white";
+    const int below = 255 - stored[3];
+    int graySum = 0;
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        graySum += SmoothKernel[i] * (255 - stored[i]);
+    }
+    const std::string shown = std::to_string(probe.gray);
+    const std::string cut = std::to_string(graySum / 10);
+    const std::string quotient = std::to_string(probe.lastPass->result);
+    expectReadmeSays(
+        "With template 0, one pass and the template box ticked, pin the template's view "
+        "(Ctrl+Shift+F1, then P) and point at column " +
+        std::to_string(X) + ", row " + std::to_string(Y) +
+        " of either picture: the row above the pixel is white and the pixel and the row below "
+        "it gray " +
+        std::to_string(below) + ". The gray levels have a weighted sum of " +
+        withThousands(graySum) + ", and the stored values, " + std::to_string(stored[0]) +
+        " above and " + std::to_string(stored[3]) + " elsewhere, one of " +
+        withThousands(probe.lastPass->weightedSum) + ", cut to " + quotient +
+        " and shown as 255 − " + quotient + " = " + shown +
+        ", where dividing the gray levels would give " + cut + "." + std::to_string(graySum % 10) +
+        ", cut to " + cut + ".");
 }
 
 } // namespace
