@@ -59,10 +59,6 @@
         <translation>線を指すと、そのタイルとスコアを表示します。</translation>
     </message>
     <message>
-        <source>marked</source>
-        <translation>印あり</translation>
-    </message>
-    <message>
         <source>%1 with %2</source>
         <translation>%2で %1</translation>
     </message>
@@ -83,6 +79,10 @@
     <message>
         <source>Tile %1, %2</source>
         <translation>タイル %1、%2</translation>
+    </message>
+    <message>
+        <source>tiles marked at each pass count</source>
+        <translation>平滑化回数ごとの印のあるタイルの数</translation>
     </message>
 </context>
 <context>

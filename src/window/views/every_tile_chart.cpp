@@ -8,6 +8,7 @@
 
 #include <QFontMetrics>
 #include <QLocale>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -41,9 +42,18 @@ void EveryTileChart::setScores(AcrossPasses scores) {
     if (m_highlighted >= static_cast<int>(m_scores.scores.size())) {
         m_highlighted = -1;
     }
-    setAccessibleDescription(EveryTileTexts::description(m_scores));
+    describe();
     updateGeometry();
     update();
+}
+
+void EveryTileChart::describe() {
+    // A screen reader hears the strong line's tile before the whole chart.
+    const QString whole = EveryTileTexts::description(m_scores);
+    setAccessibleDescription(m_highlighted >= 0
+                                 ? EveryTileTexts::rowSummary(m_scores, m_highlighted) +
+                                       QLatin1Char(' ') + whole
+                                 : whole);
 }
 
 int EveryTileChart::lastPasses() const {
@@ -71,7 +81,8 @@ PassScoresPlot EveryTileChart::frame() const {
 }
 
 QRect EveryTileChart::plotArea() const {
-    const int countsHeight = fontMetrics().height() + Margin;
+    // The counts and their caption under them.
+    const int countsHeight = 2 * fontMetrics().height() + Margin;
     return rect().adjusted(Margin, Margin, -Margin, -Margin - countsHeight);
 }
 
@@ -81,7 +92,7 @@ QSize EveryTileChart::sizeHint() const {
     // Room for a marked count of three digits at every pass count.
     const int countsWidth = (lastPasses() + 1) * metrics.horizontalAdvance(QStringLiteral("0000"));
     const int width = std::max(natural.width() * 5 / 2, natural.width() + countsWidth);
-    return {width + 2 * Margin, natural.height() * 2 + metrics.height() + 3 * Margin};
+    return {width + 2 * Margin, natural.height() * 2 + 2 * metrics.height() + 3 * Margin};
 }
 
 QPointF EveryTileChart::pointOf(int row, int passes) const {
@@ -144,9 +155,21 @@ int EveryTileChart::rowNear(QPoint position) const {
 void EveryTileChart::highlight(int row) {
     if (row != m_highlighted) {
         m_highlighted = row;
+        describe();
         update();
         emit highlightedRowChanged(row);
     }
+}
+
+void EveryTileChart::keyPressEvent(QKeyEvent* event) {
+    const int rows = static_cast<int>(m_scores.scores.size());
+    if (rows == 0 || (event->key() != Qt::Key_Down && event->key() != Qt::Key_Up)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // The arrow keys step through the tiles in their order, as the list does.
+    const int step = event->key() == Qt::Key_Down ? 1 : -1;
+    highlight(m_highlighted < 0 ? 0 : std::clamp(m_highlighted + step, 0, rows - 1));
 }
 
 void EveryTileChart::mouseMoveEvent(QMouseEvent* event) {
@@ -179,12 +202,13 @@ void EveryTileChart::paintEvent(QPaintEvent* /*event*/) {
     // The marked counts, under each pass count's label.
     const std::vector<int> counts = markedCounts(m_scores);
     painter.setPen(ink);
-    const QString marked = EveryTileTexts::markedLabel();
     const QFontMetrics metrics = fontMetrics();
     const QRect firstCount = markedCountRect(0);
-    painter.drawText(QRect(0, firstCount.top(), firstCount.left() - metrics.averageCharWidth(),
-                           firstCount.height()),
-                     Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, marked);
+    const QRect lastCount = markedCountRect(last);
+    painter.drawText(QRect(firstCount.left(), firstCount.bottom() + 1,
+                           lastCount.right() - firstCount.left(), metrics.height()),
+                     Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
+                     EveryTileTexts::markedLabel());
     for (int passes = 0; passes <= last; ++passes) {
         painter.drawText(markedCountRect(passes), Qt::AlignCenter | Qt::TextSingleLine,
                          QString::number(counts[static_cast<std::size_t>(passes)]));
@@ -235,7 +259,7 @@ QString EveryTileTexts::pointerInvitation() {
 }
 
 QString EveryTileTexts::markedLabel() {
-    return tr("marked");
+    return tr("tiles marked at each pass count");
 }
 
 QString EveryTileTexts::description(const AcrossPasses& scores) {

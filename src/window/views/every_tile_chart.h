@@ -15,7 +15,8 @@ class PassScoresPlot;
 // tile, the template's own line and the line under the pointer drawn
 // strongly, the 0.9 line of the mark dashed, the pass count now dotted, and
 // under the axis the number of marked tiles at each pass count. Its axes are
-// those of a row's plot, so that the two read alike.
+// those of a row's plot, so that the two read alike. The up and down arrow
+// keys step the strong line through the tiles.
 class EveryTileChart : public QWidget {
     Q_OBJECT
 
@@ -45,6 +46,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
@@ -55,6 +57,7 @@ private:
     // The plot's area, above the marked counts.
     [[nodiscard]] QRect plotArea() const;
     void highlight(int row);
+    void describe();
 
     AcrossPasses m_scores;
     int m_highlighted = -1;

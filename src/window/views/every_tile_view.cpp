@@ -3,6 +3,7 @@
 #include "context_menu.h"
 #include "every_tile_chart.h"
 #include "view_feed.h"
+#include "window_placement.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -42,6 +43,7 @@ void EveryTileView::show() {
     refresh();
     if (!m_window->isVisible()) {
         m_window->resize(m_window->sizeHint());
+        placeBeside(*m_window, *m_window->parentWidget());
     }
     m_window->show();
     m_window->raise();

@@ -5,10 +5,12 @@
 
 #include <QBoxLayout>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 
 #include <algorithm>
 
@@ -64,10 +66,28 @@ PinnedView* PinnedView::open(ViewFeed& feed, QWidget& owner, Maker make, QPoint 
         // Closing it has already asked for its deletion.
         return nullptr;
     }
+    view->adjustSize();
+    view->keepOnScreen();
     view->show();
     view->activateWindow();
     view->m_view->setFocus(Qt::OtherFocusReason);
     return view;
+}
+
+void PinnedView::keepOnScreen() {
+    const QScreen* screen = QGuiApplication::screenAt(pos());
+    if (screen == nullptr) {
+        screen = this->screen();
+    }
+    if (screen == nullptr) {
+        return;
+    }
+    // Wider than the tool tip it was, by its probe, it moves only as far as
+    // it must to be wholly on the screen.
+    const QRect free = screen->availableGeometry();
+    const QSize size = frameGeometry().size();
+    move(std::clamp(x(), free.left(), std::max(free.left(), free.right() + 1 - size.width())),
+         std::clamp(y(), free.top(), std::max(free.top(), free.bottom() + 1 - size.height())));
 }
 
 void PinnedView::addButton(const QString& text, const QString& objectName,

@@ -57,6 +57,7 @@ protected:
 private:
     PinnedView(ViewFeed& feed, QWidget& owner, Maker make, QPoint place);
 
+    void keepOnScreen();
     void probe(std::optional<QPoint> pixel);
     void moveProbe(int key);
 

@@ -4,16 +4,15 @@
 #include "search_measures.h"
 #include "search_profile_chart.h"
 #include "spoken_text.h"
+#include "window_placement.h"
 
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QScreen>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include <algorithm>
 
 namespace niteiru {
 
@@ -21,8 +20,6 @@ namespace {
 
 constexpr int MostBrightness = 64;
 constexpr int MostNoise = 40;
-// Between the main window and this one.
-constexpr int Gap = 8;
 
 QString measureName(std::size_t measure) {
     switch (measure) {
@@ -168,23 +165,7 @@ void SearchPanel::setOutcome(std::shared_ptr<const SearchOutcome> outcome,
 }
 
 void SearchPanel::placeBesideOwner() {
-    const QRect owner = m_owner.frameGeometry();
-    const QScreen* screen = m_owner.screen();
-    const QRect free = screen != nullptr ? screen->availableGeometry() : QRect();
-    const QSize size = frameGeometry().size();
-    // On the right where it fits, else on the left, else as near as the
-    // screen lets it: never off the screen, whichever corner the window is in.
-    QPoint place(owner.right() + Gap, owner.top());
-    if (!free.isEmpty()) {
-        if (place.x() + size.width() > free.right() + 1) {
-            place.setX(owner.left() - Gap - size.width());
-        }
-        place.setX(std::clamp(place.x(), free.left(),
-                              std::max(free.left(), free.right() + 1 - size.width())));
-        place.setY(std::clamp(place.y(), free.top(),
-                              std::max(free.top(), free.bottom() + 1 - size.height())));
-    }
-    move(place);
+    placeBeside(*this, m_owner);
 }
 
 } // namespace niteiru
