@@ -7,8 +7,8 @@
 #include "spoken_text.h"
 
 #include <QFontMetrics>
-#include <QLocale>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
