@@ -6,8 +6,8 @@ screen_reader_test.py starts (Xvfb, openbox, the accessibility bus), with
 Orca at its default settings and speech-dispatcher speaking through
 espeak-ng into a null sound device. Orca writes every utterance to its debug
 file; the test presses keys and reads them there: the rows, the row's tool
-tip and the template's tool tip are spoken in words, with no colon,
-semicolon or other symbol that a voice would read out.
+tip, the template's tool tip and a pinned view's probed pixels are spoken in
+words, with no colon, semicolon or other symbol that a voice would read out.
 
 Usage: dbus-run-session -- python3 orca_speech_test.py PROGRAM
 """
@@ -118,6 +118,13 @@ def main():
             ("Down", "Tile 2, 1.00, marked.", "the row that the tool tip moves to"),
             ("Escape", "Tile 1, 1.00, marked.", "the template's row again"),
             ("ctrl+shift+F1", "tool tip Template, tile 1.", "the template's tool tip"),
+            ("Escape", None, "nothing when the template's tool tip closes"),
+            ("ctrl+F1", "tool tip Tile 1, 1.00, marked.", "the row's tool tip again"),
+            ("p", lambda said: said.startswith("Tile 1, 1.00, marked."), "the pinned view"),
+            ("Right", lambda said: said.startswith("Pixel at column 0, row 0. "),
+             "the pixel that the arrow key probes"),
+            ("Down", lambda said: said.startswith("Pixel at column 0, row 1. "),
+             "the pixel that the next arrow key probes"),
         )
         for key, wanted, what in steps:
             started = time.monotonic()
@@ -125,12 +132,18 @@ def main():
                 # Orca takes a key only once it has done with the last.
                 time.sleep(SETTLE)
                 session.key(key)
-            said = listener.wait_for(session, lambda utterance: utterance == wanted, what)
+            if wanted is None:
+                print("PASS %s" % what, flush=True)
+                continue
+            matches = wanted if callable(wanted) else (lambda said, wanted=wanted: said == wanted)
+            said = listener.wait_for(session, matches, what)
             # The facts follow the name, in sentences.
             if key in ("ctrl+F1", "ctrl+shift+F1"):
                 said += listener.wait_for(session, lambda utterance: utterance.endswith("."),
                                           "the facts of " + what)
             check_spoken(said)
+            if os.environ.get("NITEIRU_SHOW_SPEECH"):
+                print("  said %r" % (said,), flush=True)
             print("PASS %s (%.1f s)" % (what, time.monotonic() - started), flush=True)
     except desktop.Failure as failure:
         print("FAIL %s" % failure, file=sys.stderr)

@@ -35,6 +35,7 @@ EVENT_TYPES = (
     "object:state-changed:focused",
     "object:state-changed:showing",
     "object:property-change:accessible-name",
+    "object:property-change:accessible-description",
     "object:property-change:accessible-value",
     "window:activate",
 )
@@ -378,6 +379,36 @@ def test_browsing_moves_the_focus_not_the_selection(session):
     focus_ends_on(session, Atspi.Role.LIST_ITEM, "Tile 1, 1.00, marked.", "after Escape")
 
 
+def test_a_pinned_view_says_its_probe(session):
+    # Row 1's view, opened from the keyboard and pinned with P: its pictures
+    # take the focus in a window of their own.
+    session.key("ctrl+F1")
+    session.wait_until(lambda: session.tool_tip(), "a tool tip shows after Ctrl+F1")
+    session.key("p")
+    session.wait_until(lambda: session.focused_is(Atspi.Role.CANVAS, "Tile 1, 1.00, marked."),
+                       "the pinned view's pictures have the focus after P")
+    pictures = session.focused
+    # The arrow keys probe a pixel; its arithmetic is what the pictures say.
+    session.events.clear()
+    session.key("Right")
+    description = session.wait_until(
+        lambda: fresh(pictures).get_description().startswith("Pixel at column 0, row 0.")
+        and pictures.get_description(), "the pinned view tells the first pixel after Right")
+    check(any(kind == "object:property-change:accessible-description" and source == pictures
+              for kind, source, _, _ in session.events),
+          "the probe's change is not announced")
+    check("Difference 0, and the sum is 0." in description,
+          "the template's own tile is described as %r" % description)
+    check(not set("#\"“”():;") & set(description),
+          "the probe's text holds symbols: %r" % description)
+    session.key("Down")
+    session.wait_until(lambda: fresh(pictures).get_description().startswith(
+        "Pixel at column 0, row 1."), "the pinned view follows Down")
+    session.key("Escape")
+    focus_ends_on(session, Atspi.Role.LIST_ITEM, "Tile 1, 1.00, marked.",
+                  "after Escape closes the pinned view")
+
+
 def test_closing_ends_the_program_with_zero(session):
     session.key("alt+F4")
     try:
@@ -394,6 +425,7 @@ TESTS = (
     test_changed_rows_are_announced,
     test_ctrl_f1_shows_a_tool_tip_with_the_facts,
     test_browsing_moves_the_focus_not_the_selection,
+    test_a_pinned_view_says_its_probe,
     test_closing_ends_the_program_with_zero,
 )
 

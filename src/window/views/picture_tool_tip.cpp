@@ -133,11 +133,24 @@ std::optional<QPoint> PictureToolTip::pixelAt(QPoint position) const {
     return std::nullopt;
 }
 
-void PictureToolTip::setMarkedPixel(std::optional<QPoint> pixel) {
-    if (pixel != m_markedPixel) {
-        m_markedPixel = pixel;
+void PictureToolTip::setMarkedPixel(std::optional<QPoint> pixel, const QString& spoken) {
+    const bool moved = pixel != m_markedPixel;
+    const bool respoken = spoken != m_markedPixelSpoken;
+    m_markedPixel = pixel;
+    m_markedPixelSpoken = spoken;
+    if (moved) {
         update();
     }
+    if (!(moved || respoken) || !m_markedPixel || !hasFocus() || !QAccessible::isActive() ||
+        m_markablePixels.isEmpty()) {
+        return;
+    }
+    // A screen reader reads an object as the focus reaches it; every pixel
+    // is one of the parts, after the pictures and the chart.
+    const int parts = pictureCount() + (chart() != nullptr ? 1 : 0);
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(parts + m_markedPixel->y() * m_markablePixels.width() + m_markedPixel->x());
+    QAccessible::updateAccessibility(&focus);
 }
 
 void PictureToolTip::mousePressEvent(QMouseEvent* event) {

@@ -78,8 +78,15 @@ public:
     // the tool tip's coordinates; nothing off the pictures.
     [[nodiscard]] std::optional<QPoint> pixelAt(QPoint position) const;
     // Outlines one pixel in every picture that has it; nothing outlines none.
-    void setMarkedPixel(std::optional<QPoint> pixel);
+    // `spoken` is what assistive technology says of it: with the focus here,
+    // the outlined pixel has the focus, so that each new one is read.
+    void setMarkedPixel(std::optional<QPoint> pixel, const QString& spoken = {});
     [[nodiscard]] std::optional<QPoint> markedPixel() const { return m_markedPixel; }
+    [[nodiscard]] QString markedPixelSpoken() const { return m_markedPixelSpoken; }
+    // The pixels that can be outlined, each a part for assistive technology
+    // after the pictures and the chart: none unless set.
+    void setMarkablePixels(QSize pixels) { m_markablePixels = pixels; }
+    [[nodiscard]] QSize markablePixels() const { return m_markablePixels; }
 
     // Shows the tool tip near the pointer at `globalPosition` (see
     // toolTipNearPointer), on the screen that holds the pointer.
@@ -117,6 +124,8 @@ private:
     Content m_content;
     Placement m_placement;
     std::optional<QPoint> m_markedPixel;
+    QString m_markedPixelSpoken;
+    QSize m_markablePixels{0, 0};
 };
 
 } // namespace niteiru

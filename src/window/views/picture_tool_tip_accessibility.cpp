@@ -58,20 +58,111 @@ private:
     [[nodiscard]] bool isChart() const { return index() >= owner()->pictureCount(); }
 };
 
+// One pixel of a pinned view's pictures, which a probe outlines: read as the
+// probe's text while it is the outlined one.
+class PixelAccessible : public AccessiblePart<PictureToolTip> {
+public:
+    using AccessiblePart::AccessiblePart;
+
+    bool isValid() const override {
+        if (owner() == nullptr) {
+            return false;
+        }
+        const QSize pixels = owner()->markablePixels();
+        return !pixels.isEmpty() && pixel() >= 0 && pixel() < pixels.width() * pixels.height();
+    }
+
+    QString text(QAccessible::Text type) const override {
+        return type == QAccessible::Name && isMarked() ? owner()->markedPixelSpoken() : QString();
+    }
+    QRect rect() const override {
+        if (!isValid()) {
+            return {};
+        }
+        const int width = owner()->markablePixels().width();
+        const QPoint topLeft =
+            owner()->pictureRect(0).topLeft() +
+            QPoint(pixel() % width, pixel() / width) * PictureToolTip::PictureScale;
+        return {owner()->mapToGlobal(topLeft),
+                QSize(PictureToolTip::PictureScale, PictureToolTip::PictureScale)};
+    }
+    QAccessible::Role role() const override { return QAccessible::StaticText; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.invalid = !isValid();
+        state.readOnly = true;
+        state.focusable = true;
+        state.focused = isMarked() && owner()->hasFocus();
+        return state;
+    }
+
+private:
+    [[nodiscard]] int pixel() const { return index() - partCount(*owner()); }
+    [[nodiscard]] bool isMarked() const {
+        if (!isValid() || !owner()->markedPixel()) {
+            return false;
+        }
+        const QPoint marked = *owner()->markedPixel();
+        return marked.y() * owner()->markablePixels().width() + marked.x() == pixel();
+    }
+};
+
+// The tool tip's child at an index, a part or a pixel as the content now
+// has it: the registry keeps one interface an index while the content changes.
+class ChildAccessible : public AccessiblePart<PictureToolTip> {
+public:
+    ChildAccessible(PictureToolTip* toolTip, int index)
+        : AccessiblePart(toolTip, index), m_part(toolTip, index), m_pixel(toolTip, index) {}
+
+    bool isValid() const override { return current().isValid(); }
+    QString text(QAccessible::Text type) const override { return current().text(type); }
+    QRect rect() const override { return current().rect(); }
+    QAccessible::Role role() const override { return current().role(); }
+    QAccessible::State state() const override { return current().state(); }
+
+private:
+    [[nodiscard]] const QAccessibleInterface& current() const {
+        if (owner() != nullptr && index() >= partCount(*owner())) {
+            return m_pixel;
+        }
+        return m_part;
+    }
+
+    PartAccessible m_part;
+    PixelAccessible m_pixel;
+};
+
 class PictureToolTipAccessible : public QAccessibleWidget {
 public:
     explicit PictureToolTipAccessible(PictureToolTip* toolTip)
         : QAccessibleWidget(toolTip, QAccessible::ToolTip) {}
 
-    int childCount() const override { return partCount(*toolTip()); }
+    // Pinned inside a window of its own, it is a surface that the keys probe.
+    QAccessible::Role role() const override {
+        return toolTip()->isWindow() ? QAccessible::ToolTip : QAccessible::Canvas;
+    }
+
+    int childCount() const override {
+        const QSize pixels = toolTip()->markablePixels();
+        return partCount(*toolTip()) + (pixels.isEmpty() ? 0 : pixels.width() * pixels.height());
+    }
 
     QAccessibleInterface* child(int index) const override {
         if (index < 0 || index >= childCount()) {
             return nullptr;
         }
         return m_pictures.child(index, [&] {
-            return new PartAccessible(toolTip(), index); // owned by the registry
+            return new ChildAccessible(toolTip(), index); // owned by the registry
         });
+    }
+
+    QAccessibleInterface* focusChild() const override {
+        const std::optional<QPoint> marked = toolTip()->markedPixel();
+        if (!marked || !toolTip()->hasFocus() || toolTip()->markablePixels().isEmpty()) {
+            return nullptr;
+        }
+        return child(partCount(*toolTip()) + marked->y() * toolTip()->markablePixels().width() +
+                     marked->x());
     }
 
     int indexOfChild(const QAccessibleInterface* child) const override {

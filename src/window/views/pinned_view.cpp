@@ -115,6 +115,9 @@ void PinnedView::refresh() {
     m_view->updateGeometry();
     m_subject = std::move(shown->probe);
     m_probeText->setVisible(m_subject.has_value());
+    m_view->setMarkablePixels(
+        m_subject ? QSize(m_subject->capturedTemplate.Width(), m_subject->capturedTemplate.Height())
+                  : QSize());
     if (m_subject) {
         // Room for the longest text, that of an inner pixel, so that the
         // window keeps its size as the probe moves.
@@ -145,7 +148,7 @@ void PinnedView::probe(std::optional<QPoint> pixel) {
     if (!lines) {
         pixel.reset();
     }
-    m_view->setMarkedPixel(pixel);
+    m_view->setMarkedPixel(pixel, lines ? lines->join(QLatin1Char(' ')) : QString());
     m_probeLines = lines ? *lines : QStringList{};
     const QString text = lines ? lines->join(QLatin1Char('\n')) : PixelProbeText::invitation();
     m_probeText->setText(text);
