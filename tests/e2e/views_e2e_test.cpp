@@ -2,6 +2,7 @@
 // own, its views read back from the screen: a row's tool tip, opened by the
 // resting pointer and by Ctrl+F1, its four pictures found on the screen
 // wherever it opened, each pixel of the core's bitmaps as a 2 x 2 block; and
+// a row's view pinned by a click on its tool tip and probed by the pointer;
 // the score map, toggled by Ctrl+M and by the pane's context menu; and the
 // search of the whole picture over the pane, with its window, by Ctrl+F.
 
@@ -150,6 +151,70 @@ private slots:
         QCOMPARE(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}), QString());
         QVERIFY2(poll([&] { return gone(pictures[2]); }).isEmpty(),
                  "Escape leaves the tool tip open");
+    }
+
+    // The pointer goes from a row onto its tool tip, across the rows below,
+    // and a click pins it: a window of its own shows the same pictures, and
+    // the pointer on a pixel outlines it in all four; Escape closes it.
+    void aRowsViewIsPinnedByAClickAndProbedByThePointer() {
+        // The settings that the test before left.
+        const Settings settings{3, 2, false, true};
+        // A row high in the list, whose tool tip has room to open below it.
+        constexpr int Row = 1;
+        const Pictures pictures = toolTipPictures(Row, settings);
+        // Near the row's edge on the tool tip's side, so that the way to the
+        // tool tip crosses the next row: the foot where it opens below, else
+        // the top.
+        const QPoint centre = m_origin + rowCentre(Row);
+        QPoint from = centre + QPoint(0, RowHeight / 2 - 3);
+        QCOMPARE(pointAt(from), QString());
+        std::array<QPoint, 4> places;
+        QVERIFY2(poll([&] { return findInALine(pictures, places); }).isEmpty(),
+                 "the row's tool tip does not show");
+        if (places[0].y() < from.y()) {
+            QCOMPARE(moveAway(), QString());
+            QVERIFY2(poll([&] { return gone(pictures[2]); }).isEmpty(), "the tool tip stays");
+            from = centre - QPoint(0, RowHeight / 2 - 3);
+            QCOMPARE(pointAt(from), QString());
+            QVERIFY2(poll([&] { return findInALine(pictures, places); }).isEmpty(),
+                     "the row's tool tip does not show again");
+        }
+        const QPoint onTheToolTip = places[0] + QPoint(40, 40);
+        constexpr int Steps = 12;
+        for (int step = 1; step <= Steps; ++step) {
+            QCOMPARE(pointAt(from + (onTheToolTip - from) * step / Steps), QString());
+        }
+        QCOMPARE(xdotool({QStringLiteral("click"), QStringLiteral("1")}), QString());
+        QVERIFY2(poll([&] { return pinnedViewShows(Row); }).isEmpty(),
+                 "no window shows the pinned view of its tile");
+        QVERIFY2(poll([&] { return findInALine(pictures, places); }).isEmpty(),
+                 "the pinned view does not show the row's pictures");
+
+        const QPoint pixel(20, 28);
+        QCOMPARE(pointAt(places[1] + pixel * 2 + QPoint(1, 1)), QString());
+        const QString problem = poll([&]() -> QString {
+            const QImage screen = m_session.screen().grab(ScreenArea);
+            for (const QPoint place : places) {
+                // A light frame round the pixel's block, a dark one round that.
+                const QPoint block = place + pixel * 2;
+                if ((screen.pixel(block - QPoint(1, 1)) | 0xff000000u) != 0xffffffffu ||
+                    (screen.pixel(block - QPoint(2, 2)) | 0xff000000u) != 0xff000000u) {
+                    return QStringLiteral("the pixel is not outlined in the picture at (%1, %2)")
+                        .arg(place.x())
+                        .arg(place.y());
+                }
+            }
+            return {};
+        });
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+
+        QCOMPARE(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}), QString());
+        QVERIFY2(poll([&] {
+                     return pinnedViewShows(Row).isEmpty() ? QStringLiteral("still shows")
+                                                           : QString();
+                 }).isEmpty(),
+                 "Escape leaves the pinned view open");
+        QCOMPARE(moveAway(), QString());
     }
 
     // The window low on the screen and the list scrolled to its end: the last
@@ -380,6 +445,20 @@ private:
     // Calls `check` until it returns an empty string or the time is up.
     QString poll(const std::function<QString()>& check, int timeoutMs = PollTimeoutMs) {
         return e2e::poll(check, timeoutMs, &m_session.program());
+    }
+
+    // Empty while a window shows the pinned view of tile `row`.
+    QString pinnedViewShows(int row) {
+        return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                        QStringLiteral("--name"), QStringLiteral("^Tile %1, ").arg(row)})
+                       .isEmpty()
+                   ? QString()
+                   : QStringLiteral("no window shows it");
+    }
+
+    QString pointAt(QPoint place) {
+        return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                        QString::number(place.x()), QString::number(place.y())});
     }
 
     // The pointer to a corner of the screen, away from the window.
