@@ -626,6 +626,10 @@
         <source>best at %1, scoring %2</source>
         <translation>最良は %1 で、スコア %2</translation>
     </message>
+    <message>
+        <source>Pin the view at x %1, y %2</source>
+        <translation>x %1、y %2 のビューを固定</translation>
+    </message>
 </context>
 <context>
     <name>niteiru::SpokenText</name>

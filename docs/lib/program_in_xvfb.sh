@@ -20,7 +20,8 @@ start_program() {
     shift
     display=":$((90 + RANDOM % 100))"
 
-    Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp &
+    # A screen large enough for what a script shows: SCREEN, 1024x768 unless set.
+    Xvfb "$display" -screen 0 "${SCREEN:-1024x768}x24" -nolisten tcp &
     xvfb=$!
     trap 'kill "${app:-}" "$xvfb" 2>/dev/null || true' EXIT
     sleep 1
@@ -49,14 +50,26 @@ select_row_12() {
 # save_shot FILE: saves everything the program shows, the window and any tool
 # tip wherever it opened: the smallest rectangle round all of its windows.
 save_shot() {
-    local left=$x top=$y right=$((x + width)) bottom=$((y + height)) shown
-    for shown in $(DISPLAY="$display" xdotool search --onlyvisible --pid "$app"); do
+    # shellcheck disable=SC2046 # one argument a window
+    save_windows "$1" $(DISPLAY="$display" xdotool search --onlyvisible --pid "$app")
+}
+
+# window_named PATTERN: the program's visible window whose title matches.
+window_named() {
+    DISPLAY="$display" xdotool search --all --sync --onlyvisible --pid "$app" --name "$1" | head -n 1
+}
+
+# save_windows FILE WINDOW...: saves the smallest rectangle round the windows.
+save_windows() {
+    local file="$1" left=100000 top=100000 right=0 bottom=0 shown
+    shift
+    for shown in "$@"; do
         eval "$(DISPLAY="$display" xdotool getwindowgeometry --shell "$shown")"
         left=$((X < left ? X : left)) top=$((Y < top ? Y : top))
         right=$((X + WIDTH > right ? X + WIDTH : right))
         bottom=$((Y + HEIGHT > bottom ? Y + HEIGHT : bottom))
     done
     DISPLAY="$display" import -window root \
-        -crop "$((right - left))x$((bottom - top))+${left}+${top}" +repage "$1"
-    echo "wrote $1"
+        -crop "$((right - left))x$((bottom - top))+${left}+${top}" +repage "$file"
+    echo "wrote $file"
 }

@@ -87,6 +87,7 @@ ProgramViews::ProgramViews(TForm1& form, ViewFeed::Inputs inputs)
     // The pane: the map, the pane as a picture, the picture shown.
     m_scoreMap->offerIn(*m_paneMenu);
     m_searchView->offerIn(*m_paneMenu);
+    m_searchView->offerPinningIn(*m_paneMenu);
     m_everyTile->offerIn(*m_paneMenu);
     m_viewPictures->offerPaneIn(*m_paneMenu);
     m_pictureCommands->offerIn(*m_paneMenu);

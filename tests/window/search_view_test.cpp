@@ -12,6 +12,7 @@
 #include "bitmaps/gray_bitmaps.h"
 #include "gray_work_bitmap.h"
 #include "picture_tool_tip.h"
+#include "pinned_view.h"
 #include "score.h"
 #include "smoothing.h"
 #include "tiles.h"
@@ -324,6 +325,30 @@ private slots:
                                      PictureToolTip::PictureScale, wanted[i]),
                      QString());
         }
+
+        // Pinned from the pane's menu, the offset's view stays and follows
+        // the next search.
+        const QString shownName = tip->accessibleName();
+        drive::chooseFromContextMenu(form(), *form().PaintBox1, QPoint(60, 70),
+                                     QStringLiteral("pinSearchView"));
+        niteiru::PinnedView* pinned = nullptr;
+        QTRY_VERIFY((pinned = form().findChild<niteiru::PinnedView*>()) != nullptr);
+        const auto pinnedName = [&] {
+            return pinned->findChild<PictureToolTip*>(QStringLiteral("pinnedPictures"))
+                ->content()
+                .name;
+        };
+        QCOMPARE(pinnedName(), shownName);
+        const ex::Settings smoothed{12, 3, true, true};
+        drive::applySettings(form(), smoothed);
+        const double smoothedScore = surfaceFor(smoothed).score(40, 50);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            pinnedName(),
+            QStringLiteral("Offset x 40, y 50, %1%2.")
+                .arg(scoreText(smoothedScore),
+                     smoothedScore >= 0.9 ? QStringLiteral(", marked") : QString()),
+            10000);
+        delete pinned;
     }
 
     void theProfileSaysHowSmoothingWidensThePeak() {

@@ -80,6 +80,13 @@ bool SearchToolTip::showOffsetAt(QPoint panePosition) {
     });
 }
 
+void SearchToolTip::pinOffsetAt(QPoint panePosition, QPoint place) {
+    if (pins() != nullptr) {
+        m_pointer = panePosition;
+        pinAt(*pins(), place);
+    }
+}
+
 void SearchToolTip::pinAt(PinnedViews& pins, QPoint place) {
     // The pinned view keeps to its offset and follows the searches.
     PinnedView* view = pins.pin(

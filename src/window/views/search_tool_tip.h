@@ -30,6 +30,9 @@ public:
 
     // Whether it opens at all: only while the search shows.
     void setActive(bool active);
+    // Pins the view of the offset whose template middle lies at
+    // `panePosition`, at `place` on the screen; nothing without pinning.
+    void pinOffsetAt(QPoint panePosition, QPoint place);
     // Makes the content afresh for a new search, its pinned views too.
     void refresh() override;
 

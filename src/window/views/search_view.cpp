@@ -66,6 +66,25 @@ void SearchView::offerIn(ContextMenu& menu) {
     });
 }
 
+void SearchView::offerPinningIn(ContextMenu& paneMenu) {
+    paneMenu.addEntries(*this, [this](QMenu& entries, const ContextMenu::Place& place) {
+        if (!m_toggle->isChecked() || !m_outcome) {
+            return;
+        }
+        const std::optional<Offset> offset =
+            SearchToolTip::offsetAt(m_outcome->sad, place.position);
+        if (!offset) {
+            return;
+        }
+        QAction* pin =
+            entries.addAction(tr("Pin the view at x %1, y %2").arg(offset->x).arg(offset->y));
+        pin->setObjectName(QStringLiteral("pinSearchView"));
+        connect(pin, &QAction::triggered, this, [this, position = place.position] {
+            m_toolTip->pinOffsetAt(position, m_pane.mapToGlobal(position));
+        });
+    });
+}
+
 bool SearchView::searching() const {
     return m_runner->busy();
 }

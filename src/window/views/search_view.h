@@ -49,6 +49,10 @@ public:
     void offerIn(ContextMenu& menu);
     // Lets the pointer's tool tip be pinned into `pins`.
     void setPinning(PinnedViews& pins);
+    // While the search shows, "Pin the view at x 20, y 40" in the pane's
+    // menu pins the view of the offset under the menu's place: the pointer's
+    // tool tip follows the pointer, which never reaches it for a click.
+    void offerPinningIn(ContextMenu& paneMenu);
 
     // The entry that shows and hides the search.
     [[nodiscard]] QAction& toggle() const { return *m_toggle; }
