@@ -110,20 +110,27 @@ void PinnedView::refresh() {
         return;
     }
     m_showsSomething = true;
+    m_subject = std::move(shown->probe);
+    const std::optional<QPoint> pixel = m_view->markedPixel();
+    const std::optional<QStringList> lines = probeLines(pixel);
+    if (m_subject) {
+        // Said as the probe says it from the start, so that a screen reader
+        // is not told of a description that the probe at once takes back.
+        shown->view.description = spoken(lines);
+    }
     setWindowTitle(titleOf(shown->view.name));
     m_view->setContent(std::move(shown->view));
     m_view->updateGeometry();
-    m_subject = std::move(shown->probe);
     m_probeText->setVisible(m_subject.has_value());
     m_view->setMarkablePixels(
         m_subject ? QSize(m_subject->capturedTemplate.Width(), m_subject->capturedTemplate.Height())
-                  : QSize());
+                  : QSize(0, 0));
     if (m_subject) {
         // Room for the longest text, that of an inner pixel, so that the
         // window keeps its size as the probe moves.
         const QPoint middle(m_subject->capturedTemplate.Width() / 2,
                             m_subject->capturedTemplate.Height() / 2);
-        const QStringList longest = PixelProbeText(*m_subject, middle).lines();
+        const QStringList longest = probeLines(middle).value_or(QStringList{});
         const QFontMetrics metrics = m_probeText->fontMetrics();
         int width = metrics.horizontalAdvance(PixelProbeText::invitation());
         for (const QString& line : longest) {
@@ -133,27 +140,37 @@ void PinnedView::refresh() {
         width += 4 * metrics.horizontalAdvance(QLatin1Char('0'));
         m_probeText->setMinimumSize(width, metrics.height() * static_cast<int>(longest.size()));
     }
-    probe(m_view->markedPixel());
+    showProbe(pixel, lines);
+}
+
+std::optional<QStringList> PinnedView::probeLines(std::optional<QPoint> pixel) const {
+    std::optional<QStringList> lines;
+    if (m_subject && pixel) {
+        TApplication::invokeHandler([&] { lines = PixelProbeText(*m_subject, *pixel).lines(); });
+    }
+    return lines;
+}
+
+QString PinnedView::spoken(const std::optional<QStringList>& lines) {
+    return lines ? lines->join(QLatin1Char(' ')) : PixelProbeText::invitation();
 }
 
 void PinnedView::probe(std::optional<QPoint> pixel) {
-    if (!m_subject) {
-        m_view->setMarkedPixel(std::nullopt);
-        return;
-    }
-    std::optional<QStringList> lines;
-    if (pixel) {
-        TApplication::invokeHandler([&] { lines = PixelProbeText(*m_subject, *pixel).lines(); });
-    }
+    showProbe(pixel, probeLines(pixel));
+}
+
+void PinnedView::showProbe(std::optional<QPoint> pixel, const std::optional<QStringList>& lines) {
     if (!lines) {
         pixel.reset();
     }
-    m_view->setMarkedPixel(pixel, lines ? lines->join(QLatin1Char(' ')) : QString());
-    m_probeLines = lines ? *lines : QStringList{};
-    const QString text = lines ? lines->join(QLatin1Char('\n')) : PixelProbeText::invitation();
-    m_probeText->setText(text);
+    m_view->setMarkedPixel(pixel, lines ? spoken(lines) : QString());
+    m_probeLines = lines.value_or(QStringList{});
+    if (!m_subject) {
+        return;
+    }
+    m_probeText->setText(lines ? lines->join(QLatin1Char('\n')) : PixelProbeText::invitation());
     // A screen reader reads the focused pictures' description as it changes.
-    m_view->setAccessibleDescription(lines ? lines->join(QLatin1Char(' ')) : text);
+    m_view->setAccessibleDescription(spoken(lines));
 }
 
 void PinnedView::moveProbe(int key) {

@@ -58,7 +58,12 @@ private:
     PinnedView(ViewFeed& feed, QWidget& owner, Maker make, QPoint place);
 
     void keepOnScreen();
+    // The probe's lines for `pixel`; nothing without a pixel, a subject or
+    // when the probe fails.
+    [[nodiscard]] std::optional<QStringList> probeLines(std::optional<QPoint> pixel) const;
+    [[nodiscard]] static QString spoken(const std::optional<QStringList>& lines);
     void probe(std::optional<QPoint> pixel);
+    void showProbe(std::optional<QPoint> pixel, const std::optional<QStringList>& lines);
     void moveProbe(int key);
 
     ViewFeed& m_feed;
