@@ -104,7 +104,11 @@ QPointF EveryTileChart::pointOf(int row, int passes) const {
 
 QRect EveryTileChart::markedCountRect(int passes) const {
     const PassScoresPlot plot = frame();
-    const PassScoresPlot::Layout parts = plot.layout(font(), plotArea());
+    return markedCountRect(plot, plot.layout(font(), plotArea()), passes);
+}
+
+QRect EveryTileChart::markedCountRect(const PassScoresPlot& plot,
+                                      const PassScoresPlot::Layout& parts, int passes) const {
     const QFontMetrics metrics = fontMetrics();
     const int width = metrics.horizontalAdvance(QStringLiteral("000"));
     const int x = static_cast<int>(std::lround(plot.pointAt(parts, passes, 1.0).x()));
@@ -203,14 +207,14 @@ void EveryTileChart::paintEvent(QPaintEvent* /*event*/) {
     const std::vector<int> counts = markedCounts(m_scores);
     painter.setPen(ink);
     const QFontMetrics metrics = fontMetrics();
-    const QRect firstCount = markedCountRect(0);
-    const QRect lastCount = markedCountRect(last);
+    const QRect firstCount = markedCountRect(plot, parts, 0);
+    const QRect lastCount = markedCountRect(plot, parts, last);
     painter.drawText(QRect(firstCount.left(), firstCount.bottom() + 1,
                            lastCount.right() - firstCount.left(), metrics.height()),
                      Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
                      EveryTileTexts::markedLabel());
     for (int passes = 0; passes <= last; ++passes) {
-        painter.drawText(markedCountRect(passes), Qt::AlignCenter | Qt::TextSingleLine,
+        painter.drawText(markedCountRect(plot, parts, passes), Qt::AlignCenter | Qt::TextSingleLine,
                          QString::number(counts[static_cast<std::size_t>(passes)]));
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pass_scores_plot.h"
 #include "view_feed.h"
 
 #include <QCoreApplication>
@@ -8,8 +9,6 @@
 #include <vector>
 
 namespace niteiru {
-
-class PassScoresPlot;
 
 // Every tile's score against the number of smoothing passes: one thin line a
 // tile, the template's own line and the line under the pointer drawn
@@ -54,6 +53,9 @@ private:
     [[nodiscard]] int lastPasses() const;
     // The frame: a row's plot whose scores are the lowest at each pass count.
     [[nodiscard]] PassScoresPlot frame() const;
+    // markedCountRect with the frame and its layout made once for all counts.
+    [[nodiscard]] QRect markedCountRect(const PassScoresPlot& plot,
+                                        const PassScoresPlot::Layout& parts, int passes) const;
     // The plot's area, above the marked counts.
     [[nodiscard]] QRect plotArea() const;
     void highlight(int row);

@@ -13,6 +13,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <map>
 
 namespace niteiru {
 
@@ -173,33 +174,13 @@ void PinnedView::showProbe(std::optional<QPoint> pixel, const std::optional<QStr
     m_view->setAccessibleDescription(spoken(lines));
 }
 
-void PinnedView::moveProbe(int key) {
-    const QPoint from = m_view->markedPixel().value_or(QPoint(-1, -1));
-    QPoint to = from;
-    switch (key) {
-    case Qt::Key_Left:
-        to.rx() -= 1;
-        break;
-    case Qt::Key_Right:
-        to.rx() += 1;
-        break;
-    case Qt::Key_Up:
-        to.ry() -= 1;
-        break;
-    case Qt::Key_Down:
-        to.ry() += 1;
-        break;
-    default:
-        return;
-    }
-    if (!m_view->markedPixel()) {
-        // The first key probes the top left pixel.
-        to = QPoint(0, 0);
-    }
+void PinnedView::moveProbe(QPoint step) {
+    // The first key probes the top left pixel.
+    const std::optional<QPoint> from = m_view->markedPixel();
+    const QPoint to = from ? *from + step : QPoint(0, 0);
     const TBitmap& pictures = m_subject->capturedTemplate;
-    to.setX(std::clamp(to.x(), 0, std::max(0, pictures.Width() - 1)));
-    to.setY(std::clamp(to.y(), 0, std::max(0, pictures.Height() - 1)));
-    probe(to);
+    probe(QPoint(std::clamp(to.x(), 0, std::max(0, pictures.Width() - 1)),
+                 std::clamp(to.y(), 0, std::max(0, pictures.Height() - 1))));
 }
 
 bool PinnedView::eventFilter(QObject* watched, QEvent* event) {
@@ -213,21 +194,17 @@ bool PinnedView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void PinnedView::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Escape:
+    if (event->key() == Qt::Key_Escape) {
         close();
         return;
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-        if (m_subject) {
-            moveProbe(event->key());
-            return;
-        }
-        break;
-    default:
-        break;
+    }
+    static const std::map<int, QPoint> steps{{Qt::Key_Left, QPoint(-1, 0)},
+                                             {Qt::Key_Right, QPoint(1, 0)},
+                                             {Qt::Key_Up, QPoint(0, -1)},
+                                             {Qt::Key_Down, QPoint(0, 1)}};
+    if (const auto step = steps.find(event->key()); step != steps.end() && m_subject) {
+        moveProbe(step->second);
+        return;
     }
     QWidget::keyPressEvent(event);
 }

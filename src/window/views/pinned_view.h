@@ -64,7 +64,8 @@ private:
     [[nodiscard]] static QString spoken(const std::optional<QStringList>& lines);
     void probe(std::optional<QPoint> pixel);
     void showProbe(std::optional<QPoint> pixel, const std::optional<QStringList>& lines);
-    void moveProbe(int key);
+    // Moves the probe by `step`, within the pictures.
+    void moveProbe(QPoint step);
 
     ViewFeed& m_feed;
     Maker m_make;
