@@ -86,7 +86,12 @@ void PinnedView::keepOnScreen() {
     // Wider than the tool tip it was, by its probe, it moves only as far as
     // it must to be wholly on the screen.
     const QRect free = screen->availableGeometry();
-    const QSize size = frameGeometry().size();
+    // Before the window manager frames it, it is framed as the main window is.
+    QSize size = frameGeometry().size();
+    if (size == this->size() && parentWidget() != nullptr) {
+        const QWidget& owner = *parentWidget()->window();
+        size += owner.frameGeometry().size() - owner.geometry().size();
+    }
     move(std::clamp(x(), free.left(), std::max(free.left(), free.right() + 1 - size.width())),
          std::clamp(y(), free.top(), std::max(free.top(), free.bottom() + 1 - size.height())));
 }
@@ -99,6 +104,8 @@ void PinnedView::addButton(const QString& text, const QString& objectName,
             [action = std::move(action)] { TApplication::invokeHandler(action); });
     m_buttons->layout()->addWidget(button);
     m_buttons->show();
+    adjustSize();
+    keepOnScreen();
 }
 
 void PinnedView::refresh() {
