@@ -1,32 +1,62 @@
 #include "application.h"
 #include "command_line.h"
+#include "display_required.h"
+#include "picture_at_start.h"
+#include "program_arguments.h"
 #include "program_setup.h"
 #include "termination_requests.h"
 #include "unit1.h"
-#include "window_arguments.h"
+
+#include <QFile>
 
 #include <cstdio>
+#include <optional>
+#include <span>
+#include <variant>
+
+namespace {
+
+// What is said on standard error when no display can be reached: why the
+// picture named could not have been shown either, if it could not, as the
+// command line says it, then that the window cannot be.
+QByteArray withoutDisplay(const std::optional<niteiru::PictureAtStart>& picture) {
+    QByteArray said;
+    if (picture) {
+        if (const auto* error = std::get_if<niteiru::PictureFileError>(&picture->reading)) {
+            said += "niteiru: " + niteiru::problemMessage(*error).toUtf8() + '\n';
+        }
+    }
+    return said + "niteiru: the window cannot be shown, as no display can be reached.\n";
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
-    // A script's call needs no display.
-    if (niteiru::asksForCommandLine(argc, argv)) {
-        return niteiru::runCommandLine(argc, argv);
-    }
-    niteiru::TApplication application(argc, argv);
-    const niteiru::WindowArguments arguments =
-        niteiru::readWindowArguments(niteiru::TApplication::arguments());
-    if (!arguments.usageError.isEmpty()) {
-        std::fprintf(stderr, "niteiru: %s\nTry 'niteiru --help' for more information.\n",
-                     qPrintable(arguments.usageError));
+    // Every argument is judged before anything needs a display.
+    const auto read = niteiru::readProgramArguments(std::span<const char* const>(argv, argc));
+    if (const auto* error = std::get_if<niteiru::UsageError>(&read)) {
+        std::fputs(niteiru::usageErrorText(*error).toUtf8().constData(), stderr);
         return 2;
     }
+    const auto& arguments = std::get<niteiru::ProgramArguments>(read);
+    if (arguments.command != niteiru::ProgramCommand::window) {
+        return niteiru::runCommandLine(argc, argv, arguments);
+    }
+    std::optional<niteiru::PictureAtStart> picture;
+    if (arguments.picture) {
+        picture = niteiru::PictureAtStart{
+            *arguments.picture, niteiru::openPictureFile(QFile::decodeName(*arguments.picture))};
+    }
+    std::optional<niteiru::DisplayRequired> display(std::in_place, withoutDisplay(picture));
+    niteiru::TApplication application(argc, argv);
+    display.reset();
     application.Initialize();
     niteiru::prepareProgram(application);
     // The session's end closes the window as the user would.
     const niteiru::TerminationRequests sessionEnd;
     application.CreateForm(niteiru::Form1);
-    if (niteiru::Form1 != nullptr && !arguments.picture.isEmpty()) {
-        niteiru::openPictureAtStart(*niteiru::Form1, arguments.picture);
+    if (niteiru::Form1 != nullptr && picture) {
+        niteiru::showPictureAtStart(*niteiru::Form1, *std::move(picture));
     }
     return application.Run();
 }

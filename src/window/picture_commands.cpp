@@ -74,8 +74,12 @@ void PictureCommands::askForFile() {
 }
 
 void PictureCommands::openFile(const QString& path) {
-    const std::variant<OpenedPicture, PictureFileError> result = openPictureFile(path);
-    if (const auto* error = std::get_if<PictureFileError>(&result)) {
+    show(openPictureFile(path), path);
+}
+
+void PictureCommands::show(const std::variant<OpenedPicture, PictureFileError>& reading,
+                           const QString& path) {
+    if (const auto* error = std::get_if<PictureFileError>(&reading)) {
         // The message is a whole sentence in the user's language; the box
         // for exceptions would add a full stop of its own to it.
         auto* box = new QMessageBox(QMessageBox::Critical, Application()->Title(),
@@ -85,7 +89,7 @@ void PictureCommands::openFile(const QString& path) {
         box->open();
         return;
     }
-    showOpened(std::get<OpenedPicture>(result), path);
+    showOpened(std::get<OpenedPicture>(reading), path);
 }
 
 void PictureCommands::showOpened(const OpenedPicture& opened, const QString& path) {

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "picture_file.h"
+
 #include <QObject>
 #include <QString>
+
+#include <variant>
 
 class QAction;
 class QWidget;
@@ -12,7 +16,6 @@ class ContextMenu;
 class PaneDescription;
 class TBitmap;
 class TForm1;
-struct OpenedPicture;
 
 // The user's own picture in place of the built-in one: "Open picture…"
 // (Ctrl+O), a picture file dropped on the window, or a file named at start;
@@ -38,6 +41,9 @@ public:
     // picture is said in an error box over the window, and what is shown
     // stays as it was.
     void openFile(const QString& path);
+    // Shows `reading` of the file at `path`, or says in the error box why it
+    // cannot be the picture.
+    void show(const std::variant<OpenedPicture, PictureFileError>& reading, const QString& path);
     void showBuiltInPicture();
 
     // The shown picture's file name, or "built-in picture".

@@ -37,9 +37,13 @@ struct Run {
     QByteArray err;
 };
 
-// The program with `arguments`, in an environment with no display at all.
-Run run(const QStringList& arguments) {
+// The program with `arguments`, in an environment with no display at all;
+// its standard output goes to `output` when one is named.
+Run run(const QStringList& arguments, const QString& output = {}) {
     QProcess process;
+    if (!output.isEmpty()) {
+        process.setStandardOutputFile(output);
+    }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
         environment.remove(QString::fromLatin1(name));
@@ -348,6 +352,14 @@ private slots:
             << QStringList{"-v", "--passes", "3"} << QString();
         QTest::newRow("a template without --scores")
             << QStringList{"--template", "3", "-h"} << QString();
+        QTest::newRow("an unknown option for the window") << QStringList{"--colour"} << "colour";
+        QTest::newRow("one of Qt's options without its value")
+            << QStringList{"-platform"} << "-platform";
+        QTest::newRow("two pictures for the window")
+            << QStringList{"first.png", "second.png"} << "second.png";
+        QTest::newRow("one of Qt's options with the table")
+            << QStringList{"--scores", "-style", "fusion"} << "-style";
+        QTest::newRow("a value given to a command") << QStringList{"--search=yes"} << "--search";
     }
 
     void aBadArgumentIsNamedWithStatusTwo() {
@@ -364,6 +376,54 @@ private slots:
         QVERIFY2(result.err.startsWith("niteiru: "), result.err.constData());
         QVERIFY2(result.err.contains(named.toUtf8()), result.err.constData());
         QVERIFY2(result.err.contains("--help"), result.err.constData());
+        // Said by the program alone, before anything looked for a display.
+        QVERIFY2(result.err.count('\n') == 2, result.err.constData());
+    }
+
+    // The window needs a display; without one it says why it cannot be
+    // shown, and first why the picture named could not be either, as the
+    // command line says it.
+    void theWindowWithoutADisplayIsSaidWithStatusOne_data() {
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("the built-in picture") << QString() << QString();
+        QTest::newRow("a picture that can be read") << "wide.png" << QString();
+        QTest::newRow("a missing picture") << "missing.png"
+                                           << "\"%1\" cannot be opened: there is no such file.";
+    }
+
+    void theWindowWithoutADisplayIsSaidWithStatusOne() {
+        QFETCH(QString, picture);
+        QFETCH(QString, problem);
+        const QString path = picture.isEmpty() ? QString() : m_folder.filePath(picture);
+        const Run result = run(path.isEmpty() ? QStringList() : QStringList{path});
+        QCOMPARE(result.status, 1);
+        QCOMPARE(result.out, QByteArray());
+        QByteArray said;
+        if (!problem.isEmpty()) {
+            said += "niteiru: " + problem.arg(path).toUtf8() + "\n";
+        }
+        said += "niteiru: the window cannot be shown, as no display can be reached.\n";
+        // Qt's own warnings may come first.
+        QVERIFY2(result.err.endsWith(said), result.err.constData());
+        QCOMPARE(result.err.count("niteiru: "), said.count("niteiru: "));
+    }
+
+    void outputThatCannotBeWrittenEndsWithStatusOne_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("the table") << QStringList{"--scores"};
+        QTest::newRow("a listing longer than the output's buffer")
+            << QStringList{"--search", "--best", "300"};
+        QTest::newRow("the help") << QStringList{"--help"};
+        QTest::newRow("the version") << QStringList{"--version"};
+    }
+
+    void outputThatCannotBeWrittenEndsWithStatusOne() {
+        QFETCH(QStringList, arguments);
+        const Run result = run(arguments, QStringLiteral("/dev/full"));
+        QCOMPARE(result.status, 1);
+        QVERIFY2(result.err.startsWith("niteiru: standard output cannot be written"),
+                 result.err.constData());
     }
 };
 

@@ -10,9 +10,10 @@
 
 #include "bitmaps/gray_bitmaps.h"
 #include "palette.h"
+#include "picture_at_start.h"
 #include "picture_file.h"
+#include "program_arguments.h"
 #include "unit1.h"
-#include "window_arguments.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -25,7 +26,11 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <array>
 #include <functional>
+#include <optional>
+#include <variant>
+#include <vector>
 
 namespace ex = niteiru::expected;
 namespace drive = niteiru::drive;
@@ -165,10 +170,14 @@ private slots:
         QTest::newRow("a drop on the list") << Opening(
             [](TForm1& f, const QString& path) { dropFile(f, *f.ListBox1, QPoint(50, 60), path); });
         QTest::newRow("named at start") << Opening([](TForm1& f, const QString& path) {
-            const niteiru::WindowArguments arguments =
-                niteiru::readWindowArguments({QStringLiteral("niteiru"), path});
-            QCOMPARE(arguments.usageError, QString());
-            niteiru::openPictureAtStart(f, arguments.picture);
+            const QByteArray bytes = QFile::encodeName(path);
+            const std::array<const char*, 2> argv{"niteiru", bytes.constData()};
+            const auto read = niteiru::readProgramArguments(argv);
+            QVERIFY(std::holds_alternative<niteiru::ProgramArguments>(read));
+            const std::optional<QByteArray> picture =
+                std::get<niteiru::ProgramArguments>(read).picture;
+            QCOMPARE(picture, std::optional(bytes));
+            niteiru::showPictureAtStart(f, {*picture, niteiru::openPictureFile(path)});
             QTest::qWait(0);
         });
     }
@@ -325,14 +334,24 @@ private slots:
         QCOMPARE(checkWindowShows(sourcePictureOf(mirroredBuiltInPicture())), QString());
     }
 
-    void theWindowTakesOnePictureAtStart() {
-        QCOMPARE(niteiru::readWindowArguments({QStringLiteral("niteiru")}).picture, QString());
-        const niteiru::WindowArguments two = niteiru::readWindowArguments(
-            {QStringLiteral("niteiru"), QStringLiteral("a.png"), QStringLiteral("b.png")});
-        QCOMPARE(two.usageError, QStringLiteral("unexpected argument 'b.png'"));
-        const niteiru::WindowArguments unknown =
-            niteiru::readWindowArguments({QStringLiteral("niteiru"), QStringLiteral("--colour")});
-        QVERIFY(unknown.usageError.contains(QStringLiteral("colour")));
+    void theWindowTakesOnePictureAndQtsOptionsAtStart() {
+        using Arguments = std::vector<const char*>;
+        const auto pictureOf = [](const Arguments& argv) {
+            const auto read = niteiru::readProgramArguments(argv);
+            return std::get<niteiru::ProgramArguments>(read).picture;
+        };
+        QCOMPARE(pictureOf({"niteiru"}), std::nullopt);
+        QCOMPARE(pictureOf({"niteiru", "-platform", "offscreen", "a.png", "-style=fusion"}),
+                 std::optional(QByteArray("a.png")));
+        QCOMPARE(pictureOf({"niteiru", "--", "-a.png"}), std::optional(QByteArray("-a.png")));
+        const auto errorOf = [](const Arguments& argv) {
+            const auto read = niteiru::readProgramArguments(argv);
+            return std::get<niteiru::UsageError>(read).message;
+        };
+        QCOMPARE(errorOf({"niteiru", "a.png", "b.png"}),
+                 QStringLiteral("unexpected argument 'b.png'"));
+        QVERIFY(errorOf({"niteiru", "--colour"}).contains(QStringLiteral("colour")));
+        QVERIFY(errorOf({"niteiru", "-platform"}).contains(QStringLiteral("-platform")));
     }
 };
 

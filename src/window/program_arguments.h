@@ -1,0 +1,63 @@
+#pragma once
+
+#include "comparison_settings.h"
+#include "search_surface.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <span>
+#include <variant>
+
+namespace niteiru {
+
+// What the program is asked to do.
+enum class ProgramCommand {
+    window,  // open the window, with Qt's own options if any
+    scores,  // print the score table
+    search,  // print the best offsets of the template on the picture
+    help,    // print the options
+    version, // print the version
+};
+
+// Every argument, read and judged before anything needs a display.
+struct ProgramArguments {
+    ProgramCommand command = ProgramCommand::window;
+    // The picture file named, as the system gave its path: bytes that need
+    // not be UTF-8. None for the built-in picture.
+    std::optional<QByteArray> picture;
+    // The template, the passes and what is smoothed, for the command line's
+    // commands; as the window starts for the others.
+    ComparisonSettings comparison;
+    // With --search, the measure and how many offsets to print.
+    SearchMeasure measure = SearchMeasure::sad;
+    int best = 10;
+};
+
+// An argument that is not understood or not allowed where it stands.
+struct UsageError {
+    // What is wrong, naming the argument: "invalid --passes '21': a number
+    // from 0 to 20".
+    QString message;
+};
+
+// The most passes that the command line's --passes takes, as the window's
+// pass count allows.
+inline constexpr int MostCommandLinePasses = 20;
+
+// Reads the program's arguments, the program's name first, as the system
+// passed them. Qt's own options for the window (-platform, -style …) are
+// taken as they are and left for Qt; every other argument must be the
+// program's. Never needs a display or an application object.
+[[nodiscard]] std::variant<ProgramArguments, UsageError>
+readProgramArguments(std::span<const char* const> arguments);
+
+// What --help prints: every command, option and argument, one a line with
+// what it does.
+[[nodiscard]] QString helpText();
+
+// What a usage error says on standard error: the problem, then where to look.
+[[nodiscard]] QString usageErrorText(const UsageError& error);
+
+} // namespace niteiru
