@@ -10,6 +10,7 @@ NITEIRU_RUN_PACKAGES=(
     fonts-liberation2 fonts-ipafont-gothic
     libgtest-dev libbenchmark-dev
     qt6-l10n-tools qt6-tools-dev  # compile the catalogues of the program's own texts
+    qt6-translations-l10n  # Qt's own texts (the file dialog's, the boxes' buttons) in Japanese
 )
 
 # What the tests need on top: an X server and a way to drive it and look at it

@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
@@ -17,15 +18,28 @@ namespace {
 const QString CatalogueFolder = QStringLiteral(":/niteiru/translations");
 const QString CatalogueName = QStringLiteral("niteiru");
 
-void installCatalogue(QCoreApplication& application) {
-    // English has a catalogue too, for its plural forms.
-    const QString language = programLanguage(QLocale().uiLanguages());
+// Installs the catalogue `name` of `language` from `folder`, if there is one.
+void installCatalogue(QCoreApplication& application, const QString& name, const QString& language,
+                      const QString& folder) {
     auto translator = std::make_unique<QTranslator>();
-    if (!translator->load(CatalogueName + QLatin1Char('_') + language, CatalogueFolder)) {
+    if (!translator->load(name + QLatin1Char('_') + language, folder)) {
         return;
     }
     translator->setParent(&application);
     QCoreApplication::installTranslator(translator.release()); // owned by the application
+}
+
+void installCatalogues(QCoreApplication& application) {
+    const QString language = programLanguage(QLocale().uiLanguages());
+    // English has a catalogue too, for its plural forms.
+    installCatalogue(application, CatalogueName, language, CatalogueFolder);
+    // Qt's own texts (the file dialog's, the message boxes' buttons) speak
+    // the program's language, never another of the user's; Qt's sources are
+    // English already.
+    if (language != QLatin1String("en")) {
+        installCatalogue(application, QStringLiteral("qtbase"), language,
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    }
 }
 
 } // namespace
@@ -42,7 +56,7 @@ QString programLanguage(const QStringList& uiLanguages) {
 }
 
 void prepareProgram(QCoreApplication& application) {
-    installCatalogue(application);
+    installCatalogues(application);
     QAccessible::installFactory(pictureToolTipAccessibilityFactory);
 }
 

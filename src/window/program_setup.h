@@ -12,9 +12,10 @@ namespace niteiru {
 [[nodiscard]] QString programLanguage(const QStringList& uiLanguages);
 
 // What the program sets up before its form is created: the catalogue of its
-// own texts for the user's language (nothing for English, in which they are
-// written), which `application` keeps, and what assistive technology sees of
-// the program's views.
+// own texts for the user's language (for English, only its plural forms), and
+// Qt's own catalogue in the same language where the machine has it, which
+// `application` keeps; and what assistive technology sees of the program's
+// views.
 void prepareProgram(QCoreApplication& application);
 
 } // namespace niteiru

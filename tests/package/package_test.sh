@@ -48,7 +48,7 @@ for needed in fonts-liberation2 fonts-ipafont-gothic libqt6widgets6 libqt6gui6 l
 done
 # The X11 plugin comes with libqt6gui6; qt6-qpa-plugins holds none the program uses.
 ! lists "$depends" qt6-qpa-plugins || fail "Depends names qt6-qpa-plugins: $depends"
-for wanted in qt6-wayland qt6-image-formats-plugins; do
+for wanted in qt6-wayland qt6-image-formats-plugins qt6-translations-l10n; do
     lists "$recommends" "$wanted" || fail "Recommends lacks $wanted: $recommends"
 done
 
