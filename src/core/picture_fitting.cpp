@@ -27,6 +27,9 @@ struct AxisTaps {
     std::vector<std::uint64_t> weights;
     // The sum of output position p's weights.
     std::vector<std::uint64_t> total;
+    // Whether output position p looks at a place on the picture, within half
+    // a pixel of its first or last pixel's centre, rather than beside it.
+    std::vector<bool> onPicture;
 
     [[nodiscard]] std::size_t count(std::size_t position) const {
         return start[position + 1] - start[position];
@@ -81,6 +84,9 @@ AxisTaps axisTaps(int sourceLength, int outputLength, std::int64_t scaledTo,
         taps.first.push_back(static_cast<std::size_t>(firstInside));
         taps.start.push_back(taps.weights.size());
         taps.total.push_back(total);
+        // -1/2 <= centre / step < sourceLength - 1/2.
+        taps.onPicture.push_back(centre >= -scaledTo &&
+                                 centre < (2 * std::int64_t{sourceLength} - 1) * scaledTo);
     }
     return taps;
 }
@@ -113,10 +119,12 @@ std::vector<std::uint8_t> copiedLevels(const GrayImage& image) {
 // The scaled picture, one output row at a time: each source row that the rows'
 // tents reach is filtered across once, into a ring that holds as many rows as
 // one output row's tent reaches, then the rows down.
-std::vector<std::uint8_t> scaledLevels(const GrayImage& image) {
-    // s = max(360 / width, 480 / height), as a fraction scaledTo / scaledFrom.
-    const bool widthDecides =
+std::vector<std::uint8_t> scaledLevels(const GrayImage& image, PictureFit fit) {
+    // s = max(360 / width, 480 / height) to cover, the min to lie inside, as
+    // a fraction scaledTo / scaledFrom.
+    const bool widthCovers =
         std::int64_t{PictureWidth} * image.height >= std::int64_t{PictureHeight} * image.width;
+    const bool widthDecides = fit == PictureFit::cover ? widthCovers : !widthCovers;
     const std::int64_t scaledTo = widthDecides ? PictureWidth : PictureHeight;
     const std::int64_t scaledFrom = widthDecides ? image.width : image.height;
     const AxisTaps across = axisTaps(image.width, PictureWidth, scaledTo, scaledFrom);
@@ -161,6 +169,10 @@ std::vector<std::uint8_t> scaledLevels(const GrayImage& image) {
         }
         std::uint8_t* out = levels.data() + y * width;
         for (std::size_t x = 0; x < width; ++x) {
+            if (!across.onPicture[x] || !down.onPicture[y]) {
+                out[x] = PaddingGray;
+                continue;
+            }
             const WideSum denominator = WideSum{across.total[x]} * down.total[y];
             // round(sum / denominator), a half upwards; at most 255.
             out[x] = static_cast<std::uint8_t>((2 * sums[x] + denominator) / (2 * denominator));
@@ -171,12 +183,12 @@ std::vector<std::uint8_t> scaledLevels(const GrayImage& image) {
 
 } // namespace
 
-std::vector<std::uint8_t> fitGrayLevels(const GrayImage& image) {
+std::vector<std::uint8_t> fitGrayLevels(const GrayImage& image, PictureFit fit) {
     checkImage(image);
     if (fitsPixelForPixel(image.width, image.height)) {
         return copiedLevels(image);
     }
-    return scaledLevels(image);
+    return scaledLevels(image, fit);
 }
 
 TBitmap sourcePictureOf(std::span<const std::uint8_t> levels) {
@@ -200,8 +212,8 @@ TBitmap sourcePictureOf(std::span<const std::uint8_t> levels) {
     return picture;
 }
 
-TBitmap fitPicture(const GrayImage& image) {
-    return sourcePictureOf(fitGrayLevels(image));
+TBitmap fitPicture(const GrayImage& image, PictureFit fit) {
+    return sourcePictureOf(fitGrayLevels(image, fit));
 }
 
 } // namespace niteiru

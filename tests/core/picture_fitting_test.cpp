@@ -69,6 +69,36 @@ TEST(PictureFittingTest, EverySizeIsFittedByTheRule) {
     }
 }
 
+TEST(PictureFittingTest, EverySizeIsFittedInsideByTheRule) {
+    for (const auto& [width, height] :
+         {std::pair{360, 480}, std::pair{720, 480}, std::pair{1000, 700}, std::pair{100, 50},
+          std::pair{361, 480}, std::pair{360, 481}, std::pair{45, 900}, std::pair{384, 303},
+          std::pair{1601, 2403}, std::pair{7, 5}, std::pair{40, 16384}, std::pair{2, 3}}) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        const StoredPicture stored = storedPicture(width, height, 1);
+        const std::vector<std::uint8_t> levels = fitGrayLevels(stored.image, PictureFit::contain);
+        EXPECT_EQ(
+            fittingMismatch(levels, referenceFit(width, height, noiseAt, ReferenceFit::contain)),
+            "");
+    }
+}
+
+TEST(PictureFittingTest, APictureFittedInsideLiesAtTheCentreWithMiddleGrayAround) {
+    // 720 x 480 at half its size: 360 x 240, rows 120 to 359.
+    std::vector<std::uint8_t> white(720 * 480, 255);
+    const std::vector<std::uint8_t> levels =
+        fitGrayLevels({720, 480, 720, white}, PictureFit::contain);
+    for (int y = 0; y < 480; ++y) {
+        const std::uint8_t wanted = y >= 120 && y < 360 ? 255 : PaddingGray;
+        for (int x = 0; x < 360; ++x) {
+            ASSERT_EQ(levels[static_cast<std::size_t>(y) * 360 + static_cast<std::size_t>(x)],
+                      wanted)
+                << x << ", " << y;
+        }
+    }
+    EXPECT_EQ(PaddingGray, 128);
+}
+
 TEST(PictureFittingTest, OnlyTheSourcePicturesOwnSizeIsTakenPixelForPixel) {
     EXPECT_TRUE(fitsPixelForPixel(360, 480));
     for (const auto& [width, height] :

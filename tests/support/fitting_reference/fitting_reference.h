@@ -19,16 +19,24 @@ namespace niteiru::test {
 inline constexpr int FittedWidth = 360;
 inline constexpr int FittedHeight = 480;
 
+// How the picture is fitted: scaled to cover 360 × 480 and cut, or scaled to
+// lie inside it with middle gray around it.
+enum class ReferenceFit { cover, contain };
+inline constexpr double ReferencePadding = 128;
+
 // The gray level that each of the 360 × 480 output pixels should have, before
 // rounding, for a `width` × `height` picture whose level at (x, y) is
 // `levelAt(x, y)`. Exactly 360 × 480 is taken as it is. Any other size is
-// scaled by s = max(360 / width, 480 / height) and cut at the centre; the
-// output pixel (x, y) sits at u = (x + 0.5 + (width s - 360) / 2) / s - 0.5,
-// v likewise, and takes the mean of the source levels weighted by
-// max(0, 1 - |i - u| / r) max(0, 1 - |j - v| / r) with r = max(1, 1 / s),
-// a source position outside the picture standing for the nearest edge pixel.
+// scaled by s = max(360 / width, 480 / height) and cut at the centre, or to
+// lie inside by s = min(360 / width, 480 / height); the output pixel (x, y)
+// sits at u = (x + 0.5 + (width s - 360) / 2) / s - 0.5, v likewise, and
+// takes the mean of the source levels weighted by max(0, 1 - |i - u| / r)
+// max(0, 1 - |j - v| / r) with r = max(1, 1 / s), a source position outside
+// the picture standing for the nearest edge pixel; inside, a pixel whose
+// (u, v) lies more than half a pixel beyond the edge pixels is middle gray.
 inline std::vector<double> referenceFit(int width, int height,
-                                        const std::function<int(int, int)>& levelAt) {
+                                        const std::function<int(int, int)>& levelAt,
+                                        ReferenceFit fit = ReferenceFit::cover) {
     std::vector<double> levels;
     levels.reserve(static_cast<std::size_t>(FittedWidth) * FittedHeight);
     if (width == FittedWidth && height == FittedHeight) {
@@ -39,7 +47,9 @@ inline std::vector<double> referenceFit(int width, int height,
         }
         return levels;
     }
-    const double s = std::max(double(FittedWidth) / width, double(FittedHeight) / height);
+    const double sx = double(FittedWidth) / width;
+    const double sy = double(FittedHeight) / height;
+    const double s = fit == ReferenceFit::cover ? std::max(sx, sy) : std::min(sx, sy);
     const double offsetX = (width * s - FittedWidth) / 2;
     const double offsetY = (height * s - FittedHeight) / 2;
     const double r = std::max(1.0, 1.0 / s);
@@ -48,6 +58,11 @@ inline std::vector<double> referenceFit(int width, int height,
         const double v = (y + 0.5 + offsetY) / s - 0.5;
         for (int x = 0; x < FittedWidth; ++x) {
             const double u = (x + 0.5 + offsetX) / s - 0.5;
+            if (fit == ReferenceFit::contain &&
+                (u < -0.5 || u >= width - 0.5 || v < -0.5 || v >= height - 0.5)) {
+                levels.push_back(ReferencePadding);
+                continue;
+            }
             double sum = 0;
             double weights = 0;
             for (int j = int(std::floor(v - r)); j <= int(std::ceil(v + r)); ++j) {
