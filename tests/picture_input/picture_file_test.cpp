@@ -10,6 +10,7 @@
 #include "fitting_reference.h"
 #include "picture_files.h"
 
+#include <QFile>
 #include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -197,7 +198,7 @@ private slots:
         QVERIFY(std::holds_alternative<PictureFileError>(opened));
         const PictureFileError& error = std::get<PictureFileError>(opened);
         QCOMPARE(error.problem, problem);
-        QCOMPARE(error.path, path);
+        QCOMPARE(error.nativePath, QFile::encodeName(path));
         QCOMPARE(problemMessage(error), sentences.at(problem).arg(path));
     }
 
