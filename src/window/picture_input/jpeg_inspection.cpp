@@ -1,15 +1,20 @@
 // A JPEG file: markers from the start of the picture to its end, the frame
-// header with the size, and after each scan header the entropy-coded data,
-// in which a marker byte is followed by a stuffed zero, a restart marker or
-// the next marker. The decoder that Qt uses makes a file cut short into a
-// picture whose missing part is gray, so the end-of-picture marker must be in
-// the file, after a scan of every component (for a progressive file, the
-// first scan of each component's DC coefficients).
+// header with the size, the Huffman tables, and after each scan header its
+// entropy-coded data, walked block by block. The decoder that Qt uses makes
+// a file cut short, or a scan whose data ends before its last block, into a
+// picture whose missing part is gray, so every scan must hold all its blocks
+// and the end-of-picture marker must be in the file, after a scan of every
+// component (for a progressive file, the first scan of each component's DC
+// coefficients). Only Huffman coding, sequential or progressive, is walked.
 
 #include "format_inspections.h"
+#include "jpeg_entropy.h"
+#include "picture_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace niteiru {
 
@@ -34,14 +39,37 @@ bool standsAlone(std::uint8_t marker) {
     return marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7);
 }
 
+bool isWalked(std::uint8_t marker) {
+    // Baseline, extended sequential and progressive, Huffman coded.
+    return marker == 0xC0 || marker == 0xC1 || marker == 0xC2;
+}
+
+struct FrameComponent {
+    int horizontal = 1;
+    int vertical = 1;
+    // The blocks of the component across and down, as a scan of it alone
+    // holds them.
+    qint64 blocksAcross = 0;
+    qint64 blocksDown = 0;
+};
+
 struct Frame {
     bool seen = false;
     bool progressive = false;
-    // The components' identifiers, and whether a scan has covered each.
+    qint64 width = 0;
+    qint64 height = 0;
+    int largestHorizontal = 1;
+    int largestVertical = 1;
+    // The components' places by identifier, and whether a scan has covered
+    // each.
     std::array<int, 256> componentIndex{};
-    int components = 0;
+    std::vector<FrameComponent> components;
     std::array<bool, 256> covered{};
 };
+
+qint64 dividedUp(qint64 value, qint64 by) {
+    return (value + by - 1) / by;
+}
 
 class JpegWalk {
 public:
@@ -58,16 +86,21 @@ private:
     std::optional<std::uint8_t> nextMarker();
     // A segment's bytes after its length, or nothing when the file ends first.
     std::optional<QByteArray> segment();
-    // Passes the entropy-coded data; the marker after it, or nothing.
-    std::optional<std::uint8_t> passEntropyCodedData();
     std::string_view readFrame(const QByteArray& data, std::uint8_t marker);
-    std::string_view readScan(const QByteArray& data);
+    std::string_view readTables(const QByteArray& data);
+    std::string_view readRestartInterval(const QByteArray& data);
+    // The scan's layout from its header, or a finding.
+    std::string_view readScan(const QByteArray& data, ScanLayout& layout);
     bool everyComponentScanned() const;
 
     const PictureBytes& m_bytes;
     ByteStream m_stream;
     std::optional<QSize> m_size;
     Frame m_frame;
+    std::array<std::optional<HuffmanTable>, 4> m_dcTables;
+    std::array<std::optional<HuffmanTable>, 4> m_acTables;
+    int m_restartInterval = 0;
+    CoefficientHistory m_history;
 };
 
 std::optional<std::uint8_t> JpegWalk::nextMarker() {
@@ -103,24 +136,6 @@ std::optional<QByteArray> JpegWalk::segment() {
     return data;
 }
 
-std::optional<std::uint8_t> JpegWalk::passEntropyCodedData() {
-    for (;;) {
-        std::optional<std::uint8_t> byte = m_stream.next();
-        while (byte && *byte != MarkerByte) {
-            byte = m_stream.next();
-        }
-        while (byte && *byte == MarkerByte) {
-            byte = m_stream.next();
-        }
-        if (!byte) {
-            return std::nullopt;
-        }
-        if (*byte != 0x00 && !(*byte >= 0xD0 && *byte <= 0xD7)) {
-            return byte;
-        }
-    }
-}
-
 std::string_view JpegWalk::readFrame(const QByteArray& data, std::uint8_t marker) {
     if (m_frame.seen) {
         return "there is a second frame header";
@@ -128,32 +143,84 @@ std::string_view JpegWalk::readFrame(const QByteArray& data, std::uint8_t marker
     if (data.size() < 6) {
         return "the frame header is too short";
     }
-    const std::uint32_t height = bigEndian(data, 1, 2);
-    const std::uint32_t width = bigEndian(data, 3, 2);
-    if (width == 0 || height == 0) {
+    m_frame.height = bigEndian(data, 1, 2);
+    m_frame.width = bigEndian(data, 3, 2);
+    if (m_frame.width == 0 || m_frame.height == 0) {
         // A height of 0, to be given after the first scan, is not decoded.
         return "the frame header gives no size";
     }
-    m_size = claimedSize(width, height);
+    m_size = claimedSize(m_frame.width, m_frame.height);
     const int components = static_cast<std::uint8_t>(data[5]);
     if (components == 0 || data.size() < 6 + 3 * components) {
         return "the frame header's components are missing";
     }
     m_frame.seen = true;
     m_frame.progressive = isProgressive(marker);
-    m_frame.components = components;
     m_frame.componentIndex.fill(-1);
     for (int i = 0; i < components; ++i) {
         const int id = static_cast<std::uint8_t>(data[6 + 3 * i]);
-        if (m_frame.componentIndex[id] >= 0) {
+        const int sampling = static_cast<std::uint8_t>(data[7 + 3 * i]);
+        if (m_frame.componentIndex[static_cast<std::size_t>(id)] >= 0) {
             return "two components have the same identifier";
         }
-        m_frame.componentIndex[id] = i;
+        FrameComponent component{sampling >> 4, sampling & 0x0F, 0, 0};
+        if (component.horizontal < 1 || component.horizontal > 4 || component.vertical < 1 ||
+            component.vertical > 4) {
+            return "a component's sampling is not one that is decoded";
+        }
+        m_frame.largestHorizontal = std::max(m_frame.largestHorizontal, component.horizontal);
+        m_frame.largestVertical = std::max(m_frame.largestVertical, component.vertical);
+        m_frame.componentIndex[static_cast<std::size_t>(id)] = i;
+        m_frame.components.push_back(component);
+    }
+    for (FrameComponent& component : m_frame.components) {
+        component.blocksAcross = dividedUp(
+            dividedUp(m_frame.width * component.horizontal, m_frame.largestHorizontal), 8);
+        component.blocksDown =
+            dividedUp(dividedUp(m_frame.height * component.vertical, m_frame.largestVertical), 8);
     }
     return {};
 }
 
-std::string_view JpegWalk::readScan(const QByteArray& data) {
+std::string_view JpegWalk::readTables(const QByteArray& data) {
+    qsizetype at = 0;
+    while (at < data.size()) {
+        if (data.size() - at < 17) {
+            return "a Huffman table is too short";
+        }
+        const int kind = static_cast<std::uint8_t>(data[at]) >> 4;
+        const int slot = static_cast<std::uint8_t>(data[at]) & 0x0F;
+        if (kind > 1 || slot > 3) {
+            return "a Huffman table is of a kind or a place that is not decoded";
+        }
+        const auto* counts = reinterpret_cast<const std::uint8_t*>(data.constData() + at + 1);
+        int values = 0;
+        for (int i = 0; i < 16; ++i) {
+            values += counts[i];
+        }
+        if (values > 256 || data.size() - at - 17 < values) {
+            return "a Huffman table is too short";
+        }
+        std::optional<HuffmanTable> table = HuffmanTable::fromSegment(
+            counts, reinterpret_cast<const std::uint8_t*>(data.constData() + at + 17), values);
+        if (!table) {
+            return "a Huffman table's codes do not fit their lengths";
+        }
+        (kind == 0 ? m_dcTables : m_acTables)[static_cast<std::size_t>(slot)] = std::move(table);
+        at += 17 + values;
+    }
+    return {};
+}
+
+std::string_view JpegWalk::readRestartInterval(const QByteArray& data) {
+    if (data.size() < 2) {
+        return "the restart interval is too short";
+    }
+    m_restartInterval = static_cast<int>(bigEndian(data, 0, 2));
+    return {};
+}
+
+std::string_view JpegWalk::readScan(const QByteArray& data, ScanLayout& layout) {
     if (!m_frame.seen) {
         return "a scan comes before the frame header";
     }
@@ -161,28 +228,69 @@ std::string_view JpegWalk::readScan(const QByteArray& data) {
         return "the scan header is too short";
     }
     const int components = static_cast<std::uint8_t>(data[0]);
-    if (components == 0 || data.size() < 1 + 2 * components + 3) {
+    if (components == 0 || components > 4 || data.size() < 1 + 2 * components + 3) {
         return "the scan header is too short";
     }
-    const int spectralStart = static_cast<std::uint8_t>(data[1 + 2 * components]);
-    const int approximationHigh = static_cast<std::uint8_t>(data[3 + 2 * components]) >> 4;
+    layout.progressive = m_frame.progressive;
+    layout.restartInterval = m_restartInterval;
+    layout.spectralStart = static_cast<std::uint8_t>(data[1 + 2 * components]);
+    layout.spectralEnd = static_cast<std::uint8_t>(data[2 + 2 * components]);
+    layout.approximationHigh = static_cast<std::uint8_t>(data[3 + 2 * components]) >> 4;
+    const int approximationLow = static_cast<std::uint8_t>(data[3 + 2 * components]) & 0x0F;
+    if (m_frame.progressive) {
+        const bool dc = layout.spectralStart == 0;
+        if (layout.spectralEnd > 63 || layout.spectralStart > layout.spectralEnd ||
+            (dc && layout.spectralEnd != 0) || (!dc && components != 1) || approximationLow > 13) {
+            return "the scan's coefficients are not ones a progressive file gives";
+        }
+    } else if (layout.spectralStart != 0 || layout.spectralEnd != 63 ||
+               layout.approximationHigh != 0 || approximationLow != 0) {
+        return "the scan's coefficients are not ones a sequential file gives";
+    }
+    const bool needsDc = layout.spectralStart == 0 && layout.approximationHigh == 0;
+    const bool needsAc = !m_frame.progressive || layout.spectralStart > 0;
     // A progressive file's DC coefficients come first, in a scan of their
     // own; later scans only refine them or add the rest.
-    const bool covers = !m_frame.progressive || (spectralStart == 0 && approximationHigh == 0);
+    const bool covers = !m_frame.progressive || needsDc;
+    int blocksInMcu = 0;
     for (int i = 0; i < components; ++i) {
         const int index = m_frame.componentIndex[static_cast<std::uint8_t>(data[1 + 2 * i])];
         if (index < 0) {
             return "a scan names a component the frame does not have";
         }
+        const int tables = static_cast<std::uint8_t>(data[2 + 2 * i]);
+        const FrameComponent& frameComponent = m_frame.components[static_cast<std::size_t>(index)];
+        ScanComponent component{index, frameComponent.horizontal, frameComponent.vertical,
+                                tables >> 4, tables & 0x0F};
+        if (component.dcTable > 3 || component.acTable > 3 ||
+            (needsDc && !m_dcTables[static_cast<std::size_t>(component.dcTable)]) ||
+            (needsAc && !m_acTables[static_cast<std::size_t>(component.acTable)])) {
+            return "a scan uses a Huffman table that is not defined";
+        }
+        blocksInMcu += component.horizontal * component.vertical;
+        layout.components.push_back(component);
         if (covers) {
             m_frame.covered[static_cast<std::size_t>(index)] = true;
         }
+    }
+    if (components == 1) {
+        const FrameComponent& only =
+            m_frame.components[static_cast<std::size_t>(layout.components.front().index)];
+        layout.mcusAcross = only.blocksAcross;
+        layout.mcus = only.blocksAcross * only.blocksDown;
+    } else {
+        if (blocksInMcu > 10) {
+            return "an MCU holds more blocks than are decoded";
+        }
+        layout.mcusAcross = dividedUp(m_frame.width, 8 * qint64{m_frame.largestHorizontal});
+        layout.mcus =
+            layout.mcusAcross * dividedUp(m_frame.height, 8 * qint64{m_frame.largestVertical});
     }
     return {};
 }
 
 bool JpegWalk::everyComponentScanned() const {
-    for (int i = 0; i < m_frame.components; ++i) {
+    for (int i = 0; i < static_cast<int>(m_frame.components.size()); ++i) {
         if (!m_frame.covered[static_cast<std::size_t>(i)]) {
             return false;
         }
@@ -226,12 +334,42 @@ PictureInspection JpegWalk::run() {
             if (!fault.empty()) {
                 return damaged(fault);
             }
-        } else if (*marker == StartOfScan) {
-            const std::string_view fault = readScan(*data);
+            // A size too large refuses the file whatever its pixels.
+            if (m_frame.width > LargestPictureSide || m_frame.height > LargestPictureSide ||
+                m_frame.width * m_frame.height > LargestPicturePixels) {
+                return PictureInspection::whole(m_size);
+            }
+            if (!isWalked(*marker)) {
+                return PictureInspection::unreadable(
+                    m_size, "the picture is coded in a way whose data cannot be walked");
+            }
+            if (m_frame.progressive) {
+                for (const FrameComponent& component : m_frame.components) {
+                    m_history.nonZero.emplace_back(
+                        static_cast<std::size_t>(component.blocksAcross * component.blocksDown), 0);
+                }
+            }
+        } else if (*marker == 0xC4) {
+            const std::string_view fault = readTables(*data);
             if (!fault.empty()) {
                 return damaged(fault);
             }
-            marker = passEntropyCodedData();
+        } else if (*marker == 0xDD) {
+            const std::string_view fault = readRestartInterval(*data);
+            if (!fault.empty()) {
+                return damaged(fault);
+            }
+        } else if (*marker == StartOfScan) {
+            ScanLayout layout;
+            const std::string_view fault = readScan(*data, layout);
+            if (!fault.empty()) {
+                return damaged(fault);
+            }
+            const ScanEnd end = walkScan(m_stream, layout, m_dcTables, m_acTables, m_history);
+            if (!end.finding.empty()) {
+                return damaged(end.finding);
+            }
+            marker = end.marker;
             continue;
         }
         marker = nextMarker();

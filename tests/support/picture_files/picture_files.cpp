@@ -494,6 +494,12 @@ std::vector<BadPictureFile> makeBadPictureFiles(const QString& folder) {
     const QByteArray whole = writtenFile(64, 48, "JPG");
     add(QStringLiteral("JPEG without its last two bytes"), P::Damaged, QStringLiteral("end.jpg"),
         whole.left(whole.size() - 2));
+    add(QStringLiteral("JPEG whose header claims more than its data holds"), P::Damaged,
+        QStringLiteral("claims.jpg"), jpegClaiming(480, 400));
+    QByteArray ended = cutShort(whole, 2, 3);
+    ended.append("\xFF\xD9", 2);
+    add(QStringLiteral("JPEG cut short with its end marker put back"), P::Damaged,
+        QStringLiteral("ended.jpg"), ended);
     add(QStringLiteral("progressive JPEG cut short"), P::Damaged, QStringLiteral("cut_prog.jpg"),
         cutShort(writtenFile(64, 48, "JPG", /*progressive=*/true), 1, 2));
     add(QStringLiteral("GIF cut short"), P::Damaged, QStringLiteral("cut.gif"),

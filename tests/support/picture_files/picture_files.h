@@ -102,7 +102,8 @@ struct BadPictureFile {
 // for root), empty, text (also under a name with a newline and a tab), files
 // cut short or whose header promises more than they hold, of every format
 // whose reader would decode them (BMP of each kind of pixels and row order,
-// run-length coded BMP with each fault, JPEG, GIF, XBM, TGA), colour indices
+// run-length coded BMP with each fault, JPEG, also one whose data ends
+// before its last block, GIF, XBM, TGA), colour indices
 // beyond the colour table, a GIF whose reader would fill the screen round its
 // picture from memory it never wrote, PNG, JPEG and BMP headers claiming
 // sizes too large (also those their readers refuse themselves), and pictures
