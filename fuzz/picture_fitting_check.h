@@ -5,7 +5,10 @@
 // for a reason that bytes can give, with a sentence that names them, or made
 // into a source picture (360 × 480, 8 bits, the linear gray colour table)
 // from a picture of 40 × 40 to the largest size read, scaled unless it is
-// exactly 360 × 480, the same every time, whose tiles can be captured.
+// exactly 360 × 480, the same every time, whose tiles can be captured, and
+// decoded from pixels that are all in the bytes: Qt's reader, given a picture
+// of the right size and format to decode into, writes the same pixels
+// whatever that picture held before.
 
 #include "gray_work_bitmap.h"
 #include "picture_file.h"
@@ -13,6 +16,9 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
 
 #include <cstdint>
 #include <cstring>
@@ -58,11 +64,75 @@ inline std::string faultOfRefusal(const PictureFileError& error) {
     if (error.problem == PictureFileProblem::Missing) {
         return "bytes in memory were said to be missing";
     }
-    if (error.path != inputName()) {
+    if (error.nativePath != QFile::encodeName(inputName())) {
         return "the refusal names another file";
     }
     if (!problemMessage(error).contains(inputName())) {
         return "the sentence does not name the file";
+    }
+    return {};
+}
+
+// The pixels that Qt's reader decodes from `bytes` into a picture of `size`
+// and `format` filled with `fill` beforehand (the reader decodes into the
+// picture it is given when its size and format are those of the file), or a
+// null picture when it decodes none.
+inline QImage decodedOver(const QByteArray& bytes, QSize size, QImage::Format format,
+                          std::uint8_t fill) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    QImage image(size, format);
+    if (image.isNull()) {
+        return {};
+    }
+    std::memset(image.bits(), fill, static_cast<std::size_t>(image.sizeInBytes()));
+    if (!reader.read(&image)) {
+        return {};
+    }
+    return image;
+}
+
+// Whether two pictures of one size and format have the same pixels, the
+// bits of each row's padding left out.
+inline bool sameDecodedPixels(const QImage& a, const QImage& b) {
+    if (a.size() != b.size() || a.format() != b.format() || a.colorTable() != b.colorTable()) {
+        return false;
+    }
+    const qint64 rowBits = qint64{a.width()} * a.depth();
+    const auto wholeBytes = static_cast<std::size_t>(rowBits / 8);
+    const int restBits = static_cast<int>(rowBits % 8);
+    const bool leastFirst = a.format() == QImage::Format_MonoLSB;
+    for (int y = 0; y < a.height(); ++y) {
+        const uchar* rowA = a.constScanLine(y);
+        const uchar* rowB = b.constScanLine(y);
+        if (std::memcmp(rowA, rowB, wholeBytes) != 0) {
+            return false;
+        }
+        if (restBits > 0) {
+            const unsigned mask =
+                leastFirst ? (1u << restBits) - 1u : (0xFFu << (8 - restBits)) & 0xFFu;
+            if (((rowA[wholeBytes] ^ rowB[wholeBytes]) & mask) != 0) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// A fault when the picture that the reading took holds pixels that Qt's
+// reader did not write from the bytes.
+inline std::string faultOfUnwrittenPixels(const QByteArray& bytes) {
+    const QImage first = decodedOver(bytes, QSize(1, 1), QImage::Format_ARGB32, 0);
+    if (first.isNull()) {
+        return "the picture that was read cannot be decoded again";
+    }
+    const QImage zeros = decodedOver(bytes, first.size(), first.format(), 0x00);
+    const QImage ones = decodedOver(bytes, first.size(), first.format(), 0xFF);
+    if (!sameDecodedPixels(zeros, ones)) {
+        return "the picture holds pixels that the reader did not write from the bytes";
     }
     return {};
 }
@@ -100,6 +170,9 @@ inline std::string faultOfPicture(const QByteArray& bytes, const OpenedPicture& 
     if (!std::holds_alternative<OpenedPicture>(again) ||
         !samePixels(std::get<OpenedPicture>(again).picture, picture)) {
         return "a second reading gave another picture";
+    }
+    if (std::string fault = faultOfUnwrittenPixels(bytes); !fault.empty()) {
+        return fault;
     }
     const TileRects rects = makeTileRects();
     TBitmap tile;

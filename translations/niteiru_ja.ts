@@ -247,6 +247,10 @@
         <source>All files</source>
         <translation>すべてのファイル</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; cannot be opened: its symbolic links lead round in a loop.</source>
+        <translation>「%1」を開けません。シンボリックリンクが循環しています。</translation>
+    </message>
 </context>
 <context>
     <name>niteiru::PinnedViews</name>

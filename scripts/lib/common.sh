@@ -15,8 +15,8 @@ NITEIRU_RUN_PACKAGES=(
 
 # What the tests need on top: an X server and a way to drive it and look at it
 # (Xlib's headers for the screenshots), a window manager, a D-Bus session with
-# the accessibility bus and a client of it, clang's fuzzing runtime, and the
-# desktop metadata validators.
+# the accessibility bus and a client of it, clang's fuzzing runtime, valgrind,
+# and the desktop metadata validators.
 NITEIRU_TEST_PACKAGES=(
     xvfb xauth xdotool libx11-dev openbox
     dbus at-spi2-core python3-gi gir1.2-atspi-2.0
@@ -25,6 +25,7 @@ NITEIRU_TEST_PACKAGES=(
     desktop-file-utils appstream lintian dpkg-dev file
     weston  # a Wayland compositor
     clang-format git
+    valgrind  # the picture file seeds replayed under memcheck
     libopencv-dev  # the search benchmark's peer only; the program never links it
 )
 

@@ -10,12 +10,15 @@
 #include "fitting_reference.h"
 #include "picture_files.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <random>
 #include <vector>
@@ -167,19 +170,23 @@ private slots:
     void aFileThatIsNoSourcePictureIsRefusedWithItsSentence_data() {
         QTest::addColumn<PictureFileProblem>("problem");
         QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("shownAs");
         QVERIFY(m_folder.isValid());
         const QString folder = m_folder.filePath(QStringLiteral("bad"));
         QVERIFY(QDir().mkpath(folder));
         for (const test::BadPictureFile& file : test::makeBadPictureFiles(folder)) {
-            QTest::newRow(qPrintable(file.what)) << file.problem << file.path;
+            QTest::newRow(qPrintable(file.what)) << file.problem << file.path << file.shownAs;
         }
     }
 
     void aFileThatIsNoSourcePictureIsRefusedWithItsSentence() {
         QFETCH(PictureFileProblem, problem);
         QFETCH(QString, path);
+        QFETCH(QString, shownAs);
         static const std::map<PictureFileProblem, QString> sentences{
             {PictureFileProblem::Missing, "\"%1\" cannot be opened: there is no such file."},
+            {PictureFileProblem::LinkLoop,
+             "\"%1\" cannot be opened: its symbolic links lead round in a loop."},
             {PictureFileProblem::Unreadable,
              "\"%1\" cannot be opened: it is a folder or cannot be read."},
             {PictureFileProblem::Empty, "\"%1\" cannot be opened: the file is empty."},
@@ -196,9 +203,171 @@ private slots:
         const auto opened = openPictureFile(path);
         QVERIFY(std::holds_alternative<PictureFileError>(opened));
         const PictureFileError& error = std::get<PictureFileError>(opened);
-        QCOMPARE(error.problem, problem);
-        QCOMPARE(error.path, path);
-        QCOMPARE(problemMessage(error), sentences.at(problem).arg(path));
+        QCOMPARE(error.nativePath, QFile::encodeName(path));
+        QVERIFY2(error.problem == problem,
+                 qPrintable(QStringLiteral("refused as %1: ").arg(static_cast<int>(error.problem)) +
+                            QString::fromStdString(error.detail)));
+        QCOMPARE(problemMessage(error), sentences.at(problem).arg(shownAs));
+    }
+
+    // Whole files of the kinds that the bad ones are made from, the hand-made
+    // ones among them, are read as Qt's reader decodes them.
+    void aWholeFileOfEveryKindIsRead_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QSize>("size");
+        QVERIFY(m_folder.isValid());
+        const QString folder = m_folder.filePath(QStringLiteral("good"));
+        QVERIFY(QDir().mkpath(folder));
+        for (const test::GoodPictureFile& file : test::makeGoodPictureFiles(folder)) {
+            QTest::newRow(qPrintable(file.what)) << file.path << file.size;
+        }
+    }
+
+    void aWholeFileOfEveryKindIsRead() {
+        QFETCH(QString, path);
+        QFETCH(QSize, size);
+        const auto opened = openPictureFile(path);
+        if (const auto* error = std::get_if<PictureFileError>(&opened)) {
+            QFAIL(qPrintable(problemMessage(*error) + QLatin1Char(' ') +
+                             QString::fromStdString(error->detail)));
+        }
+        const OpenedPicture& picture = std::get<OpenedPicture>(opened);
+        QCOMPARE(picture.originalSize, size);
+        const QImage gray = QImage(path).convertToFormat(QImage::Format_Grayscale8);
+        QCOMPARE(gray.size(), size);
+        const auto grayAt = [&gray](int x, int y) { return int(gray.constScanLine(y)[x]); };
+        const std::string mismatch = test::fittingMismatch(
+            levelsOf(picture.picture), test::referenceFit(size.width(), size.height(), grayAt));
+        QVERIFY2(mismatch.empty(), mismatch.c_str());
+    }
+
+    // The limits hold exactly at their values: a side of 16384 and 100
+    // million pixels in all are read, one more is too large; 40 is read, 39
+    // too small. Where the file is refused before its pixels are decoded, a
+    // header that claims the size is enough, and one within the limits
+    // whose pixels are missing is damaged, not too large.
+    void theLimitsHoldAtTheirValues_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("problem");
+        constexpr int Read = -1;
+        const auto gray = [](int width, int height) {
+            QImage image(width, height, QImage::Format_Grayscale8);
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    image.scanLine(y)[x] = static_cast<uchar>((x * 3 + y * 5) % 256);
+                }
+            }
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "PNG");
+            return bytes;
+        };
+        const auto row = [](const char* what, const QByteArray& bytes, QSize size, int problem) {
+            QTest::newRow(what) << bytes << size << problem;
+        };
+        using P = PictureFileProblem;
+        row("16384 wide, read", gray(16384, 40), {16384, 40}, Read);
+        row("16384 high, read", gray(40, 16384), {40, 16384}, Read);
+        row("16385 wide, too large", test::pngClaiming(16385, 40), {}, int(P::TooLarge));
+        row("16385 high, too large", test::pngClaiming(40, 16385), {}, int(P::TooLarge));
+        row("16385 wide BMP, too large", test::bmpClaiming(16385, 40), {}, int(P::TooLarge));
+        row("16384 wide BMP without its pixels, damaged", test::bmpClaiming(16384, 40), {},
+            int(P::Damaged));
+        row("10000 x 10000 without its pixels, damaged", test::pngClaiming(10000, 10000), {},
+            int(P::Damaged));
+        row("10000 x 10000 BMP without its pixels, damaged", test::bmpClaiming(10000, 10000), {},
+            int(P::Damaged));
+        // 7122 x 14041 is 100000002, the fewest pixels over the limit with
+        // both sides within it.
+        row("7122 x 14041, too large", test::pngClaiming(7122, 14041), {}, int(P::TooLarge));
+        row("7122 x 14041 BMP, too large", test::bmpClaiming(7122, 14041), {}, int(P::TooLarge));
+        row("40 x 40, read", gray(40, 40), {40, 40}, Read);
+        row("39 x 40, too small", gray(39, 40), {}, int(P::TooSmall));
+        row("40 x 39, too small", gray(40, 39), {}, int(P::TooSmall));
+    }
+
+    void theLimitsHoldAtTheirValues() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, size);
+        QFETCH(int, problem);
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        const auto read = readPicture(buffer, QStringLiteral("limit.png"));
+        if (problem < 0) {
+            if (const auto* error = std::get_if<PictureFileError>(&read)) {
+                QFAIL(qPrintable(problemMessage(*error)));
+            }
+            QCOMPARE(std::get<OpenedPicture>(read).originalSize, size);
+        } else {
+            QVERIFY(std::holds_alternative<PictureFileError>(read));
+            QCOMPARE(int(std::get<PictureFileError>(read).problem), problem);
+        }
+    }
+
+    // A name is said as it is, except what would break or disguise the
+    // sentence: control characters, direction marks, the backslash and
+    // bytes that are not UTF-8 show as escapes.
+    void aNameIsSaidWithEscapesForWhatCannotShow_data() {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QString>("said");
+        const auto row = [](const char* what, const QByteArray& name, const QString& said) {
+            QTest::newRow(what) << name << said;
+        };
+        row("ordinary", "photo 1.png", QStringLiteral("photo 1.png"));
+        row("Japanese", "写真.png", QStringLiteral("写真.png"));
+        row("newline and tab", "a\nb\tc.png", QStringLiteral("a\\nb\\tc.png"));
+        row("escape and delete", "a\x1b[31m\x7f.png", QStringLiteral("a\\x1b[31m\\x7f.png"));
+        row("backslash", "a\\n.png", QStringLiteral("a\\\\n.png"));
+        row("Latin-1 byte", "caf\xe9.png", QStringLiteral("caf\\xe9.png"));
+        row("overlong slash",
+            "a\xc0\xaf"
+            "b",
+            QStringLiteral("a\\xc0\\xafb"));
+        row("surrogate",
+            "a\xed\xa0\x80"
+            "b",
+            QStringLiteral("a\\xed\\xa0\\x80b"));
+        row("cut at the end", "a\xe5\x86", QStringLiteral("a\\xe5\\x86"));
+        row("right-to-left override", "a\xe2\x80\xaegnp.exe", QStringLiteral("a\\u202egnp.exe"));
+        row("next line, a C1 control",
+            "a\xc2\x85"
+            "b",
+            QStringLiteral("a\\u0085b"));
+    }
+
+    void aNameIsSaidWithEscapesForWhatCannotShow() {
+        QFETCH(QByteArray, name);
+        QFETCH(QString, said);
+        const QString sentence =
+            problemMessage(PictureFileError{PictureFileProblem::Missing, name});
+        QCOMPARE(sentence,
+                 QStringLiteral("\"%1\" cannot be opened: there is no such file.").arg(said));
+    }
+
+    // A file is opened by the bytes of its path, UTF-8 or not, and named
+    // with its escapes in the summaries.
+    void aFileWhoseNameIsNotUtf8IsOpened() {
+        QVERIFY(m_folder.isValid());
+        const QByteArray path = QFile::encodeName(m_folder.path()) + "/caf\xe9.png";
+        const QByteArray png = test::writtenFile(60, 50, "PNG");
+        std::FILE* file = std::fopen(path.constData(), "wb");
+        QVERIFY(file != nullptr);
+        QCOMPARE(std::fwrite(png.constData(), 1, static_cast<std::size_t>(png.size()), file),
+                 static_cast<std::size_t>(png.size()));
+        QCOMPARE(std::fclose(file), 0);
+
+        const auto opened = openPictureFile(path);
+        if (const auto* error = std::get_if<PictureFileError>(&opened)) {
+            QFAIL(qPrintable(problemMessage(*error)));
+        }
+        const OpenedPicture& picture = std::get<OpenedPicture>(opened);
+        QCOMPARE(picture.fileName, QStringLiteral("caf\\xe9.png"));
+        QCOMPARE(
+            fittingSummary(picture),
+            QStringLiteral("caf\\xe9.png, 60 × 50, scaled to 360 × 480 and cut at the centre"));
+        std::remove(path.constData());
     }
 
     void theSummariesSayHowThePictureCameToBe_data() {

@@ -3,20 +3,25 @@
 #include "errors.h"
 #include "picture_block.h"
 #include "picture_fitting.h"
+#include "picture_inspection.h"
+#include "regular_file.h"
 #include "tiles.h"
+#include "visible_file_name.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QMimeDatabase>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
+#include <utility>
 
 namespace niteiru {
 
@@ -41,16 +46,67 @@ bool tooLarge(QSize size) {
            qint64{size.width()} * size.height() > LargestPicturePixels;
 }
 
-PictureFileError refused(PictureFileProblem problem, const QString& path) {
-    return {problem, path};
+bool tooSmall(QSize size) {
+    return size.width() < TileSize || size.height() < TileSize;
+}
+
+// The file's name after its last folder separator.
+QByteArray baseName(const QByteArray& nativePath) {
+    qsizetype slash = nativePath.lastIndexOf('/');
+#ifdef Q_OS_WIN
+    slash = std::max(slash, nativePath.lastIndexOf('\\'));
+#endif
+    return nativePath.mid(slash + 1);
+}
+
+// Whether a picture with a colour table has a pixel whose index the table
+// does not hold; Qt shows such a pixel in a colour of its own.
+bool indexBeyondColourTable(const QImage& image) {
+    const int colours = image.colorCount();
+    if (image.format() == QImage::Format_Indexed8) {
+        if (colours >= 256) {
+            return false;
+        }
+        for (int y = 0; y < image.height(); ++y) {
+            const uchar* row = image.constScanLine(y);
+            for (int x = 0; x < image.width(); ++x) {
+                if (row[x] >= colours) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+    if (image.format() == QImage::Format_Mono || image.format() == QImage::Format_MonoLSB) {
+        if (colours >= 2) {
+            return false;
+        }
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixelIndex(x, y) >= colours) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
 }
 
 } // namespace
+
+PictureFileError::PictureFileError(PictureFileProblem why, QByteArray bytesOfPath,
+                                   std::string found)
+    : problem(why), nativePath(std::move(bytesOfPath)), detail(std::move(found)) {}
+
+PictureFileError::PictureFileError(PictureFileProblem why, const QString& path, std::string found)
+    : PictureFileError(why, QFile::encodeName(path), std::move(found)) {}
 
 QString PictureFile::problem(PictureFileProblem problem) {
     switch (problem) {
     case PictureFileProblem::Missing:
         return tr("\"%1\" cannot be opened: there is no such file.");
+    case PictureFileProblem::LinkLoop:
+        return tr("\"%1\" cannot be opened: its symbolic links lead round in a loop.");
     case PictureFileProblem::Unreadable:
         return tr("\"%1\" cannot be opened: it is a folder or cannot be read.");
     case PictureFileProblem::Empty:
@@ -70,12 +126,16 @@ QString PictureFile::problem(PictureFileProblem problem) {
     return tr("\"%1\" cannot be opened: the picture is damaged or incomplete.");
 }
 
-std::variant<OpenedPicture, PictureFileError> readPicture(QIODevice& device, const QString& path) {
-    if (!device.isReadable()) {
-        return refused(PictureFileProblem::Unreadable, path);
+std::variant<OpenedPicture, PictureFileError> readPicture(QIODevice& device,
+                                                          const QByteArray& nativePath) {
+    const auto refused = [&nativePath](PictureFileProblem problem, std::string_view detail = {}) {
+        return PictureFileError{problem, nativePath, std::string(detail)};
+    };
+    if (!device.isReadable() || device.isSequential()) {
+        return refused(PictureFileProblem::Unreadable);
     }
     if (device.peek(1).isEmpty()) {
-        return refused(PictureFileProblem::Empty, path);
+        return refused(PictureFileProblem::Empty);
     }
     // The limit is the process's; every reading sets the same one, so that no
     // decoder allocates beyond what the largest picture needs even when the
@@ -87,61 +147,86 @@ std::variant<OpenedPicture, PictureFileError> readPicture(QIODevice& device, con
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(true);
     if (!reader.canRead()) {
-        return refused(reader.error() == QImageReader::DeviceError
-                           ? PictureFileProblem::Unreadable
-                           : PictureFileProblem::NotAPicture,
-                       path);
+        if (reader.error() == QImageReader::DeviceError) {
+            return refused(PictureFileProblem::Unreadable);
+        }
+        // Some readers refuse a size larger than they read as if the file
+        // were no picture at all.
+        const std::optional<QSize> claimed = sizeClaimedByUnreadFile(device);
+        if (claimed && tooLarge(*claimed)) {
+            return refused(PictureFileProblem::TooLarge, "the header claims a size too large");
+        }
+        return refused(PictureFileProblem::NotAPicture);
+    }
+    // What is inspected is what the reader has chosen to decode.
+    const PictureInspection inspection = inspectPicture(device, reader.format());
+    if (inspection.claimedSize) {
+        if (tooLarge(*inspection.claimedSize)) {
+            return refused(PictureFileProblem::TooLarge, "the header claims a size too large");
+        }
+        if (tooSmall(*inspection.claimedSize)) {
+            return refused(PictureFileProblem::TooSmall, "the header claims a size too small");
+        }
+    }
+    switch (inspection.verdict) {
+    case PictureInspection::Verdict::Whole:
+        break;
+    case PictureInspection::Verdict::Damaged:
+        return refused(PictureFileProblem::Damaged, inspection.finding);
+    case PictureInspection::Verdict::Unreadable:
+        return refused(PictureFileProblem::NotAPicture, inspection.finding);
     }
     const QSize claimed = reader.size();
     if (claimed.isValid() && tooLarge(claimed)) {
-        return refused(PictureFileProblem::TooLarge, path);
+        return refused(PictureFileProblem::TooLarge, "the reader gives a size too large");
     }
     QImage image;
     if (!reader.read(&image) || image.isNull()) {
         switch (reader.error()) {
         case QImageReader::DeviceError:
-            return refused(PictureFileProblem::Unreadable, path);
+            return refused(PictureFileProblem::Unreadable);
         case QImageReader::UnsupportedFormatError:
-            return refused(PictureFileProblem::NotAPicture, path);
+            return refused(PictureFileProblem::NotAPicture);
         default:
-            return refused(PictureFileProblem::Damaged, path);
+            return refused(PictureFileProblem::Damaged, "the reader cannot decode the pixels");
         }
     }
     if (tooLarge(image.size())) {
-        return refused(PictureFileProblem::TooLarge, path);
+        return refused(PictureFileProblem::TooLarge, "the decoded picture is too large");
     }
-    if (image.width() < TileSize || image.height() < TileSize) {
-        return refused(PictureFileProblem::TooSmall, path);
+    if (tooSmall(image.size())) {
+        return refused(PictureFileProblem::TooSmall);
+    }
+    if (indexBeyondColourTable(image)) {
+        return refused(PictureFileProblem::Damaged,
+                       "a pixel's colour index is beyond the colour table");
     }
     const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
     if (gray.isNull()) {
         // Only a picture too large for the memory left fails to convert.
-        return refused(PictureFileProblem::TooLarge, path);
+        return refused(PictureFileProblem::TooLarge, "the memory left is too little");
     }
     const GrayImage pixels{
         gray.width(), gray.height(), static_cast<std::size_t>(gray.bytesPerLine()),
         std::span(gray.constBits(), static_cast<std::size_t>(gray.sizeInBytes()))};
-    return OpenedPicture{fitPicture(pixels), QFileInfo(path).fileName(), image.size(),
+    return OpenedPicture{fitPicture(pixels), visibleFileName(baseName(nativePath)), image.size(),
                          !fitsPixelForPixel(image.width(), image.height())};
 }
 
+std::variant<OpenedPicture, PictureFileError> readPicture(QIODevice& device, const QString& path) {
+    return readPicture(device, QFile::encodeName(path));
+}
+
+std::variant<OpenedPicture, PictureFileError> openPictureFile(const QByteArray& nativePath) {
+    auto opened = openRegularFile(nativePath);
+    if (const auto* problem = std::get_if<PictureFileProblem>(&opened)) {
+        return PictureFileError{*problem, nativePath};
+    }
+    return readPicture(*std::get<std::unique_ptr<QFile>>(opened), nativePath);
+}
+
 std::variant<OpenedPicture, PictureFileError> openPictureFile(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        return refused(PictureFileProblem::Missing, path);
-    }
-    // A folder, a pipe or a device is no picture file, and a pipe could keep
-    // the reading waiting for ever.
-    if (!info.isFile()) {
-        return refused(PictureFileProblem::Unreadable, path);
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return refused(QFileInfo::exists(path) ? PictureFileProblem::Unreadable
-                                               : PictureFileProblem::Missing,
-                       path);
-    }
-    return readPicture(file, path);
+    return openPictureFile(QFile::encodeName(path));
 }
 
 TBitmap builtInPicture() {
@@ -155,7 +240,7 @@ TBitmap builtInPicture() {
 }
 
 QString problemMessage(const PictureFileError& error) {
-    const QString file = QDir::toNativeSeparators(error.path);
+    const QString file = QDir::toNativeSeparators(visibleFileName(error.nativePath));
     switch (error.problem) {
     case PictureFileProblem::TooLarge:
         return PictureFile::problem(error.problem)

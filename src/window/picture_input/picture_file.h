@@ -2,10 +2,12 @@
 
 #include "bitmap.h"
 
+#include <QByteArray>
 #include <QSize>
 #include <QString>
 #include <QtGlobal>
 
+#include <string>
 #include <variant>
 
 class QIODevice;
@@ -16,7 +18,9 @@ namespace niteiru {
 // with a linear gray colour table (entry g is gray g), as the built-in one is.
 struct OpenedPicture {
     TBitmap picture;
-    // The file's name without its folder, as the title and the texts say it.
+    // The file's name without its folder, as the title and the texts say it:
+    // control characters and bytes that are not UTF-8 written as visible
+    // escapes (visible_file_name.h).
     QString fileName;
     // The picture's size in the file (turned upright where the file says how).
     QSize originalSize;
@@ -27,18 +31,29 @@ struct OpenedPicture {
 // Why a file cannot be the source picture.
 enum class PictureFileProblem {
     Missing,     // no file of that name
+    LinkLoop,    // symbolic links that lead round in a loop
     Unreadable,  // there, but cannot be read (permissions, a folder)
     Empty,       // a file of no bytes
     NotAPicture, // no image reader knows its format
-    Damaged,     // a known format, but its content cannot be decoded
+    Damaged,     // a known format, but its content cannot be decoded, or
+                 // its pixels are not all in the file
     TooLarge,    // claims a size too large to decode safely
     TooSmall,    // under 40 pixels in width or height
 };
 
 struct PictureFileError {
+    // The file named by the bytes of its path, or by a path as text, which
+    // is encoded as the file system encodes names (QFile::encodeName).
+    PictureFileError(PictureFileProblem problem, QByteArray nativePath, std::string detail = {});
+    PictureFileError(PictureFileProblem problem, const QString& path, std::string detail = {});
+
     PictureFileProblem problem;
-    // The file as the user named it.
-    QString path;
+    // The file as the user named it: the bytes of its path, which need not
+    // be UTF-8.
+    QByteArray nativePath;
+    // What was found wrong, for a developer, in English: "the rows run past
+    // the end of the file"; empty where the problem says all. Never shown.
+    std::string detail;
 };
 
 // The largest picture that is read: wider or higher than this, or with more
@@ -48,17 +63,28 @@ struct PictureFileError {
 inline constexpr int LargestPictureSide = 16384;
 inline constexpr qint64 LargestPicturePixels = 100'000'000;
 
-// Reads the picture file at `path` and fits it to 360 × 480 gray: exactly
-// that size is taken pixel for pixel, any other is scaled to cover it,
-// keeping its proportions, and cut at the centre; colours become gray as Qt
-// converts them to 8-bit gray. Never throws for anything the file holds (only
-// when memory runs out); opens no file but a regular one.
+// Reads the picture file whose path is the bytes `nativePath`, as the
+// system has them (a name need not be UTF-8), and fits it to 360 × 480 gray:
+// exactly that size is taken pixel for pixel, any other is scaled to cover
+// it, keeping its proportions, and cut at the centre; colours become gray as
+// Qt converts them to 8-bit gray. Every pixel of the result comes from the
+// file: a file whose header promises pixels that are not all in it is
+// Damaged. Never throws for anything the file holds (only when memory runs
+// out); opens no file but a regular one, and never waits on a pipe or a
+// device.
+[[nodiscard]] std::variant<OpenedPicture, PictureFileError>
+openPictureFile(const QByteArray& nativePath);
+// The same for a path as text, encoded as the file system encodes names.
 [[nodiscard]] std::variant<OpenedPicture, PictureFileError> openPictureFile(const QString& path);
 
 // What openPictureFile does once the file is open: reads the picture from
-// `device`, open for reading, the format decided by its content alone, and
-// fits it. `path` names the picture in the result. Gives Empty, NotAPicture,
-// Damaged, TooLarge, TooSmall, or Unreadable when the device fails.
+// `device`, open for reading and not sequential (a file or a buffer), the
+// format decided by its content alone, and fits it. `nativePath` (or `path`,
+// encoded) names the picture in the result. Gives Empty, NotAPicture,
+// Damaged, TooLarge, TooSmall, or Unreadable when the device fails or is
+// sequential. Leaves the device open, its position anywhere.
+[[nodiscard]] std::variant<OpenedPicture, PictureFileError>
+readPicture(QIODevice& device, const QByteArray& nativePath);
 [[nodiscard]] std::variant<OpenedPicture, PictureFileError> readPicture(QIODevice& device,
                                                                         const QString& path);
 
@@ -67,7 +93,9 @@ inline constexpr qint64 LargestPicturePixels = 100'000'000;
 [[nodiscard]] TBitmap builtInPicture();
 
 // What the error box and standard error say: names the file and the problem,
-// in the user's language, one sentence.
+// in the user's language, one sentence. The file is named as
+// visibleFileName() writes its path, so that a newline or a byte that is not
+// UTF-8 in its name shows as an escape.
 [[nodiscard]] QString problemMessage(const PictureFileError& error);
 
 // How the shown picture came to be, for the pane's tool tip:
