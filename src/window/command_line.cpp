@@ -54,7 +54,7 @@ std::variant<OpenedPicture, PictureFileError> openQuietly(const QByteArray& path
     };
     auto opened = [&] {
         const QuietMessages quiet;
-        return openPictureFile(QFile::decodeName(path));
+        return openPictureFile(path);
     }();
     if (const auto* error = std::get_if<PictureFileError>(&opened)) {
         print(stderr,

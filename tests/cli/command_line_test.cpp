@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
+
 using namespace niteiru;
 namespace ex = niteiru::expected;
 
@@ -300,6 +302,42 @@ private slots:
         const QString sentence = "niteiru: " + problemMessage({problem, path}) + "\n";
         QVERIFY2(said.endsWith(sentence) && said.count(QStringLiteral("niteiru: ")) == 1,
                  qPrintable(said));
+    }
+
+    // The system passes a file's name as bytes, which need not be UTF-8: the
+    // file is opened by them, and a sentence names it with the byte written
+    // out. QProcess passes only text, so a shell writes the byte (\351).
+    void aPictureFileIsOpenedByTheBytesOfItsName() {
+        const QString wide = m_folder.filePath(QStringLiteral("wide.png"));
+        const QString copy = m_folder.filePath(QStringLiteral("copy.png"));
+        QVERIFY(QFile::copy(wide, copy));
+        const QByteArray named = QFile::encodeName(m_folder.path()) + "/caf\xe9.png";
+        QCOMPARE(std::rename(QFile::encodeName(copy).constData(), named.constData()), 0);
+        const auto runNamed = [this](const char* name) {
+            QProcess shell;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.remove(QStringLiteral("DISPLAY"));
+            shell.setProcessEnvironment(environment);
+            shell.start(QStringLiteral("/bin/sh"),
+                        {QStringLiteral("-c"),
+                         QStringLiteral("exec \"$0\" --scores \"$1/$(printf '%1')\"")
+                             .arg(QLatin1String(name)),
+                         QStringLiteral(NITEIRU_PROGRAM), m_folder.path()});
+            Run result;
+            if (shell.waitForFinished(30000)) {
+                result = {shell.exitCode(), shell.readAllStandardOutput(),
+                          shell.readAllStandardError()};
+            }
+            return result;
+        };
+        const Run opened = runNamed("caf\\351.png");
+        QCOMPARE(opened.err, QByteArray());
+        QCOMPARE(opened.status, 0);
+        QCOMPARE(opened.out, coreTableFor(wide, {}));
+        const Run missing = runNamed("nul\\351.png");
+        QCOMPARE(missing.status, 1);
+        QCOMPARE(missing.err, "niteiru: \"" + QFile::encodeName(m_folder.path()) +
+                                  "/nul\\xe9.png\" cannot be opened: there is no such file.\n");
     }
 
     void helpAndVersionGoToStandardOutput() {
