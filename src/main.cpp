@@ -44,8 +44,8 @@ int main(int argc, char** argv) {
     }
     std::optional<niteiru::PictureAtStart> picture;
     if (arguments.picture) {
-        picture = niteiru::PictureAtStart{*arguments.picture,
-                                          niteiru::openPictureFile(*arguments.picture)};
+        picture = niteiru::PictureAtStart{
+            *arguments.picture, niteiru::openPictureFile(*arguments.picture, arguments.fit)};
     }
     std::optional<niteiru::DisplayRequired> display(std::in_place, withoutDisplay(picture));
     niteiru::TApplication application(argc, argv);

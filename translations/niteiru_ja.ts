@@ -251,6 +251,16 @@
         <source>&quot;%1&quot; cannot be opened: its symbolic links lead round in a loop.</source>
         <translation>「%1」を開けません。シンボリックリンクが循環しています。</translation>
     </message>
+    <message>
+        <source>%1, %2 × %3, scaled to lie inside %4 × %5, gray %6 around it</source>
+        <extracomment>The file&apos;s name, its width and height, the source picture&apos;s, then the gray level around the picture.</extracomment>
+        <translation>%1、%2 × %3、%4 × %5 の内側に収まるよう拡大縮小、周りは灰色 %6</translation>
+    </message>
+    <message>
+        <source>%1, %2 by %3 pixels, scaled to lie inside %4 by %5, gray level %6 around it</source>
+        <extracomment>Read aloud by a screen reader: words, commas and full stops only.</extracomment>
+        <translation>%1、幅 %2 高さ %3 ピクセル、幅 %4 高さ %5 の内側に収まるよう拡大縮小、周りは灰色の階調 %6</translation>
+    </message>
 </context>
 <context>
     <name>niteiru::PinnedViews</name>

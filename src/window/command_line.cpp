@@ -46,7 +46,7 @@ int printed(const QString& text) {
 // The picture file named, or the problem said on standard error. Qt's image
 // readers' warnings ("Premature end of JPEG file") are left unsaid: the
 // problem's sentence tells a script's reader what they would only hint at.
-std::variant<OpenedPicture, PictureFileError> openQuietly(const QByteArray& path) {
+std::variant<OpenedPicture, PictureFileError> openQuietly(const QByteArray& path, PictureFit fit) {
     struct QuietMessages {
         QtMessageHandler previous =
             qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
@@ -54,7 +54,7 @@ std::variant<OpenedPicture, PictureFileError> openQuietly(const QByteArray& path
     };
     auto opened = [&] {
         const QuietMessages quiet;
-        return openPictureFile(path);
+        return openPictureFile(path, fit);
     }();
     if (const auto* error = std::get_if<PictureFileError>(&opened)) {
         print(stderr,
@@ -125,7 +125,7 @@ int printListing(const ProgramArguments& arguments) {
         if (!arguments.picture) {
             picture = builtInPicture();
         } else {
-            const auto opened = openQuietly(*arguments.picture);
+            const auto opened = openQuietly(*arguments.picture, arguments.fit);
             if (!std::holds_alternative<OpenedPicture>(opened)) {
                 return 1;
             }

@@ -20,7 +20,7 @@ const QString ProgramName = QStringLiteral("niteiru");
 // Every place where the template lies wholly on the picture: 321 x 441.
 constexpr int OffsetCount = (PictureWidth - TileSize + 1) * (PictureHeight - TileSize + 1);
 
-enum class OptionId { scores, search, templ, passes, smooth, measure, best, help, version };
+enum class OptionId { scores, search, templ, passes, smooth, measure, best, fit, help, version };
 
 // One of the program's own options, as --help lists it.
 struct ProgramOption {
@@ -32,7 +32,7 @@ struct ProgramOption {
     std::string_view valueName;
 };
 
-constexpr std::array<ProgramOption, 9> ProgramOptions{{
+constexpr std::array<ProgramOption, 10> ProgramOptions{{
     {OptionId::scores, "scores", 0, ""},
     {OptionId::search, "search", 0, ""},
     {OptionId::templ, "template", 0, "K"},
@@ -40,6 +40,7 @@ constexpr std::array<ProgramOption, 9> ProgramOptions{{
     {OptionId::smooth, "smooth", 0, "tiles|template|both|none"},
     {OptionId::measure, "measure", 0, "sad|ssd|zncc"},
     {OptionId::best, "best", 0, "M"},
+    {OptionId::fit, "fit", 0, "cover|contain"},
     {OptionId::help, "help", 'h', ""},
     {OptionId::version, "version", 'v', ""},
 }};
@@ -62,6 +63,11 @@ QString helpOf(OptionId id) {
                               "sad, ssd or zncc (sad).");
     case OptionId::best:
         return QStringLiteral("With --search, how many offsets, 1 to %1 (10).").arg(OffsetCount);
+    case OptionId::fit:
+        return QStringLiteral("How a picture of another size than 360 x 480 is fitted: scaled to "
+                              "cover it and cut at the centre, or scaled to lie inside it with "
+                              "gray %1 around (cover).")
+            .arg(PaddingGray);
     case OptionId::help:
         return QStringLiteral("Print these options and end.");
     case OptionId::version:
@@ -288,6 +294,11 @@ constexpr std::array<std::pair<std::string_view, Sides>, 4> SideChoices{{
     {"none", {false, false}},
 }};
 
+constexpr std::array<std::pair<std::string_view, PictureFit>, 2> FitChoices{{
+    {"cover", PictureFit::cover},
+    {"contain", PictureFit::contain},
+}};
+
 constexpr std::array<std::pair<std::string_view, SearchMeasure>, 3> MeasureChoices{{
     {"sad", SearchMeasure::sad},
     {"ssd", SearchMeasure::ssd},
@@ -367,6 +378,11 @@ readProgramArguments(std::span<const char* const> arguments) {
     if (!given.positional.empty()) {
         program.picture = given.positional.front();
     }
+    const auto fit = choiceOf(given, OptionId::fit, PictureFit::cover, FitChoices);
+    if (const auto* error = std::get_if<UsageError>(&fit)) {
+        return *error;
+    }
+    program.fit = std::get<PictureFit>(fit);
     if (program.command != ProgramCommand::window) {
         if (const std::optional<UsageError> error = readSettings(given, program)) {
             return *error;
@@ -377,12 +393,13 @@ readProgramArguments(std::span<const char* const> arguments) {
 
 QString helpText() {
     QStringList lines{
-        QStringLiteral("Usage: %1 [PICTURE]").arg(ProgramName),
-        QStringLiteral("       %1 --scores [--template K] [--passes N] [--smooth S] [PICTURE]")
+        QStringLiteral("Usage: %1 [--fit F] [PICTURE]").arg(ProgramName),
+        QStringLiteral("       %1 --scores [--template K] [--passes N] [--smooth S] [--fit F]")
             .arg(ProgramName),
+        QStringLiteral("               [PICTURE]"),
         QStringLiteral("       %1 --search [--template K] [--passes N] [--smooth S]")
             .arg(ProgramName),
-        QStringLiteral("               [--measure M] [--best M] [PICTURE]"),
+        QStringLiteral("               [--measure M] [--best M] [--fit F] [PICTURE]"),
         QString(),
         QStringLiteral("See how alike the tiles of a gray picture are."),
         QStringLiteral("With no command, opens the window, which also takes Qt's own options,"),
@@ -399,7 +416,7 @@ QString helpText() {
         QStringLiteral("tabs."),
         QStringLiteral("The picture is the built-in one, or PICTURE made 360 x 480 gray as the"),
         QStringLiteral("window makes it: taken pixel for pixel at that size, else scaled to cover"),
-        QStringLiteral("it and cut at the centre."),
+        QStringLiteral("it and cut at the centre, or with --fit contain scaled to lie inside it."),
         QString(),
         QStringLiteral("Options:"),
     };

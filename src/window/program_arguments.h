@@ -1,6 +1,7 @@
 #pragma once
 
 #include "comparison_settings.h"
+#include "picture_fitting.h"
 #include "search_surface.h"
 
 #include <QByteArray>
@@ -27,6 +28,8 @@ struct ProgramArguments {
     // The picture file named, as the system gave its path: bytes that need
     // not be UTF-8. None for the built-in picture.
     std::optional<QByteArray> picture;
+    // How a picture file of another size is fitted to the source picture.
+    PictureFit fit = PictureFit::cover;
     // The template, the passes and what is smoothed, for the command line's
     // commands; as the window starts for the others.
     ComparisonSettings comparison;

@@ -77,10 +77,11 @@ QByteArray tableFor(const ex::Settings& settings) {
 
 // The picture that the file at `path` becomes: Qt's gray of it, fitted to
 // the source picture.
-TBitmap fittedPicture(const QString& path) {
+TBitmap fittedPicture(const QString& path, PictureFit fit = PictureFit::cover) {
     const QImage gray = QImage(path).convertToFormat(QImage::Format_Grayscale8);
     return fitPicture({gray.width(), gray.height(), static_cast<std::size_t>(gray.bytesPerLine()),
-                       std::span(gray.constBits(), static_cast<std::size_t>(gray.sizeInBytes()))});
+                       std::span(gray.constBits(), static_cast<std::size_t>(gray.sizeInBytes()))},
+                      fit);
 }
 
 ComparisonSettings comparisonFor(const ex::Settings& settings) {
@@ -93,9 +94,10 @@ ComparisonSettings comparisonFor(const ex::Settings& settings) {
 }
 
 // The core's table for the picture that the file at `path` becomes.
-QByteArray coreTableFor(const QString& path, const ex::Settings& settings) {
+QByteArray coreTableFor(const QString& path, const ex::Settings& settings,
+                        PictureFit fit = PictureFit::cover) {
     QByteArray table;
-    for (const ScoreRow& row : scoreTable(fittedPicture(path), comparisonFor(settings))) {
+    for (const ScoreRow& row : scoreTable(fittedPicture(path, fit), comparisonFor(settings))) {
         table += QByteArray::number(row.tile) + '\t' + QByteArray::number(row.sad) + '\t' +
                  QByteArray::fromStdString(row.resultText) + '\n';
     }
@@ -204,6 +206,14 @@ private slots:
         QTest::newRow("the picture before the options, nothing smoothed")
             << QStringList{"PICTURE", "--scores", "--passes", "0", "--smooth", "none"} << "wide.png"
             << ex::Settings{0, 0, false, false};
+        QTest::newRow("a wide PNG fitted inside")
+            << QStringList{"--scores", "--fit", "contain", "--template", "50", "PICTURE"}
+            << "wide.png" << ex::Settings{50, 2, true, true};
+        QTest::newRow("a tall JPEG fitted inside, in one argument")
+            << QStringList{"--scores", "--fit=contain", "PICTURE"} << "photo.jpg" << ex::Settings{};
+        QTest::newRow("the exact size fitted inside is taken pixel for pixel")
+            << QStringList{"--scores", "--fit", "contain", "PICTURE"} << "exact.pgm"
+            << ex::Settings{};
     }
 
     void theTableOfAPictureFileIsTheCoresOfItsFittedPicture() {
@@ -211,11 +221,14 @@ private slots:
         QFETCH(QString, picture);
         QFETCH(ex::Settings, settings);
         const QString path = m_folder.filePath(picture);
+        const PictureFit fit = arguments.filter(QStringLiteral("contain")).isEmpty()
+                                   ? PictureFit::cover
+                                   : PictureFit::contain;
         arguments.replaceInStrings(QStringLiteral("PICTURE"), path);
         const Run result = run(arguments);
         QCOMPARE(result.err, QByteArray());
         QCOMPARE(result.status, 0);
-        QCOMPARE(result.out, coreTableFor(path, settings));
+        QCOMPARE(result.out, coreTableFor(path, settings, fit));
     }
 
     // "PICTURE" in the arguments stands for the picture file's path; without
@@ -344,7 +357,7 @@ private slots:
         const Run help = run({"--help"});
         QCOMPARE(help.status, 0);
         for (const char* option : {"--scores", "--search", "--template", "--passes", "--smooth",
-                                   "--measure", "--best", "--version", "PICTURE"}) {
+                                   "--measure", "--best", "--fit", "--version", "PICTURE"}) {
             QVERIFY2(help.out.contains(option), option);
         }
         const Run version = run({"--version"});
@@ -398,6 +411,8 @@ private slots:
         QTest::newRow("one of Qt's options with the table")
             << QStringList{"--scores", "-style", "fusion"} << "-style";
         QTest::newRow("a value given to a command") << QStringList{"--search=yes"} << "--search";
+        QTest::newRow("an unknown fit") << QStringList{"--scores", "--fit", "fill"} << "'fill'";
+        QTest::newRow("an unknown fit for the window") << QStringList{"--fit=stretch"} << "stretch";
     }
 
     void aBadArgumentIsNamedWithStatusTwo() {

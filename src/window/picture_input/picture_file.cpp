@@ -126,8 +126,8 @@ QString PictureFile::problem(PictureFileProblem problem) {
     return tr("\"%1\" cannot be opened: the picture is damaged or incomplete.");
 }
 
-std::variant<OpenedPicture, PictureFileError> readPicture(QIODevice& device,
-                                                          const QByteArray& nativePath) {
+std::variant<OpenedPicture, PictureFileError>
+readPicture(QIODevice& device, const QByteArray& nativePath, PictureFit fit) {
     const auto refused = [&nativePath](PictureFileProblem problem, std::string_view detail = {}) {
         return PictureFileError{problem, nativePath, std::string(detail)};
     };
@@ -209,24 +209,26 @@ std::variant<OpenedPicture, PictureFileError> readPicture(QIODevice& device,
     const GrayImage pixels{
         gray.width(), gray.height(), static_cast<std::size_t>(gray.bytesPerLine()),
         std::span(gray.constBits(), static_cast<std::size_t>(gray.sizeInBytes()))};
-    return OpenedPicture{fitPicture(pixels), visibleFileName(baseName(nativePath)), image.size(),
-                         !fitsPixelForPixel(image.width(), image.height())};
+    return OpenedPicture{fitPicture(pixels, fit), visibleFileName(baseName(nativePath)),
+                         image.size(), !fitsPixelForPixel(image.width(), image.height()), fit};
 }
 
-std::variant<OpenedPicture, PictureFileError> readPicture(QIODevice& device, const QString& path) {
-    return readPicture(device, QFile::encodeName(path));
+std::variant<OpenedPicture, PictureFileError> readPicture(QIODevice& device, const QString& path,
+                                                          PictureFit fit) {
+    return readPicture(device, QFile::encodeName(path), fit);
 }
 
-std::variant<OpenedPicture, PictureFileError> openPictureFile(const QByteArray& nativePath) {
+std::variant<OpenedPicture, PictureFileError> openPictureFile(const QByteArray& nativePath,
+                                                              PictureFit fit) {
     auto opened = openRegularFile(nativePath);
     if (const auto* problem = std::get_if<PictureFileProblem>(&opened)) {
         return PictureFileError{*problem, nativePath};
     }
-    return readPicture(*std::get<std::unique_ptr<QFile>>(opened), nativePath);
+    return readPicture(*std::get<std::unique_ptr<QFile>>(opened), nativePath, fit);
 }
 
-std::variant<OpenedPicture, PictureFileError> openPictureFile(const QString& path) {
-    return openPictureFile(QFile::encodeName(path));
+std::variant<OpenedPicture, PictureFileError> openPictureFile(const QString& path, PictureFit fit) {
+    return openPictureFile(QFile::encodeName(path), fit);
 }
 
 TBitmap builtInPicture() {
@@ -260,6 +262,13 @@ QString fittingSummary(const OpenedPicture& opened) {
         return PictureFile::tr("%1, %2 × %3, shown pixel for pixel")
             .arg(opened.fileName, width, height);
     }
+    if (opened.fit == PictureFit::contain) {
+        //: The file's name, its width and height, the source picture's, then
+        //: the gray level around the picture.
+        return PictureFile::tr("%1, %2 × %3, scaled to lie inside %4 × %5, gray %6 around it")
+            .arg(opened.fileName, width, height, QString::number(PictureWidth),
+                 QString::number(PictureHeight), QString::number(PaddingGray));
+    }
     //: The file's name, its width and height, then the source picture's.
     return PictureFile::tr("%1, %2 × %3, scaled to %4 × %5 and cut at the centre")
         .arg(opened.fileName, width, height, QString::number(PictureWidth),
@@ -273,6 +282,13 @@ QString spokenFittingSummary(const OpenedPicture& opened) {
         //: Read aloud by a screen reader: words, commas and full stops only.
         return PictureFile::tr("%1, %2 by %3 pixels, shown pixel for pixel")
             .arg(opened.fileName, width, height);
+    }
+    if (opened.fit == PictureFit::contain) {
+        //: Read aloud by a screen reader: words, commas and full stops only.
+        return PictureFile::tr(
+                   "%1, %2 by %3 pixels, scaled to lie inside %4 by %5, gray level %6 around it")
+            .arg(opened.fileName, width, height, QString::number(PictureWidth),
+                 QString::number(PictureHeight), QString::number(PaddingGray));
     }
     //: Read aloud by a screen reader: words, commas and full stops only.
     return PictureFile::tr("%1, %2 by %3 pixels, scaled to %4 by %5 and cut at the centre")

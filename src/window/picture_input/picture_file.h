@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bitmap.h"
+#include "picture_fitting.h"
 
 #include <QByteArray>
 #include <QSize>
@@ -24,8 +25,10 @@ struct OpenedPicture {
     QString fileName;
     // The picture's size in the file (turned upright where the file says how).
     QSize originalSize;
-    // Whether it was scaled and cut at the centre (else taken pixel for pixel).
+    // Whether it was scaled (else taken pixel for pixel), and how: to cover
+    // the source picture, cut at the centre, or to lie inside it.
     bool scaled = false;
+    PictureFit fit = PictureFit::cover;
 };
 
 // Why a file cannot be the source picture.
@@ -65,17 +68,19 @@ inline constexpr qint64 LargestPicturePixels = 100'000'000;
 
 // Reads the picture file whose path is the bytes `nativePath`, as the
 // system has them (a name need not be UTF-8), and fits it to 360 × 480 gray:
-// exactly that size is taken pixel for pixel, any other is scaled to cover
-// it, keeping its proportions, and cut at the centre; colours become gray as
+// exactly that size is taken pixel for pixel, any other is scaled, keeping
+// its proportions, as `fit` says (fitGrayLevels): to cover it and cut at the
+// centre, or to lie inside it with middle gray around; colours become gray as
 // Qt converts them to 8-bit gray. Every pixel of the result comes from the
 // file: a file whose header promises pixels that are not all in it is
 // Damaged. Never throws for anything the file holds (only when memory runs
 // out); opens no file but a regular one, and never waits on a pipe or a
 // device.
 [[nodiscard]] std::variant<OpenedPicture, PictureFileError>
-openPictureFile(const QByteArray& nativePath);
+openPictureFile(const QByteArray& nativePath, PictureFit fit = PictureFit::cover);
 // The same for a path as text, encoded as the file system encodes names.
-[[nodiscard]] std::variant<OpenedPicture, PictureFileError> openPictureFile(const QString& path);
+[[nodiscard]] std::variant<OpenedPicture, PictureFileError>
+openPictureFile(const QString& path, PictureFit fit = PictureFit::cover);
 
 // What openPictureFile does once the file is open: reads the picture from
 // `device`, open for reading and not sequential (a file or a buffer), the
@@ -84,9 +89,9 @@ openPictureFile(const QByteArray& nativePath);
 // Damaged, TooLarge, TooSmall, or Unreadable when the device fails or is
 // sequential. Leaves the device open, its position anywhere.
 [[nodiscard]] std::variant<OpenedPicture, PictureFileError>
-readPicture(QIODevice& device, const QByteArray& nativePath);
-[[nodiscard]] std::variant<OpenedPicture, PictureFileError> readPicture(QIODevice& device,
-                                                                        const QString& path);
+readPicture(QIODevice& device, const QByteArray& nativePath, PictureFit fit = PictureFit::cover);
+[[nodiscard]] std::variant<OpenedPicture, PictureFileError>
+readPicture(QIODevice& device, const QString& path, PictureFit fit = PictureFit::cover);
 
 // The built-in picture, as the window shows it at start. Throws
 // EInvalidGraphic when the program's resources lack it.
