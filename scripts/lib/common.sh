@@ -60,3 +60,32 @@ niteiru_build() {
     cmake --preset "$preset" -S "$NITEIRU_ROOT" >/dev/null
     cmake --build --preset "$preset"
 }
+
+# How to start programs built with ThreadSanitizer here, in NITEIRU_TSAN_LAUNCHER:
+# nothing, or setarch -R. GCC 12's ThreadSanitizer expects the program and its
+# libraries where its shadow memory leaves room for them; a kernel that spreads
+# them wider at random (vm.mmap_rnd_bits above 28, as some newer kernels set)
+# makes every such program fail at start with "unexpected memory mapping", and
+# setarch -R starts it, and what it starts, without that randomisation.
+# Returns 1, saying why, when neither way starts a small program built with it.
+niteiru_thread_sanitizer_launcher() {
+    local folder status=0
+    folder="$(mktemp -d)"
+    if ! printf 'int main() { return 0; }\n' |
+        "${CXX:-c++}" -fsanitize=thread -x c++ - -o "$folder/probe"; then
+        echo "A program cannot be built with ThreadSanitizer here." >&2
+        status=1
+    elif "$folder/probe" 2>/dev/null; then
+        NITEIRU_TSAN_LAUNCHER=()
+    elif setarch "$(uname -m)" -R "$folder/probe"; then
+        NITEIRU_TSAN_LAUNCHER=(setarch "$(uname -m)" -R)
+        echo "ThreadSanitizer runs without address space randomisation here" \
+            "(vm.mmap_rnd_bits is $(cat /proc/sys/vm/mmap_rnd_bits 2>/dev/null || echo unknown))."
+    else
+        echo "ThreadSanitizer cannot start a program here, not even without address space" \
+            "randomisation (setarch -R); lowering vm.mmap_rnd_bits to 28 lets it." >&2
+        status=1
+    fi
+    rm -rf "$folder"
+    return "$status"
+}

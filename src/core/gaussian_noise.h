@@ -19,7 +19,9 @@ public:
     [[nodiscard]] std::uint64_t nextBits();
 
     // The next number of mean 0 and standard deviation 1. Numbers come in
-    // pairs from two draws of bits: the cosine's first, then the sine's.
+    // pairs from two draws of bits: with u = (the first draw's top 53 bits
+    // + 1) / 2^53, in (0, 1], and v = the second draw's top 53 bits / 2^53,
+    // in [0, 1), sqrt(-2 ln u) cos(2 pi v) first, then sqrt(-2 ln u) sin(2 pi v).
     [[nodiscard]] double next();
 
 private:

@@ -17,15 +17,18 @@ namespace {
 constexpr std::array<int, 3> Signals{SIGTERM, SIGHUP, SIGINT};
 
 // The write end, read by the handler: a signal handler can reach no object.
+// Once open it stays open until the process ends (see the destructor).
 volatile std::sig_atomic_t writeEnd = -1;
 
 void requestTermination(int /*signal*/) {
     // The interrupted code may be about to read errno.
     const int savedErrno = errno;
     const char byte = 1;
-    // Nothing can be done in a handler about a full or closed socket; a request
-    // already waiting there closes the windows anyway.
-    [[maybe_unused]] const ssize_t written = ::write(writeEnd, &byte, 1);
+    // Nothing can be done in a handler about a full socket or one whose read
+    // end is closed; a request already waiting there closes the windows
+    // anyway. A closed read end must not raise SIGPIPE, which would end the
+    // program with another status.
+    [[maybe_unused]] const ssize_t sent = ::send(writeEnd, &byte, 1, MSG_DONTWAIT | MSG_NOSIGNAL);
     errno = savedErrno;
 }
 
@@ -58,9 +61,13 @@ TerminationRequests::~TerminationRequests() {
     if (m_readEnd < 0) {
         return;
     }
-    handle(SIG_DFL);
-    ::close(writeEnd);
-    writeEnd = -1;
+    // The program is ending: a request to end that comes from now on has
+    // nothing left to close, and with the default handling back it would end
+    // the program with the signal's status instead of 0.
+    handle(SIG_IGN);
+    // The write end stays open until the process ends: a handler may be
+    // running at this moment on another thread, and the number of a closed
+    // descriptor could by then name another file.
     ::close(m_readEnd);
 }
 

@@ -75,7 +75,15 @@ struct Surface {
     }
 };
 
-Surface surfaceFor(const ex::Settings& settings) {
+// Plain arithmetic on the test's own thread, left out of ThreadSanitizer's
+// view: instrumented, it would take most of the test's time there.
+#if defined(__has_attribute)
+#if __has_attribute(no_sanitize)
+__attribute__((no_sanitize("thread")))
+#endif
+#endif
+Surface
+surfaceFor(const ex::Settings& settings) {
     const TBitmap picture = workPicture(settings);
     const TBitmap templ = ex::templateFor(settings);
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(Width * Height));
