@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -113,10 +114,21 @@ const TBitmap::Content& TBitmap::content() const {
     return m_content ? *m_content : empty;
 }
 
+bool TBitmap::ownsContentAlone() const {
+    if (m_content.use_count() != 1) {
+        return false;
+    }
+    // The count is read without ordering: a copy just let go on another
+    // thread (a search's) must be seen as done with the pixels before this
+    // one writes them.
+    std::atomic_thread_fence(std::memory_order_acquire);
+    return true;
+}
+
 void TBitmap::detach() {
     if (!m_content) {
         m_content = makeContent();
-    } else if (m_content.use_count() > 1) {
+    } else if (!ownsContentAlone()) {
         m_content = makeContent(*m_content);
     }
 }
@@ -252,9 +264,9 @@ void TBitmap::assignPrivateCopy(const TBitmap& source) {
         return;
     }
     const Content& from = *source.m_content;
-    const bool reusable = m_content && m_content.use_count() == 1 &&
-                          m_content != source.m_content && m_content->width == from.width &&
-                          m_content->height == from.height && m_content->format == from.format &&
+    const bool reusable = m_content && ownsContentAlone() && m_content != source.m_content &&
+                          m_content->width == from.width && m_content->height == from.height &&
+                          m_content->format == from.format &&
                           sameEntries(m_content->palette, from.palette);
     if (!reusable) {
         m_content = makeContent(from);

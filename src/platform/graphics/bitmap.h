@@ -89,6 +89,9 @@ private:
     // Every content comes from here, so that the resource seam sees each one.
     template <typename... Arguments>
     static std::shared_ptr<Content> makeContent(Arguments&&... arguments);
+    // Whether no other bitmap shares the content, so that it may be written
+    // in place; its pixels then stand as every former sharer left them.
+    [[nodiscard]] bool ownsContentAlone() const;
     void detach();
     [[nodiscard]] const Content& content() const;
 
