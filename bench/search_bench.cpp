@@ -1,12 +1,12 @@
-#include "best_offsets.h"
 #include "bitmap.h"
 #include "block_copy.h"
 #include "gray_work_bitmap.h"
-#include "offset_search.h"
 #include "picture_block.h"
-#include "sad_surface.h"
-#include "search_kernel.h"
-#include "search_measures.h"
+#include "search/best_offsets.h"
+#include "search/offset_search.h"
+#include "search/sad_surface.h"
+#include "search/search_kernel.h"
+#include "search/search_measures.h"
 #include "tiles.h"
 
 #include <benchmark/benchmark.h>

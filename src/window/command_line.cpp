@@ -1,9 +1,9 @@
 #include "command_line.h"
 
-#include "best_offsets.h"
-#include "offset_search.h"
 #include "picture_file.h"
 #include "score_table.h"
+#include "search/best_offsets.h"
+#include "search/offset_search.h"
 #include "tiles.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "program_arguments.h"
 
-#include "search_surface.h"
+#include "search/search_surface.h"
 #include "tiles.h"
 
 #include <QStringList>

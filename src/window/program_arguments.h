@@ -2,7 +2,7 @@
 
 #include "comparison_settings.h"
 #include "picture_fitting.h"
-#include "search_surface.h"
+#include "search/search_surface.h"
 
 #include <QByteArray>
 #include <QString>

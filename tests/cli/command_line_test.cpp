@@ -8,12 +8,12 @@
 #include "picture_expectations.h"
 #include "picture_files.h"
 
-#include "best_offsets.h"
-#include "offset_search.h"
 #include "picture_file.h"
 #include "picture_fitting.h"
 #include "score.h"
 #include "score_table.h"
+#include "search/best_offsets.h"
+#include "search/offset_search.h"
 #include "tiles.h"
 
 #include <QImage>

@@ -3,7 +3,7 @@
 // at each threshold against a detection at that threshold, and the peak
 // between offsets against parabolas whose tops are known.
 
-#include "match_detection.h"
+#include "search/match_detection.h"
 
 #include <gtest/gtest.h>
 

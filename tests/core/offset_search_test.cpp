@@ -1,9 +1,9 @@
-#include "best_offsets.h"
 #include "errors.h"
-#include "gaussian_noise.h"
 #include "gray_work_bitmap.h"
-#include "offset_search.h"
-#include "picture_disturbance.h"
+#include "search/best_offsets.h"
+#include "search/gaussian_noise.h"
+#include "search/offset_search.h"
+#include "search/picture_disturbance.h"
 #include "tiles.h"
 
 #include "built_in_picture.h"

@@ -1,6 +1,6 @@
 #include "errors.h"
-#include "gaussian_noise.h"
-#include "picture_disturbance.h"
+#include "search/gaussian_noise.h"
+#include "search/picture_disturbance.h"
 
 #include "gray_bitmaps.h"
 #include "search_reference.h"

@@ -1,7 +1,7 @@
 #include "block_copy.h"
 #include "errors.h"
 #include "gray_work_bitmap.h"
-#include "sad_surface.h"
+#include "search/sad_surface.h"
 #include "tiles.h"
 
 #include "built_in_picture.h"

@@ -1,6 +1,6 @@
 #include "errors.h"
 #include "score.h"
-#include "search_measures.h"
+#include "search/search_measures.h"
 #include "tiles.h"
 
 #include "built_in_picture.h"

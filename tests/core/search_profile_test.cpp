@@ -1,7 +1,7 @@
 #include "errors.h"
-#include "offset_surface.h"
-#include "search_profile.h"
-#include "search_surface.h"
+#include "search/offset_surface.h"
+#include "search/search_profile.h"
+#include "search/search_surface.h"
 
 #include <gtest/gtest.h>
 

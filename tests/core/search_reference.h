@@ -5,8 +5,8 @@
 // tests to hold the program's surfaces against.
 
 #include "bitmap.h"
-#include "offset_surface.h"
-#include "search_kernel.h"
+#include "search/offset_surface.h"
+#include "search/search_kernel.h"
 
 #include "gray_bitmaps.h"
 

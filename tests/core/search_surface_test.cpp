@@ -1,8 +1,8 @@
 #include "errors.h"
-#include "offset_surface.h"
-#include "sad_surface.h"
-#include "search_measures.h"
-#include "search_surface.h"
+#include "search/offset_surface.h"
+#include "search/sad_surface.h"
+#include "search/search_measures.h"
+#include "search/search_surface.h"
 
 #include "gray_bitmaps.h"
 

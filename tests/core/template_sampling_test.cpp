@@ -4,7 +4,7 @@
 // weighed by hand, and the gain against each gray level worked out alone.
 
 #include "errors.h"
-#include "template_sampling.h"
+#include "search/template_sampling.h"
 
 #include "gray_bitmaps.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "best_offsets.h"
 #include "bitmap.h"
-#include "offset_search.h"
 #include "score_scale.h"
-#include "search_profile.h"
+#include "search/best_offsets.h"
+#include "search/offset_search.h"
+#include "search/search_profile.h"
 
 #include <array>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "search_panel.h"
 
 #include "core_text.h"
-#include "search_measures.h"
+#include "search/search_measures.h"
 #include "search_profile_chart.h"
 #include "spoken_text.h"
 #include "window_placement.h"

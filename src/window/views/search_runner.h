@@ -1,7 +1,7 @@
 #pragma once
 
 #include "bitmap.h"
-#include "offset_search.h"
+#include "search/offset_search.h"
 #include "search_outcome.h"
 
 #include <QFutureWatcher>

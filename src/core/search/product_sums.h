@@ -1,7 +1,7 @@
 #pragma once
 
-#include "search_kernel.h"
-#include "search_operands.h"
+#include "search/search_kernel.h"
+#include "search/search_operands.h"
 
 #include <cstdint>
 #include <functional>

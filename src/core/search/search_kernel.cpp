@@ -1,4 +1,4 @@
-#include "search_kernel.h"
+#include "search/search_kernel.h"
 
 namespace niteiru {
 

@@ -1,8 +1,8 @@
-#include "search_measures.h"
+#include "search/search_measures.h"
 
 #include "errors.h"
-#include "product_sums.h"
-#include "search_operands.h"
+#include "search/product_sums.h"
+#include "search/search_operands.h"
 #include "tiles.h"
 
 #include <algorithm>

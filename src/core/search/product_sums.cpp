@@ -1,4 +1,4 @@
-#include "product_sums.h"
+#include "search/product_sums.h"
 
 #include "instruction_sets.h"
 #include "tiles.h"

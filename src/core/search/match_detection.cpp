@@ -1,4 +1,4 @@
-#include "match_detection.h"
+#include "search/match_detection.h"
 
 #include "errors.h"
 

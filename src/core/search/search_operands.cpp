@@ -1,4 +1,4 @@
-#include "search_operands.h"
+#include "search/search_operands.h"
 
 #include "errors.h"
 #include "tiles.h"

@@ -1,9 +1,9 @@
-#include "offset_search.h"
+#include "search/offset_search.h"
 
 #include "block_copy.h"
 #include "errors.h"
 #include "gray_work_bitmap.h"
-#include "picture_disturbance.h"
+#include "search/picture_disturbance.h"
 #include "smoothing.h"
 #include "tiles.h"
 

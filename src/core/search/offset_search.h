@@ -2,8 +2,8 @@
 
 #include "bitmap.h"
 #include "comparison_settings.h"
-#include "offset_surface.h"
-#include "search_surface.h"
+#include "search/offset_surface.h"
+#include "search/search_surface.h"
 
 namespace niteiru {
 

@@ -1,4 +1,4 @@
-#include "search_profile.h"
+#include "search/search_profile.h"
 
 #include "errors.h"
 

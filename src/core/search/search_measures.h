@@ -1,8 +1,8 @@
 #pragma once
 
 #include "bitmap.h"
-#include "offset_surface.h"
-#include "search_kernel.h"
+#include "search/offset_surface.h"
+#include "search/search_kernel.h"
 
 #include <cstdint>
 

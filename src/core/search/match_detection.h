@@ -1,6 +1,6 @@
 #pragma once
 
-#include "offset_surface.h"
+#include "search/offset_surface.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,9 +1,9 @@
-#include "search_surface.h"
+#include "search/search_surface.h"
 
 #include "errors.h"
-#include "sad_surface.h"
 #include "score.h"
-#include "search_measures.h"
+#include "search/sad_surface.h"
+#include "search/search_measures.h"
 #include "tiles.h"
 
 #include <utility>

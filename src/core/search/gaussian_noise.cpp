@@ -1,4 +1,4 @@
-#include "gaussian_noise.h"
+#include "search/gaussian_noise.h"
 
 #include <cmath>
 #include <numbers>

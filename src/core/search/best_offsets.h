@@ -1,7 +1,7 @@
 #pragma once
 
-#include "offset_surface.h"
-#include "search_surface.h"
+#include "search/offset_surface.h"
+#include "search/search_surface.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "template_sampling.h"
+#include "search/template_sampling.h"
 
 #include "errors.h"
 #include "gray_work_bitmap.h"

@@ -1,4 +1,4 @@
-#include "best_offsets.h"
+#include "search/best_offsets.h"
 
 #include "errors.h"
 

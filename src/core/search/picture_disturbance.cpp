@@ -1,8 +1,8 @@
-#include "picture_disturbance.h"
+#include "search/picture_disturbance.h"
 
 #include "errors.h"
-#include "gaussian_noise.h"
 #include "score.h"
+#include "search/gaussian_noise.h"
 
 #include <algorithm>
 #include <cmath>

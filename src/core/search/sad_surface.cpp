@@ -1,8 +1,8 @@
-#include "sad_surface.h"
+#include "search/sad_surface.h"
 
 #include "errors.h"
 #include "instruction_sets.h"
-#include "search_operands.h"
+#include "search/search_operands.h"
 #include "tiles.h"
 
 #include <algorithm>
