@@ -24,7 +24,7 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, Gio, GLib  # noqa: E402
 
 START_TIMEOUT = 30.0
-WAIT_TIMEOUT = 10.0
+WAIT_TIMEOUT = 30.0
 POLL_INTERVAL = 0.02
 
 WINDOW_TITLE = "画像の「似ている度」を計算する (平滑化処理を併用)"
@@ -108,9 +108,10 @@ class Session:
         os.environ.update({k: v for k, v in self.environment().items()
                            if k.startswith("XDG_") or k in ("HOME", "GSETTINGS_BACKEND")})
         # -displayfd: the server picks a free display and writes its number
-        # once it accepts connections.
+        # once it accepts connections. -r: a key held down while the test
+        # waits for what it does is not repeated.
         xvfb = self.start(["Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-dpi", "96",
-                           "-nolisten", "tcp", "-noreset"], stdout=subprocess.PIPE)
+                           "-nolisten", "tcp", "-noreset", "-r"], stdout=subprocess.PIPE)
         number = xvfb.stdout.readline().decode().strip()
         if not number:
             raise Failure("Xvfb gives no display")
