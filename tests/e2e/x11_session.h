@@ -35,15 +35,20 @@ public:
     [[nodiscard]] QProcess& windowManager() { return m_windowManager; }
 
     // Starts another client of the session's display, ending with the
-    // session; returns why it does not start, or an empty string.
-    [[nodiscard]] QString startClient(QProcess& process, const QString& program,
-                                      const QStringList& arguments);
+    // session, its output as `channels` says; returns why it does not start,
+    // or an empty string.
+    [[nodiscard]] QString
+    startClient(QProcess& process, const QString& program, const QStringList& arguments,
+                QProcess::ProcessChannelMode channels = QProcess::ForwardedChannels);
 
     // Runs xdotool on the session's display; returns why it failed, or an
     // empty string.
     [[nodiscard]] QString xdotool(const QStringList& arguments);
     // A click of the left button at `target` on the screen.
     [[nodiscard]] QString click(QPoint target);
+    // Waits until the window manager has made the program's window the
+    // active one, which takes the keys; returns what is active otherwise.
+    [[nodiscard]] QString awaitProgramActive();
 
 private:
     [[nodiscard]] QString startServer();
