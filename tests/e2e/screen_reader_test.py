@@ -117,6 +117,14 @@ class Session:
             raise Failure("Xvfb gives no display")
         os.environ["DISPLAY"] = ":" + number
         self.start(["openbox", "--sm-disable"], stderr=subprocess.DEVNULL)
+        # A window mapped before the window manager takes the screen is
+        # never made active. Once openbox has taken it, it tells how many
+        # desktops there are.
+        self.wait_until(lambda: subprocess.run(["xdotool", "get_num_desktops"],
+                                               stdout=subprocess.DEVNULL,
+                                               stderr=subprocess.DEVNULL,
+                                               env=dict(os.environ, XAUTHORITY="")).returncode == 0,
+                        "openbox takes the screen", START_TIMEOUT)
         self.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
         session_bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
 
