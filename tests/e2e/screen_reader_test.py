@@ -136,6 +136,12 @@ class Session:
             return reply.unpack()[0]
 
         self.wait_until(bus_is_up, "the accessibility bus starts", START_TIMEOUT)
+        address = session_bus.call_sync(
+            "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
+            GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, -1, None).unpack()[0]
+        self.accessibility_bus = Gio.DBusConnection.new_for_address_sync(
+            address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+            | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
         self.listener = Atspi.EventListener.new(self.on_event)
         for event_type in EVENT_TYPES:
             self.listener.register(event_type)
@@ -192,6 +198,23 @@ class Session:
             if time.monotonic() > deadline:
                 raise Failure("waiting until %s: not within %g s" % (what, timeout))
             time.sleep(POLL_INTERVAL)
+
+    def stop_listening(self):
+        """Takes back every event listener, and returns once the program
+        knows that nobody listens."""
+        for event_type in EVENT_TYPES:
+            self.listener.deregister(event_type)
+
+        def registered():
+            return self.accessibility_bus.call_sync(
+                "org.a11y.atspi.Registry", "/org/a11y/atspi/registry", "org.a11y.atspi.Registry",
+                "GetRegisteredEvents", None, GLib.VariantType("(a(ss))"),
+                Gio.DBusCallFlags.NONE, -1, None).unpack()[0]
+
+        self.wait_until(lambda: not registered(), "no event listener is left on the bus")
+        # The registry told the program of each listener that went before it
+        # answered; once the program answers a call, it has taken that in.
+        self.settle()
 
     def settle(self):
         """Takes in every event the program sent before it answers a call now.
@@ -419,6 +442,10 @@ def test_a_pinned_view_says_its_probe(session):
 
 
 def test_closing_ends_the_program_with_zero(session):
+    # While anybody listens on the bus, Qt keeps a copy of each key that it
+    # hands to the bus until the bus answers, and leaves the copy unfreed
+    # when the program ends first, which the leak checker then reports.
+    session.stop_listening()
     session.key("alt+F4")
     try:
         code = session.program.wait(WAIT_TIMEOUT)
