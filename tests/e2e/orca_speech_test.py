@@ -32,9 +32,9 @@ UTTERANCE = re.compile(r"SPEECH OUTPUT: '(.*)'\{")
 KEY_DONE = re.compile(
     r"\^\^\^\^\^ PROCESS ATSPI_KEY_(PRESSED|RELEASED)_EVENT: '(.*)' \(\d+\) \^\^\^\^\^")
 # Orca's record of an event that it queues, takes from its queue or drops
-# from it, and of the start and end of its work on an event.
+# from it in a flood, and of the start and end of its work on an event.
 QUEUED = re.compile(r" - EVENT MANAGER: Queueing ")
-TAKEN = re.compile(r" - EVENT MANAGER: (Dequeued|Pruning) ")
+TAKEN = re.compile(r" - EVENT MANAGER: (Dequeued|Pruning) (?!event queue)")
 BEGUN = re.compile(r"vvvvv PROCESS .* vvvvv")
 DONE = re.compile(r"\^\^\^\^\^ PROCESS .* \^\^\^\^\^")
 # Orca's names of the keys that xdotool names otherwise.
@@ -103,7 +103,10 @@ class Listener:
         self.partial = b""
         self.said = []
         self.keys_done = []
-        self.queued = self.taken = self.begun = self.done = 0
+        # Events that Orca has queued and not yet taken, and whether it is at
+        # work on one.
+        self.queued = 0
+        self.working = False
         self.heard = 0
 
     # -- the debug file ----------------------------------------------------
@@ -127,10 +130,14 @@ class Listener:
             key = KEY_DONE.search(line)
             if key:
                 self.keys_done.append((key.group(1) == "PRESSED", key.group(2)))
-            self.queued += bool(QUEUED.search(line))
-            self.taken += bool(TAKEN.search(line))
-            self.begun += bool(BEGUN.search(line))
-            self.done += bool(DONE.search(line))
+            if QUEUED.search(line):
+                self.queued += 1
+            elif TAKEN.search(line):
+                self.queued = max(0, self.queued - 1)
+            if BEGUN.search(line):
+                self.working = True
+            elif DONE.search(line):
+                self.working = False
 
     def check_running(self, waiting_for):
         if self.orca.poll() is not None:
@@ -174,10 +181,10 @@ class Listener:
         # that the program sent before.
         session.settle()
         self.wait_until(
-            session, lambda: self.queued == self.taken and self.begun == self.done,
+            session, lambda: self.queued == 0 and not self.working,
             "Orca to finish with the program's events before %s" % before,
-            lambda: "of %d events queued it took %d; it began %d and finished %d"
-            % (self.queued, self.taken, self.begun, self.done))
+            lambda: "%d events are queued and it is %s" % (
+                self.queued, "at work on one" if self.working else "at rest"))
 
     def press(self, session, keys):
         """Presses and releases the keys of `keys` ("ctrl+F1") one at a time,
