@@ -164,8 +164,10 @@ class Session:
                 return application
         return None
 
-    def key(self, *keys):
-        subprocess.run(["xdotool", "key", *keys], check=True, timeout=WAIT_TIMEOUT,
+    def key(self, *keys, action="key"):
+        """Presses and releases the keys ("ctrl+F1"), or only presses or
+        releases them with action "keydown" or "keyup"."""
+        subprocess.run(["xdotool", action, *keys], check=True, timeout=WAIT_TIMEOUT,
                        env=dict(os.environ, XAUTHORITY=""))
 
     # -- events ------------------------------------------------------------
@@ -273,8 +275,12 @@ class Session:
         return fresh(self.list().get_child_at_index(index)).get_name()
 
     def focused_is(self, role, name):
-        return (self.focused is not None and self.focused.get_role() == role
-                and self.focused.get_name() == name)
+        try:
+            return (self.focused is not None and self.focused.get_role() == role
+                    and self.focused.get_name() == name)
+        except GLib.Error:
+            # What had the focus has gone, with its window.
+            return False
 
 
 def fresh(accessible):
@@ -370,8 +376,8 @@ def test_changed_rows_are_announced(session):
         # several keys may announce a row that changed and changed back.
         check(changed.keys() <= announced.keys() and
               all(after.get(index) == name for index, name in announced.items()),
-              "after %s the rows whose names changed are %s; announced were %s"
-              % (what, changed, announced))
+              "after %s the rows whose names changed are %s; announced were %s; the rows "
+              "were %s before and are %s now" % (what, changed, announced, before, after))
 
 
 def test_ctrl_f1_shows_a_tool_tip_with_the_facts(session):
@@ -436,15 +442,19 @@ def test_a_pinned_view_says_its_probe(session):
     session.key("Down")
     session.wait_until(lambda: fresh(pictures).get_description().startswith(
         "Pixel at column 0, row 1."), "the pinned view follows Down")
-    session.key("Escape")
+    # The key comes up only once the focus is back in the main window: Qt
+    # keeps a copy of each key that it hands to the bus until the bus
+    # answers, and leaves the copy unfreed when the window the key was for
+    # has gone by then, which the leak checker reports.
+    session.key("Escape", action="keydown")
     focus_ends_on(session, Atspi.Role.LIST_ITEM, "Tile 1, 1.00, marked.",
                   "after Escape closes the pinned view")
+    session.key("Escape", action="keyup")
 
 
 def test_closing_ends_the_program_with_zero(session):
-    # While anybody listens on the bus, Qt keeps a copy of each key that it
-    # hands to the bus until the bus answers, and leaves the copy unfreed
-    # when the program ends first, which the leak checker then reports.
+    # While anybody listens on the bus, Qt hands it each key, and leaves its
+    # copy of the key unfreed when the program ends before the bus answers.
     session.stop_listening()
     session.key("alt+F4")
     try:
