@@ -10,6 +10,7 @@
 #include "window_layout.h"
 #include "x11_session.h"
 
+#include <QFileInfo>
 #include <QImage>
 #include <QPoint>
 #include <QProcess>
@@ -51,7 +52,8 @@ private slots:
         m_picture = m_folder.filePath(QStringLiteral("inverted.png"));
         m_gray = invertedBuiltInPicture();
         QVERIFY(m_gray.save(m_picture));
-        QCOMPARE(m_session.start(/*withWindowManager=*/true), QString());
+        // In the picture's folder, where the file dialog opens.
+        QCOMPARE(m_session.start(/*withWindowManager=*/true, m_folder.path()), QString());
         QVERIFY2(m_session.windowManager().state() == QProcess::Running, "openbox does not run");
         QCOMPARE(poll([this] { return findWindow(); }, StartTimeoutMs), QString());
         QCOMPARE(poll([this] { return checkPane(builtInGray()); }), QString());
@@ -122,8 +124,11 @@ private slots:
                                          : QStringLiteral("the active window is ") + active;
                           })),
                  QString());
+        // The name alone, in the folder where the dialog opens: a folder in
+        // what is typed would have the dialog's completion offer the folder,
+        // which Return may take before the rest of the name has come in.
         QCOMPARE(xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"),
-                          m_picture}),
+                          QFileInfo(m_picture).fileName()}),
                  QString());
         QCOMPARE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}), QString());
         QCOMPARE(awaiting(QStringLiteral("the chosen picture in the pane"),

@@ -13,7 +13,7 @@ X11Session::~X11Session() {
     stop(m_server);
 }
 
-QString X11Session::start(bool withWindowManager) {
+QString X11Session::start(bool withWindowManager, const QString& workingDirectory) {
     if (QString problem = startServer(); !problem.isEmpty()) {
         return problem;
     }
@@ -22,6 +22,7 @@ QString X11Session::start(bool withWindowManager) {
             return problem;
         }
     }
+    m_program.setWorkingDirectory(workingDirectory);
     return e2e::start(m_program, QStringLiteral(NITEIRU_PROGRAM), {}, environment());
 }
 

@@ -26,9 +26,10 @@ public:
     X11Session& operator=(const X11Session&) = delete;
     ~X11Session();
 
-    // Starts the server, the window manager when asked for, and the program;
-    // returns why one of them does not start, or an empty string.
-    [[nodiscard]] QString start(bool withWindowManager);
+    // Starts the server, the window manager when asked for, and the program,
+    // in `workingDirectory` when one is given; returns why one of them does
+    // not start, or an empty string.
+    [[nodiscard]] QString start(bool withWindowManager, const QString& workingDirectory = {});
 
     [[nodiscard]] x11::Screen& screen() { return *m_screen; }
     [[nodiscard]] QProcess& program() { return m_program; }
