@@ -421,7 +421,15 @@ private:
                 const std::vector<QPoint> found =
                     findAll(m_session.screen().grab(ScreenArea), templ);
                 if (found.empty()) {
-                    return QStringLiteral("the template does not show");
+                    const x11::WindowId window =
+                        m_session.screen().managedWindowOf(m_session.program().processId());
+                    if (window == 0) {
+                        return QStringLiteral("the program shows no managed window");
+                    }
+                    const QRect shown = m_session.screen().geometry(window);
+                    return QStringLiteral("the template does not show in the window at (%1, %2)")
+                        .arg(shown.x())
+                        .arg(shown.y());
                 }
                 const auto rightmost = std::max_element(
                     found.begin(), found.end(), [](QPoint a, QPoint b) { return a.x() < b.x(); });
