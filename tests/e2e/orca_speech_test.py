@@ -24,6 +24,9 @@ import subprocess
 import sys
 import time
 
+# The desktop comes from the other test beside this one, whose compiled form
+# is not written into the source folder.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import screen_reader_test as desktop  # noqa: E402
 
