@@ -1,15 +1,26 @@
 // A small window of the test's own from which a file can be dragged, as from
 // a file manager: pressing the left button in it starts a drag of the local
-// file named on its command line.
+// file named on its command line. It tells its standard output, a line each,
+// when the drag is under way ("dragging"), when the window under the pointer
+// takes the file or no longer does ("taken", "refused"), and how the drag
+// ends ("dropped", "cancelled"), so that a test can wait for each.
 
 #include <QApplication>
 #include <QDrag>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
+#include <cstdio>
+
 namespace {
+
+void say(const char* what) {
+    std::puts(what);
+    std::fflush(stdout);
+}
 
 class DragSource : public QWidget {
 public:
@@ -27,7 +38,11 @@ protected:
         auto* content = new QMimeData; // owned by the drag
         content->setUrls({m_file});
         drag->setMimeData(content);
-        drag->exec(Qt::CopyAction);
+        connect(drag, &QDrag::actionChanged, this,
+                [](Qt::DropAction action) { say(action == Qt::CopyAction ? "taken" : "refused"); });
+        // Runs in the drag's own event loop, once the drag has begun.
+        QTimer::singleShot(0, this, [] { say("dragging"); });
+        say(drag->exec(Qt::CopyAction) == Qt::CopyAction ? "dropped" : "cancelled");
     }
 
 private:

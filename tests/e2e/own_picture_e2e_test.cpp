@@ -10,6 +10,7 @@
 #include "window_layout.h"
 #include "x11_session.h"
 
+#include <QFileInfo>
 #include <QImage>
 #include <QPoint>
 #include <QProcess>
@@ -51,71 +52,125 @@ private slots:
         m_picture = m_folder.filePath(QStringLiteral("inverted.png"));
         m_gray = invertedBuiltInPicture();
         QVERIFY(m_gray.save(m_picture));
-        QCOMPARE(m_session.start(/*withWindowManager=*/true), QString());
+        // In the picture's folder, where the file dialog opens.
+        QCOMPARE(m_session.start(/*withWindowManager=*/true, m_folder.path()), QString());
         QVERIFY2(m_session.windowManager().state() == QProcess::Running, "openbox does not run");
         QCOMPARE(poll([this] { return findWindow(); }, StartTimeoutMs), QString());
         QCOMPARE(poll([this] { return checkPane(builtInGray()); }), QString());
     }
 
     void aPictureDroppedOnTheWindowShows() {
-        QCOMPARE(
-            m_session.startClient(m_dragSource, QStringLiteral(NITEIRU_DRAG_SOURCE), {m_picture}),
-            QString());
+        QCOMPARE(m_session.startClient(m_dragSource, QStringLiteral(NITEIRU_DRAG_SOURCE),
+                                       {m_picture}, QProcess::ForwardedErrorChannel),
+                 QString());
         QRect source;
-        QVERIFY(waitFor(
-            [&] {
-                const auto window = m_session.screen().managedWindowOf(m_dragSource.processId());
-                source = window != 0 ? m_session.screen().geometry(window) : QRect();
-                return !source.isEmpty();
-            },
-            StartTimeoutMs));
-        // Out of the program's way, so that the drop lands on the program.
-        const QPoint target = m_origin + PaneTopLeft + QPoint(180, 240);
+        const auto sourceShows = [&] {
+            const auto window = m_session.screen().managedWindowOf(m_dragSource.processId());
+            source = window != 0 ? m_session.screen().geometry(window) : QRect();
+            return source.isEmpty() ? QStringLiteral("no window of it is managed") : QString();
+        };
+        QCOMPARE(
+            awaiting(QStringLiteral("the drag source's window"), poll(sourceShows, StartTimeoutMs)),
+            QString());
         QCOMPARE(
             xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
                      QString::number(source.center().x()), QString::number(source.center().y()),
                      QStringLiteral("mousedown"), QStringLiteral("1")}),
             QString());
-        // The drag follows the pointer in steps, as a hand moves it.
+        QCOMPARE(awaitDragSource("dragging"), QString());
+        // Out of the program's way, so that the drop lands on the program.
+        // The drag follows the pointer in steps, as a hand moves it, each as
+        // soon as the pointer has made the one before.
+        const QPoint target = m_origin + PaneTopLeft + QPoint(180, 240);
+        QStringList way;
         for (int step = 1; step <= 8; ++step) {
             const QPoint at = source.center() + (target - source.center()) * step / 8;
-            QCOMPARE(xdotool({QStringLiteral("sleep"), QStringLiteral("0.1"),
-                              QStringLiteral("mousemove"), QString::number(at.x()),
-                              QString::number(at.y())}),
-                     QString());
+            way << QStringLiteral("mousemove") << QStringLiteral("--sync")
+                << QString::number(at.x()) << QString::number(at.y());
         }
-        QCOMPARE(xdotool({QStringLiteral("sleep"), QStringLiteral("0.3"), QStringLiteral("mouseup"),
-                          QStringLiteral("1")}),
+        QCOMPARE(xdotool(way), QString());
+        // The button comes up once the program has told the drag it takes the file.
+        QCOMPARE(awaitDragSource("taken"), QString());
+        QCOMPARE(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}), QString());
+        QCOMPARE(awaitDragSource("dropped"), QString());
+        QCOMPARE(awaiting(QStringLiteral("the dropped picture in the pane"),
+                          poll([this] { return checkPane(m_gray); })),
                  QString());
-        QCOMPARE(poll([this] { return checkPane(m_gray); }), QString());
-        QCOMPARE(poll([this] { return checkTitleEndsWith(QStringLiteral(" - inverted.png")); }),
+        QCOMPARE(awaiting(QStringLiteral("the dropped picture's name in the title"), poll([this] {
+                              return checkTitleEndsWith(QStringLiteral(" - inverted.png"));
+                          })),
                  QString());
         stop(m_dragSource);
     }
 
     void theBuiltInPictureComesBackByItsKey() {
-        QCOMPARE(click(QPoint(10, 30)), QString());
+        QCOMPARE(activate(), QString());
         QCOMPARE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+o")}), QString());
-        QCOMPARE(poll([this] { return checkPane(builtInGray()); }), QString());
+        QCOMPARE(awaiting(QStringLiteral("the built-in picture in the pane"),
+                          poll([this] { return checkPane(builtInGray()); })),
+                 QString());
     }
 
     void aPictureChosenAfterCtrlOShows() {
-        QCOMPARE(click(QPoint(10, 30)), QString());
+        QCOMPARE(activate(), QString());
         QCOMPARE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+o")}), QString());
-        // The dialog opens with its name field ready for typing.
-        QVERIFY(waitFor([this] { return shows(QStringLiteral("Open picture")); }, StartTimeoutMs));
+        // The dialog opens with its name field ready for typing, once the
+        // window manager has made it the active window.
+        QCOMPARE(awaiting(QStringLiteral("the file dialog to be the active window"), poll([this] {
+                              const QString active =
+                                  m_session.screen().title(m_session.screen().activeWindow());
+                              return active == QStringLiteral("Open picture")
+                                         ? QString()
+                                         : QStringLiteral("the active window is ") + active;
+                          })),
+                 QString());
+        // The name alone, in the folder where the dialog opens: a folder in
+        // what is typed would have the dialog's completion offer the folder,
+        // which Return may take before the rest of the name has come in.
         QCOMPARE(xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"),
-                          m_picture}),
+                          QFileInfo(m_picture).fileName()}),
                  QString());
         QCOMPARE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}), QString());
-        QCOMPARE(poll([this] { return checkPane(m_gray); }), QString());
-        QCOMPARE(poll([this] { return checkTitleEndsWith(QStringLiteral(" - inverted.png")); }),
+        QCOMPARE(awaiting(QStringLiteral("the chosen picture in the pane"),
+                          poll([this] { return checkPane(m_gray); })),
+                 QString());
+        QCOMPARE(awaiting(QStringLiteral("the chosen picture's name in the title"), poll([this] {
+                              return checkTitleEndsWith(QStringLiteral(" - inverted.png"));
+                          })),
                  QString());
     }
 
 private:
     QString xdotool(const QStringList& arguments) { return m_session.xdotool(arguments); }
+
+    // Waits until the drag source has said `line` since it last said what
+    // was awaited; says what it said otherwise.
+    QString awaitDragSource(const char* line) {
+        const QString wanted = QString::fromLatin1(line);
+        return awaiting(
+            QStringLiteral("the drag source to say ") + wanted, poll([&] {
+                m_dragSource.waitForReadyRead(PollIntervalMs);
+                m_dragSaid += QString::fromLocal8Bit(m_dragSource.readAllStandardOutput())
+                                  .split(QChar('\n'), Qt::SkipEmptyParts);
+                const qsizetype at = m_dragSaid.indexOf(wanted);
+                if (at < 0) {
+                    return QStringLiteral("it said %1").arg(m_dragSaid.join(QStringLiteral(", ")));
+                }
+                m_dragSaid.remove(0, at + 1);
+                return QString();
+            }));
+    }
+
     QString click(QPoint inWindow) { return m_session.click(m_origin + inWindow); }
+
+    // A click on the picture pane, which changes nothing, makes the window
+    // active for the keys that follow; returns once the window manager has.
+    QString activate() {
+        if (QString problem = click(QPoint(10, 30)); !problem.isEmpty()) {
+            return problem;
+        }
+        return m_session.awaitProgramActive();
+    }
 
     static QImage builtInGray() {
         const TBitmap& builtIn = sourcePicture();
@@ -126,14 +181,6 @@ private:
             }
         }
         return gray;
-    }
-
-    // Whether a window of that title shows.
-    bool shows(const QString& title) {
-        return m_session
-            .xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                      QStringLiteral("--name"), QStringLiteral("^%1$").arg(title)})
-            .isEmpty();
     }
 
     // Finds the program's window and where its client area lies.
@@ -184,6 +231,8 @@ private:
     QImage m_gray;
     X11Session m_session;
     QProcess m_dragSource;
+    // What the drag source said after what was last awaited from it.
+    QStringList m_dragSaid;
     x11::WindowId m_window = 0;
     QPoint m_origin;
 };

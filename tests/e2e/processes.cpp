@@ -34,9 +34,9 @@ QProcessEnvironment isolatedEnvironment() {
 }
 
 QString start(QProcess& process, const QString& program, const QStringList& arguments,
-              const QProcessEnvironment& environment) {
+              const QProcessEnvironment& environment, QProcess::ProcessChannelMode channels) {
     process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.setProcessChannelMode(channels);
     process.setChildProcessModifier(dieWithParent);
     process.start(program, arguments);
     if (process.waitForStarted(StartTimeoutMs)) {
@@ -50,8 +50,11 @@ QString poll(const std::function<QString()>& check, int timeoutMs, QProcess* wat
     timer.start();
     for (;;) {
         const QString answer = check();
-        if (answer.isEmpty() || timer.elapsed() > timeoutMs) {
+        if (answer.isEmpty()) {
             return answer;
+        }
+        if (timer.elapsed() > timeoutMs) {
+            return answer + QStringLiteral(", still after %1 s").arg(timeoutMs / 1000);
         }
         if (watched == nullptr) {
             QThread::msleep(PollIntervalMs);
@@ -59,6 +62,10 @@ QString poll(const std::function<QString()>& check, int timeoutMs, QProcess* wat
             return answer + QStringLiteral("; the program ended with %1").arg(watched->exitCode());
         }
     }
+}
+
+QString awaiting(const QString& what, const QString& answer) {
+    return answer.isEmpty() ? answer : QStringLiteral("waiting for %1: %2").arg(what, answer);
 }
 
 bool waitFor(const std::function<bool()>& done, int timeoutMs) {

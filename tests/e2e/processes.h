@@ -10,8 +10,10 @@
 // Starting, watching and ending the processes of an end-to-end test.
 namespace niteiru::e2e {
 
-inline constexpr int StartTimeoutMs = 15000;
-inline constexpr int PollTimeoutMs = 5000;
+// Deadlines for what a test waits for: generous, since a machine busy with
+// other work, or a build with sanitizers, may take many seconds over a step.
+inline constexpr int StartTimeoutMs = 60000;
+inline constexpr int PollTimeoutMs = 30000;
 inline constexpr int PollIntervalMs = 20;
 
 // Ends the child together with this process, even when this one is killed.
@@ -27,15 +29,21 @@ void stop(QProcess& process);
 // until exit, which the leak checker then reports.
 [[nodiscard]] QProcessEnvironment isolatedEnvironment();
 
-// Starts `program` with `environment`, its output on this process's, ending
-// with this process; returns why it does not start, or an empty string.
+// Starts `program` with `environment`, its output on this process's unless
+// `channels` says otherwise, ending with this process; returns why it does
+// not start, or an empty string.
 [[nodiscard]] QString start(QProcess& process, const QString& program, const QStringList& arguments,
-                            const QProcessEnvironment& environment);
+                            const QProcessEnvironment& environment,
+                            QProcess::ProcessChannelMode channels = QProcess::ForwardedChannels);
 
 // Calls `check` until it returns an empty string or the time is up; returns
-// its last answer. Stops early, saying so, when `watched` ends.
+// an empty string, or its last answer and that the time is up. Stops early,
+// saying so, when `watched` ends.
 [[nodiscard]] QString poll(const std::function<QString()>& check, int timeoutMs = PollTimeoutMs,
                            QProcess* watched = nullptr);
+
+// What poll answers, with what was awaited before it when it is not empty.
+[[nodiscard]] QString awaiting(const QString& what, const QString& answer);
 
 // Calls `done` until it returns true or the time is up.
 [[nodiscard]] bool waitFor(const std::function<bool()>& done, int timeoutMs = PollTimeoutMs);

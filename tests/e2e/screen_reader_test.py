@@ -24,7 +24,7 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, Gio, GLib  # noqa: E402
 
 START_TIMEOUT = 30.0
-WAIT_TIMEOUT = 10.0
+WAIT_TIMEOUT = 30.0
 POLL_INTERVAL = 0.02
 
 WINDOW_TITLE = "画像の「似ている度」を計算する (平滑化処理を併用)"
@@ -108,14 +108,23 @@ class Session:
         os.environ.update({k: v for k, v in self.environment().items()
                            if k.startswith("XDG_") or k in ("HOME", "GSETTINGS_BACKEND")})
         # -displayfd: the server picks a free display and writes its number
-        # once it accepts connections.
+        # once it accepts connections. -r: a key held down while the test
+        # waits for what it does is not repeated.
         xvfb = self.start(["Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-dpi", "96",
-                           "-nolisten", "tcp", "-noreset"], stdout=subprocess.PIPE)
+                           "-nolisten", "tcp", "-noreset", "-r"], stdout=subprocess.PIPE)
         number = xvfb.stdout.readline().decode().strip()
         if not number:
             raise Failure("Xvfb gives no display")
         os.environ["DISPLAY"] = ":" + number
         self.start(["openbox", "--sm-disable"], stderr=subprocess.DEVNULL)
+        # A window mapped before the window manager takes the screen is
+        # never made active. Once openbox has taken it, it tells how many
+        # desktops there are.
+        self.wait_until(lambda: subprocess.run(["xdotool", "get_num_desktops"],
+                                               stdout=subprocess.DEVNULL,
+                                               stderr=subprocess.DEVNULL,
+                                               env=dict(os.environ, XAUTHORITY="")).returncode == 0,
+                        "openbox takes the screen", START_TIMEOUT)
         self.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
         session_bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
 
@@ -127,6 +136,12 @@ class Session:
             return reply.unpack()[0]
 
         self.wait_until(bus_is_up, "the accessibility bus starts", START_TIMEOUT)
+        address = session_bus.call_sync(
+            "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
+            GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, -1, None).unpack()[0]
+        self.accessibility_bus = Gio.DBusConnection.new_for_address_sync(
+            address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+            | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
         self.listener = Atspi.EventListener.new(self.on_event)
         for event_type in EVENT_TYPES:
             self.listener.register(event_type)
@@ -149,8 +164,10 @@ class Session:
                 return application
         return None
 
-    def key(self, *keys):
-        subprocess.run(["xdotool", "key", *keys], check=True, timeout=WAIT_TIMEOUT,
+    def key(self, *keys, action="key"):
+        """Presses and releases the keys ("ctrl+F1"), or only presses or
+        releases them with action "keydown" or "keyup"."""
+        subprocess.run(["xdotool", action, *keys], check=True, timeout=WAIT_TIMEOUT,
                        env=dict(os.environ, XAUTHORITY=""))
 
     # -- events ------------------------------------------------------------
@@ -183,6 +200,23 @@ class Session:
             if time.monotonic() > deadline:
                 raise Failure("waiting until %s: not within %g s" % (what, timeout))
             time.sleep(POLL_INTERVAL)
+
+    def stop_listening(self):
+        """Takes back every event listener, and returns once the program
+        knows that nobody listens."""
+        for event_type in EVENT_TYPES:
+            self.listener.deregister(event_type)
+
+        def registered():
+            return self.accessibility_bus.call_sync(
+                "org.a11y.atspi.Registry", "/org/a11y/atspi/registry", "org.a11y.atspi.Registry",
+                "GetRegisteredEvents", None, GLib.VariantType("(a(ss))"),
+                Gio.DBusCallFlags.NONE, -1, None).unpack()[0]
+
+        self.wait_until(lambda: not registered(), "no event listener is left on the bus")
+        # The registry told the program of each listener that went before it
+        # answered; once the program answers a call, it has taken that in.
+        self.settle()
 
     def settle(self):
         """Takes in every event the program sent before it answers a call now.
@@ -241,8 +275,12 @@ class Session:
         return fresh(self.list().get_child_at_index(index)).get_name()
 
     def focused_is(self, role, name):
-        return (self.focused is not None and self.focused.get_role() == role
-                and self.focused.get_name() == name)
+        try:
+            return (self.focused is not None and self.focused.get_role() == role
+                    and self.focused.get_name() == name)
+        except GLib.Error:
+            # What had the focus has gone, with its window.
+            return False
 
 
 def fresh(accessible):
@@ -338,8 +376,8 @@ def test_changed_rows_are_announced(session):
         # several keys may announce a row that changed and changed back.
         check(changed.keys() <= announced.keys() and
               all(after.get(index) == name for index, name in announced.items()),
-              "after %s the rows whose names changed are %s; announced were %s"
-              % (what, changed, announced))
+              "after %s the rows whose names changed are %s; announced were %s; the rows "
+              "were %s before and are %s now" % (what, changed, announced, before, after))
 
 
 def test_ctrl_f1_shows_a_tool_tip_with_the_facts(session):
@@ -404,12 +442,20 @@ def test_a_pinned_view_says_its_probe(session):
     session.key("Down")
     session.wait_until(lambda: fresh(pictures).get_description().startswith(
         "Pixel at column 0, row 1."), "the pinned view follows Down")
-    session.key("Escape")
+    # The key comes up only once the focus is back in the main window: Qt
+    # keeps a copy of each key that it hands to the bus until the bus
+    # answers, and leaves the copy unfreed when the window the key was for
+    # has gone by then, which the leak checker reports.
+    session.key("Escape", action="keydown")
     focus_ends_on(session, Atspi.Role.LIST_ITEM, "Tile 1, 1.00, marked.",
                   "after Escape closes the pinned view")
+    session.key("Escape", action="keyup")
 
 
 def test_closing_ends_the_program_with_zero(session):
+    # While anybody listens on the bus, Qt hands it each key, and leaves its
+    # copy of the key unfreed when the program ends before the bus answers.
+    session.stop_listening()
     session.key("alt+F4")
     try:
         code = session.program.wait(WAIT_TIMEOUT)

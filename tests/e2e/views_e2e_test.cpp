@@ -100,19 +100,22 @@ private slots:
         // Tool tips show in the active window: a click on the picture pane
         // makes it active and changes nothing.
         QCOMPARE(click(QPoint(10, 30)), QString());
+        QCOMPARE(m_session.awaitProgramActive(), QString());
         QCOMPARE(xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
                           QString::number(m_origin.x() + rowCentre(5).x()),
                           QString::number(m_origin.y() + rowCentre(5).y())}),
                  QString());
         const Pictures pictures = toolTipPictures(5, {});
         std::array<QPoint, 4> places;
-        const QString problem = poll([&] { return findInALine(pictures, places); });
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCOMPARE(awaiting(QStringLiteral("the row's tool tip"),
+                          poll([&] { return findInALine(pictures, places); })),
+                 QString());
 
         // The pointer leaving the list closes it.
         QCOMPARE(moveAway(), QString());
-        QVERIFY2(poll([&] { return gone(pictures[2]); }).isEmpty(),
-                 "the tool tip stays open without the pointer");
+        QCOMPARE(awaiting(QStringLiteral("the tool tip to close without the pointer"),
+                          poll([&] { return gone(pictures[2]); })),
+                 QString());
     }
 
     void ctrlF1ShowsTheCurrentRowBesideItAndEscapeClosesIt() {
@@ -124,8 +127,9 @@ private slots:
         // The pointer goes away, and with it any tool tip it opened, so that
         // only the keyboard opens the next one.
         QCOMPARE(moveAway(), QString());
-        QVERIFY2(poll([&] { return gone(pictures[2]); }).isEmpty(),
-                 "the pointer's tool tip stays open");
+        QCOMPARE(awaiting(QStringLiteral("the pointer's tool tip to close"),
+                          poll([&] { return gone(pictures[2]); })),
+                 QString());
 
         QCOMPARE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+F1")}), QString());
         const int rowTop = m_origin.y() + ListViewTopLeft.y() + 3 * RowHeight;
@@ -146,11 +150,13 @@ private slots:
             }
             return {};
         });
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCOMPARE(awaiting(QStringLiteral("the tool tip beside the row after Ctrl+F1"), problem),
+                 QString());
 
         QCOMPARE(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}), QString());
-        QVERIFY2(poll([&] { return gone(pictures[2]); }).isEmpty(),
-                 "Escape leaves the tool tip open");
+        QCOMPARE(awaiting(QStringLiteral("Escape to close the tool tip"),
+                          poll([&] { return gone(pictures[2]); })),
+                 QString());
     }
 
     // The pointer goes from a row onto its tool tip, across the rows below,
@@ -169,26 +175,38 @@ private slots:
         QPoint from = centre + QPoint(0, RowHeight / 2 - 3);
         QCOMPARE(pointAt(from), QString());
         std::array<QPoint, 4> places;
-        QVERIFY2(poll([&] { return findInALine(pictures, places); }).isEmpty(),
-                 "the row's tool tip does not show");
+        QCOMPARE(awaiting(QStringLiteral("the row's tool tip"),
+                          poll([&] { return findInALine(pictures, places); })),
+                 QString());
         if (places[0].y() < from.y()) {
             QCOMPARE(moveAway(), QString());
-            QVERIFY2(poll([&] { return gone(pictures[2]); }).isEmpty(), "the tool tip stays");
+            QCOMPARE(awaiting(QStringLiteral("the tool tip to close"),
+                              poll([&] { return gone(pictures[2]); })),
+                     QString());
             from = centre - QPoint(0, RowHeight / 2 - 3);
             QCOMPARE(pointAt(from), QString());
-            QVERIFY2(poll([&] { return findInALine(pictures, places); }).isEmpty(),
-                     "the row's tool tip does not show again");
+            QCOMPARE(awaiting(QStringLiteral("the row's tool tip again"),
+                              poll([&] { return findInALine(pictures, places); })),
+                     QString());
         }
         const QPoint onTheToolTip = places[0] + QPoint(40, 40);
+        // The whole way in one run of xdotool, each step as soon as the
+        // pointer has made the one before: a pause on the next row would
+        // rightly make the tool tip follow that row.
         constexpr int Steps = 12;
+        QStringList way;
         for (int step = 1; step <= Steps; ++step) {
-            QCOMPARE(pointAt(from + (onTheToolTip - from) * step / Steps), QString());
+            const QPoint at = from + (onTheToolTip - from) * step / Steps;
+            way << QStringLiteral("mousemove") << QStringLiteral("--sync")
+                << QString::number(at.x()) << QString::number(at.y());
         }
-        QCOMPARE(xdotool({QStringLiteral("click"), QStringLiteral("1")}), QString());
-        QVERIFY2(poll([&] { return pinnedViewShows(Row); }).isEmpty(),
-                 "no window shows the pinned view of its tile");
-        QVERIFY2(poll([&] { return findInALine(pictures, places); }).isEmpty(),
-                 "the pinned view does not show the row's pictures");
+        QCOMPARE(xdotool(way << QStringLiteral("click") << QStringLiteral("1")), QString());
+        QCOMPARE(awaiting(QStringLiteral("a window with the pinned view of the tile"),
+                          poll([&] { return pinnedViewShows(Row); })),
+                 QString());
+        QCOMPARE(awaiting(QStringLiteral("the row's pictures in the pinned view"),
+                          poll([&] { return findInALine(pictures, places); })),
+                 QString());
 
         const QPoint pixel(20, 28);
         QCOMPARE(pointAt(places[1] + pixel * 2 + QPoint(1, 1)), QString());
@@ -206,14 +224,16 @@ private slots:
             }
             return {};
         });
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCOMPARE(awaiting(QStringLiteral("the pixel under the pointer to be outlined"), problem),
+                 QString());
 
         QCOMPARE(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}), QString());
-        QVERIFY2(poll([&] {
-                     return pinnedViewShows(Row).isEmpty() ? QStringLiteral("still shows")
-                                                           : QString();
-                 }).isEmpty(),
-                 "Escape leaves the pinned view open");
+        QCOMPARE(awaiting(QStringLiteral("Escape to close the pinned view"), poll([&] {
+                              return pinnedViewShows(Row).isEmpty()
+                                         ? QStringLiteral("the pinned view still shows")
+                                         : QString();
+                          })),
+                 QString());
         QCOMPARE(moveAway(), QString());
     }
 
@@ -239,7 +259,7 @@ private slots:
                        ? QString()
                        : QStringLiteral("the window is not low on the screen");
         });
-        QVERIFY2(low.isEmpty(), qPrintable(low));
+        QCOMPARE(awaiting(QStringLiteral("the window low on the screen"), low), QString());
         // The wheel scrolls the list to its end without selecting.
         const QPoint lastRow = m_origin + rowCentre(WholeRowsInView - 1);
         QCOMPARE(xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
@@ -253,8 +273,9 @@ private slots:
                  QString());
         const Pictures pictures = toolTipPictures(TileCount - 1, settings);
         std::array<QPoint, 4> places;
-        const QString problem = poll([&] { return findInALine(pictures, places); });
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCOMPARE(awaiting(QStringLiteral("the last row's tool tip"),
+                          poll([&] { return findInALine(pictures, places); })),
+                 QString());
         const QRect shown = placeOf(pictures, places);
         QVERIFY(ScreenArea.contains(shown));
         QVERIFY2(!shown.contains(lastRow), "the tool tip opened under the pointer");
@@ -278,15 +299,17 @@ private slots:
                                       QString::number(inPane.x()), QString::number(inPane.y()),
                                       QStringLiteral("click"), QStringLiteral("3")}),
                              QString());
-                    QCOMPARE(xdotool({QStringLiteral("sleep"), QStringLiteral("0.5"),
-                                      QStringLiteral("key"), QStringLiteral("Down"),
+                    QCOMPARE(awaiting(QStringLiteral("the context menu"),
+                                      poll([this] { return menuShows(); })),
+                             QString());
+                    QCOMPARE(xdotool({QStringLiteral("key"), QStringLiteral("Down"),
                                       QStringLiteral("Return")}),
                              QString());
                 }
-                const QString problem = poll([&] { return checkPane(settings, shown); });
-                QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("%1, map %2: %3")
-                                                           .arg(QLatin1String(how))
-                                                           .arg(shown ? "on" : "off", problem)));
+                QCOMPARE(awaiting(QStringLiteral("the map %1 by %2")
+                                      .arg(shown ? "on" : "off", QLatin1String(how)),
+                                  poll([&] { return checkPane(settings, shown); })),
+                         QString());
             }
         }
     }
@@ -303,6 +326,12 @@ private slots:
     }
 
 private:
+    QString menuShows() {
+        return m_session.screen().findPopupOf(m_session.program().processId()) != 0
+                   ? QString()
+                   : QStringLiteral("no menu of the program shows");
+    }
+
     QString searchWindowShows() {
         return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                         QStringLiteral("--name"), QStringLiteral("^Search the whole picture$")})
@@ -392,7 +421,15 @@ private:
                 const std::vector<QPoint> found =
                     findAll(m_session.screen().grab(ScreenArea), templ);
                 if (found.empty()) {
-                    return QStringLiteral("the template does not show");
+                    const x11::WindowId window =
+                        m_session.screen().managedWindowOf(m_session.program().processId());
+                    if (window == 0) {
+                        return QStringLiteral("the program shows no managed window");
+                    }
+                    const QRect shown = m_session.screen().geometry(window);
+                    return QStringLiteral("the template does not show in the window at (%1, %2)")
+                        .arg(shown.x())
+                        .arg(shown.y());
                 }
                 const auto rightmost = std::max_element(
                     found.begin(), found.end(), [](QPoint a, QPoint b) { return a.x() < b.x(); });

@@ -97,8 +97,9 @@ private slots:
                 "openbox does not make the window full screen");
             QCOMPARE(m_session.screen().geometry(m_window).size(), niteiru::layout::WindowSize);
             m_session.screen().changeStates(m_window, /*add=*/false, {fullscreen});
-            QVERIFY(
-                waitFor([&] { return !m_session.screen().states(m_window).contains(fullscreen); }));
+            QVERIFY2(
+                waitFor([&] { return !m_session.screen().states(m_window).contains(fullscreen); }),
+                "openbox does not take the window out of full screen");
             QCOMPARE(m_session.screen().geometry(m_window).size(), niteiru::layout::WindowSize);
             return;
         }

@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 
@@ -84,17 +85,17 @@ bool Screen::windowManagerRuns() {
                 .empty();
 }
 
-WindowId Screen::findWindowOf(qint64 pid) {
+std::vector<WindowId> Screen::topLevelWindowsOf(qint64 pid) {
     Display* display = m_display.get();
     Window root = 0;
     Window parent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
     if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) {
-        return 0;
+        return {};
     }
-    WindowId found = 0;
-    for (unsigned int i = 0; i < count && found == 0; ++i) {
+    std::vector<WindowId> found;
+    for (unsigned int i = 0; i < count; ++i) {
         XWindowAttributes attributes{};
         if (XGetWindowAttributes(display, children[i], &attributes) == 0 ||
             attributes.map_state != IsViewable) {
@@ -102,11 +103,29 @@ WindowId Screen::findWindowOf(qint64 pid) {
         }
         const std::vector<unsigned long> owner = items(children[i], "_NET_WM_PID", XA_CARDINAL);
         if (!owner.empty() && static_cast<qint64>(owner.front()) == pid) {
-            found = children[i];
+            found.push_back(children[i]);
         }
     }
     XFree(children);
     return found;
+}
+
+WindowId Screen::findWindowOf(qint64 pid) {
+    const std::vector<WindowId> windows = topLevelWindowsOf(pid);
+    return windows.empty() ? 0 : windows.front();
+}
+
+WindowId Screen::findPopupOf(qint64 pid) {
+    const unsigned long toolTip = atom("_NET_WM_WINDOW_TYPE_TOOLTIP");
+    for (const WindowId window : topLevelWindowsOf(pid)) {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(m_display.get(), window, &attributes) != 0 &&
+            attributes.override_redirect != 0 &&
+            std::ranges::count(items(window, "_NET_WM_WINDOW_TYPE", XA_ATOM), toolTip) == 0) {
+            return window;
+        }
+    }
+    return 0;
 }
 
 WindowId Screen::managedWindowOf(qint64 pid) {
@@ -127,6 +146,12 @@ WindowId Screen::managedWindowOf(qint64 pid) {
 QString Screen::title(WindowId window) {
     const std::optional<Property> name = property(window, "_NET_WM_NAME", atom("UTF8_STRING"));
     return name ? QString::fromUtf8(name->bytes) : QString();
+}
+
+WindowId Screen::activeWindow() {
+    const std::vector<unsigned long> active =
+        items(DefaultRootWindow(m_display.get()), "_NET_ACTIVE_WINDOW", XA_WINDOW);
+    return active.empty() ? 0 : active.front();
 }
 
 QRect Screen::geometry(WindowId window) {

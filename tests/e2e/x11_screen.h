@@ -34,10 +34,16 @@ public:
     [[nodiscard]] bool windowManagerRuns();
     // The mapped top-level window of process `pid`, or 0 while there is none.
     [[nodiscard]] WindowId findWindowOf(qint64 pid);
+    // A mapped top-level window of process `pid` that no window manager
+    // manages and that is not a tool tip, as an open menu is, or 0 while
+    // there is none.
+    [[nodiscard]] WindowId findPopupOf(qint64 pid);
     // The mapped client window of process `pid` that the window manager
     // manages, or 0 while there is none.
     [[nodiscard]] WindowId managedWindowOf(qint64 pid);
     [[nodiscard]] QString title(WindowId window);
+    // The window that the window manager has made active, or 0.
+    [[nodiscard]] WindowId activeWindow();
     // Where the window's client area lies on the screen.
     [[nodiscard]] QRect geometry(WindowId window);
     [[nodiscard]] bool takesDeleteWindow(WindowId window);
@@ -78,6 +84,8 @@ private:
     [[nodiscard]] std::vector<unsigned long> items(WindowId window, const char* name,
                                                    unsigned long type);
     [[nodiscard]] QStringList atomNames(const std::vector<unsigned long>& atoms);
+    // The mapped top-level windows of process `pid`, in stacking order.
+    [[nodiscard]] std::vector<WindowId> topLevelWindowsOf(qint64 pid);
     // A client message about `window` to the window manager.
     void sendToRoot(WindowId window, const char* type, const std::array<long, 5>& data);
 

@@ -13,7 +13,7 @@ X11Session::~X11Session() {
     stop(m_server);
 }
 
-QString X11Session::start(bool withWindowManager) {
+QString X11Session::start(bool withWindowManager, const QString& workingDirectory) {
     if (QString problem = startServer(); !problem.isEmpty()) {
         return problem;
     }
@@ -22,6 +22,7 @@ QString X11Session::start(bool withWindowManager) {
             return problem;
         }
     }
+    m_program.setWorkingDirectory(workingDirectory);
     return e2e::start(m_program, QStringLiteral(NITEIRU_PROGRAM), {}, environment());
 }
 
@@ -82,8 +83,9 @@ QProcessEnvironment X11Session::environment() const {
 }
 
 QString X11Session::startClient(QProcess& process, const QString& program,
-                                const QStringList& arguments) {
-    return e2e::start(process, program, arguments, environment());
+                                const QStringList& arguments,
+                                QProcess::ProcessChannelMode channels) {
+    return e2e::start(process, program, arguments, environment(), channels);
 }
 
 QString X11Session::xdotool(const QStringList& arguments) {
@@ -101,6 +103,20 @@ QString X11Session::xdotool(const QStringList& arguments) {
     return QStringLiteral("xdotool %1 fails: %2 %3")
         .arg(arguments.join(QChar(' ')), process.errorString(),
              QString::fromLocal8Bit(process.readAllStandardError()));
+}
+
+QString X11Session::awaitProgramActive() {
+    return awaiting(QStringLiteral("the program's window to be active"),
+                    poll(
+                        [this] {
+                            const x11::WindowId active = m_screen->activeWindow();
+                            return active != 0 && active == m_screen->managedWindowOf(
+                                                                m_program.processId())
+                                       ? QString()
+                                       : QStringLiteral("the active window is \"%1\"")
+                                             .arg(m_screen->title(active));
+                        },
+                        PollTimeoutMs, &m_program));
 }
 
 QString X11Session::click(QPoint target) {

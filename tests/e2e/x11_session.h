@@ -26,24 +26,30 @@ public:
     X11Session& operator=(const X11Session&) = delete;
     ~X11Session();
 
-    // Starts the server, the window manager when asked for, and the program;
-    // returns why one of them does not start, or an empty string.
-    [[nodiscard]] QString start(bool withWindowManager);
+    // Starts the server, the window manager when asked for, and the program,
+    // in `workingDirectory` when one is given; returns why one of them does
+    // not start, or an empty string.
+    [[nodiscard]] QString start(bool withWindowManager, const QString& workingDirectory = {});
 
     [[nodiscard]] x11::Screen& screen() { return *m_screen; }
     [[nodiscard]] QProcess& program() { return m_program; }
     [[nodiscard]] QProcess& windowManager() { return m_windowManager; }
 
     // Starts another client of the session's display, ending with the
-    // session; returns why it does not start, or an empty string.
-    [[nodiscard]] QString startClient(QProcess& process, const QString& program,
-                                      const QStringList& arguments);
+    // session, its output as `channels` says; returns why it does not start,
+    // or an empty string.
+    [[nodiscard]] QString
+    startClient(QProcess& process, const QString& program, const QStringList& arguments,
+                QProcess::ProcessChannelMode channels = QProcess::ForwardedChannels);
 
     // Runs xdotool on the session's display; returns why it failed, or an
     // empty string.
     [[nodiscard]] QString xdotool(const QStringList& arguments);
     // A click of the left button at `target` on the screen.
     [[nodiscard]] QString click(QPoint target);
+    // Waits until the window manager has made the program's window the
+    // active one, which takes the keys; returns what is active otherwise.
+    [[nodiscard]] QString awaitProgramActive();
 
 private:
     [[nodiscard]] QString startServer();

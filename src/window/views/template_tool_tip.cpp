@@ -6,22 +6,47 @@
 #include "template_view.h"
 #include "view_feed.h"
 
-#include <QAction>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QWidget>
+
+#include <functional>
+#include <utility>
 
 namespace niteiru {
 
+namespace {
+
+// Hands every event that the application delivers to `onEvent` before its
+// receiver gets it, and lets it go on.
+class ApplicationEvents : public QObject {
+public:
+    ApplicationEvents(std::function<void(const QObject&, const QEvent&)> onEvent, QObject* parent)
+        : QObject(parent), m_onEvent(std::move(onEvent)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        m_onEvent(*watched, *event);
+        return false;
+    }
+
+private:
+    std::function<void(const QObject&, const QEvent&)> m_onEvent;
+};
+
+} // namespace
+
 TemplateToolTip::TemplateToolTip(QWidget& picture, ViewFeed& feed, QWidget& owner)
-    : ViewToolTip(feed, owner, QStringLiteral("templateToolTip")), m_picture(picture) {
+    : ViewToolTip(feed, owner, QStringLiteral("templateToolTip")), m_picture(picture),
+      m_owner(owner),
+      m_applicationEvents(new ApplicationEvents( // owned by this
+          [this](const QObject& watched, const QEvent& event) { eventWhileOpen(watched, event); },
+          this)) {
     m_picture.installEventFilter(this);
-    auto* open = new QAction(this); // owned by this
-    open->setObjectName(QStringLiteral("showTheTemplate"));
-    open->setShortcut(QKeySequence(Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_F1));
-    open->setShortcutContext(Qt::WindowShortcut);
-    owner.addAction(open);
-    connect(open, &QAction::triggered, this, &TemplateToolTip::openFromTheKeyboard);
+    // Ctrl+Shift+F1 reaches the window from whichever of its widgets has the
+    // focus, none of which takes it.
+    m_owner.installEventFilter(this);
 }
 
 bool TemplateToolTip::showView() {
@@ -57,50 +82,71 @@ void TemplateToolTip::openFromTheKeyboard() {
     const QRect picture(m_picture.mapToGlobal(QPoint(0, 0)), m_picture.size());
     window().showBeside(picture);
     // The keys, clicks and focus of the whole window end it.
-    QCoreApplication::instance()->installEventFilter(this);
+    QWidget* focus = QApplication::focusWidget();
+    m_keyTarget = focus != nullptr && focus->window() == m_owner.window() ? focus : &m_owner;
+    m_keyTarget->installEventFilter(this);
+    QCoreApplication::instance()->installEventFilter(m_applicationEvents);
 }
 
 void TemplateToolTip::close() {
     if (m_byKeyboard) {
-        QCoreApplication::instance()->removeEventFilter(this);
+        QCoreApplication::instance()->removeEventFilter(m_applicationEvents);
+        if (m_keyTarget != nullptr && m_keyTarget != &m_owner) {
+            m_keyTarget->removeEventFilter(this);
+        }
+        m_keyTarget = nullptr;
         m_byKeyboard = false;
     }
     ViewToolTip::close();
 }
 
-bool TemplateToolTip::eventFilter(QObject* watched, QEvent* event) {
+void TemplateToolTip::eventWhileOpen(const QObject& watched, const QEvent& event) {
     // A click on the tool tip pins it, before the click could close it.
-    if (m_byKeyboard && watched != &m_picture && watched != &window()) {
-        switch (event->type()) {
-        case QEvent::KeyPress: {
-            const auto* press = static_cast<QKeyEvent*>(event);
-            const int key = press->key();
-            if (isModifierKey(key)) {
-                break;
-            }
-            if (press->modifiers() == Qt::NoModifier && pins() != nullptr) {
-                if (key == PinKey) {
-                    pin();
-                    return true;
-                }
-                if (key == Qt::Key_A) {
-                    close();
-                    pins()->showEveryTile();
-                    return true;
-                }
-            }
-            close();
-            return key == Qt::Key_Escape;
-        }
-        case QEvent::MouseButtonPress:
-        case QEvent::FocusOut:
-        case QEvent::WindowDeactivate:
-            close();
-            break;
-        default:
-            break;
-        }
+    if (&watched == &m_picture || &watched == &window()) {
+        return;
+    }
+    switch (event.type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::FocusOut:
+    case QEvent::WindowDeactivate:
+        close();
+        break;
+    default:
+        break;
+    }
+}
+
+bool TemplateToolTip::keyPressWhileOpen(const QKeyEvent& press) {
+    const int key = press.key();
+    if (isModifierKey(key)) {
         return false;
+    }
+    if (press.modifiers() == Qt::NoModifier && pins() != nullptr) {
+        if (key == PinKey) {
+            pin();
+            return true;
+        }
+        if (key == Qt::Key_A) {
+            close();
+            pins()->showEveryTile();
+            return true;
+        }
+    }
+    close();
+    return key == Qt::Key_Escape;
+}
+
+bool TemplateToolTip::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto& press = static_cast<const QKeyEvent&>(*event);
+        if (watched == &m_owner && press.key() == Qt::Key_F1 &&
+            press.modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)) {
+            openFromTheKeyboard();
+            return true;
+        }
+        if (m_byKeyboard && watched == m_keyTarget) {
+            return keyPressWhileOpen(press);
+        }
     }
     if (watched != &m_picture) {
         return false;

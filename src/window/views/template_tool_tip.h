@@ -2,6 +2,10 @@
 
 #include "view_tool_tip.h"
 
+#include <QPointer>
+
+class QKeyEvent;
+
 namespace niteiru {
 
 // Opens the template's view (TemplateView) in a tool tip while the pointer
@@ -11,11 +15,16 @@ namespace niteiru {
 // tool tip to pin it; opened from the keyboard, at the next key, click or
 // change of the focus, Escape doing nothing else, P pinning it and A opening
 // every tile's scores across the passes.
+//
+// It takes its keys as they reach a widget, not as a shortcut or before the
+// application's other filters: a screen reader hears each key from the
+// application first, and speaks a tool tip that F1 opens only when it has
+// heard F1.
 class TemplateToolTip : public ViewToolTip {
     Q_OBJECT
 
 public:
-    // This object must go before the picture does.
+    // This object must go before the picture and `owner` do.
     TemplateToolTip(QWidget& picture, ViewFeed& feed, QWidget& owner);
 
     void close() override;
@@ -31,10 +40,23 @@ private:
     // Shows the view made afresh; closes the tool tip when there is none.
     bool showView();
     void openFromTheKeyboard();
+    // A click or change of the focus anywhere while it is open from the
+    // keyboard.
+    void eventWhileOpen(const QObject& watched, const QEvent& event);
+    // A key pressed while it is open from the keyboard; whether the key
+    // does nothing else.
+    bool keyPressWhileOpen(const QKeyEvent& press);
 
     QWidget& m_picture;
+    // The window whose keys open it.
+    QWidget& m_owner;
     // Whether the keyboard opened it: then the window's keys close it.
     bool m_byKeyboard = false;
+    // Where the window's keys go while it is open from the keyboard.
+    QPointer<QWidget> m_keyTarget;
+    // Sees the clicks and changes of the focus of the whole application while
+    // it is open from the keyboard.
+    QObject* m_applicationEvents;
 };
 
 } // namespace niteiru
