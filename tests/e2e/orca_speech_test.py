@@ -62,6 +62,13 @@ def namespace_of_its_own():
     command = ["unshare", "--pid", "--fork", "--mount-proc", "--kill-child"]
     if os.getuid() != 0:
         command[1:1] = ["--user", "--map-current-user"]
+    if subprocess.run(command + ["--", "true"], stdout=subprocess.DEVNULL,
+                      stderr=subprocess.DEVNULL, check=False).returncode != 0:
+        # Where no namespace may be made (some containers forbid it), Orca
+        # runs beside the machine's others: it still ends none of them, and
+        # starts only when no other of the same user runs.
+        print("NOTE no process namespace can be made here; Orca runs without one", flush=True)
+        return []
     return command + ["--"]
 
 
