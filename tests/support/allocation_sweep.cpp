@@ -14,6 +14,12 @@ long allocationsOf(const std::function<void()>& action) {
     return resource_seam_testing::allocationCount() - before;
 }
 
+long allocationsElsewhereOf(const std::function<void()>& action) {
+    const long before = resource_seam_testing::allocationCountElsewhere();
+    action();
+    return resource_seam_testing::allocationCountElsewhere() - before;
+}
+
 void sweepAllocations(long count, const std::function<void(long)>& failAt) {
     std::printf("%s: %ld allocations to fail in turn\n", QTest::currentDataTag(), count);
     for (long n = 1; n <= count; ++n) {

@@ -4,10 +4,12 @@
 
 namespace niteiru::drive {
 
-// How many allocations `action` makes, counted through the resource seam. The
-// count only says how far to sweep: nothing depends on which allocation is
-// which.
+// How many allocations `action` makes on this thread, counted through the
+// resource seam, and how many other threads make meanwhile (the search's
+// worker, when `action` waits for a search). The count only says how far to
+// sweep: nothing depends on which allocation is which.
 [[nodiscard]] long allocationsOf(const std::function<void()>& action);
+[[nodiscard]] long allocationsElsewhereOf(const std::function<void()>& action);
 
 // Runs `failAt(n)` for every n from 1 to `count`, saying how many there are,
 // and stops at the first n after which the test has failed, saying which.
