@@ -6,8 +6,8 @@
 
 namespace niteiru {
 
-SearchRunner::SearchRunner(Finished finished, QObject* parent)
-    : QObject(parent), m_finished(std::move(finished)) {
+SearchRunner::SearchRunner(Finished finished, Failed failed, QObject* parent)
+    : QObject(parent), m_finished(std::move(finished)), m_failed(std::move(failed)) {
     connect(&m_watcher, &QFutureWatcher<Result>::finished, this, [this] { finish(); });
 }
 
@@ -60,6 +60,7 @@ void SearchRunner::finish() {
     }
     TApplication::invokeHandler([&] {
         if (result.failure) {
+            m_failed();
             std::rethrow_exception(result.failure);
         }
         m_finished(result.outcome);
