@@ -49,7 +49,9 @@ protected:
 private:
     void askForFile();
     void showOpened(const OpenedPicture& opened, const QString& path);
-    // Shows `picture`'s pixels and lets everything follow.
+    // Shows `picture`'s pixels and lets everything follow. Throws as the
+    // template's capture does, and then shows the picture that was, as all
+    // else does: the names and descriptions go after it.
     void takePicture(const TBitmap& picture);
 
     TForm1& m_form;
