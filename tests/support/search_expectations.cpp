@@ -38,7 +38,14 @@ std::vector<int> storedValues(const TBitmap& bitmap) {
     return values;
 }
 
-std::vector<Ranked> bestTen(const SearchSettings& settings) {
+// The stored values of the picture and of the template as they are held
+// against each other.
+struct Sides {
+    std::vector<int> picture;
+    std::vector<int> templ;
+};
+
+Sides sidesFor(const SearchSettings& settings) {
     TBitmap picture;
     makeGrayWorkBitmap(picture, PictureWidth, PictureHeight);
     for (int y = 0; y < PictureHeight; ++y) {
@@ -61,8 +68,24 @@ std::vector<Ranked> bestTen(const SearchSettings& settings) {
     if (rows.smoothTemplate) {
         runSmoothingPasses(templ, rows.passes);
     }
-    const std::vector<int> values = storedValues(picture);
-    const std::vector<int> model = storedValues(templ);
+    return {storedValues(picture), storedValues(templ)};
+}
+
+std::int64_t sadAt(const Sides& sides, int x, int y) {
+    std::int64_t sad = 0;
+    for (int row = 0; row < Side; ++row) {
+        const int* patch = sides.picture.data() + (y + row) * PictureWidth + x;
+        const int* own = sides.templ.data() + row * Side;
+        for (int column = 0; column < Side; ++column) {
+            sad += std::abs(patch[column] - own[column]);
+        }
+    }
+    return sad;
+}
+
+std::vector<Ranked> bestTen(const Sides& sides) {
+    const std::vector<int>& values = sides.picture;
+    const std::vector<int>& model = sides.templ;
     std::int64_t modelSum = 0;
     for (const int value : model) {
         modelSum += value;
@@ -91,15 +114,7 @@ std::vector<Ranked> bestTen(const SearchSettings& settings) {
             if (best.size() == 10 && std::llabs(patchSum - modelSum) >= best.back().sad) {
                 continue;
             }
-            std::int64_t sad = 0;
-            for (int row = 0; row < Side; ++row) {
-                const int* patch = values.data() + (y + row) * PictureWidth + x;
-                const int* own = model.data() + row * Side;
-                for (int column = 0; column < Side; ++column) {
-                    sad += std::abs(patch[column] - own[column]);
-                }
-            }
-            const Ranked ranked{sad, y, x};
+            const Ranked ranked{sadAt(sides, x, y), y, x};
             if (best.size() < 10 || ranked < best.back()) {
                 best.insert(std::upper_bound(best.begin(), best.end(), ranked), ranked);
                 best.resize(std::min<std::size_t>(best.size(), 10));
@@ -109,27 +124,55 @@ std::vector<Ranked> bestTen(const SearchSettings& settings) {
     return best;
 }
 
+using Key = std::tuple<int, int, bool, bool, int>;
+
+Key keyOf(const SearchSettings& settings) {
+    const Settings& rows = settings.rows;
+    return {rows.selectedRow, rows.passes, rows.smoothTiles, rows.smoothTemplate,
+            settings.brightness};
+}
+
+// Sweeps ask for the same few searches again and again.
+const Sides& knownSides(const SearchSettings& settings) {
+    static std::map<Key, Sides> known;
+    auto found = known.find(keyOf(settings));
+    if (found == known.end()) {
+        found = known.emplace(keyOf(settings), sidesFor(settings)).first;
+    }
+    return found->second;
+}
+
+QString scoreText(std::int64_t sad, const QString& separator) {
+    const double score = similarityScore(static_cast<std::int32_t>(sad), Side, Side);
+    return QString::fromStdString(formatScore(score, separator.toStdString()));
+}
+
 } // namespace
 
 QStringList listedBestFor(const SearchSettings& settings, const QString& separator) {
-    // Sweeps ask for the same few searches again and again.
-    static std::map<std::tuple<int, int, bool, bool, int>, std::vector<Ranked>> known;
-    const Settings& rows = settings.rows;
-    const auto key = std::tuple(rows.selectedRow, rows.passes, rows.smoothTiles,
-                                rows.smoothTemplate, settings.brightness);
-    auto found = known.find(key);
+    static std::map<Key, std::vector<Ranked>> known;
+    auto found = known.find(keyOf(settings));
     if (found == known.end()) {
-        found = known.emplace(key, bestTen(settings)).first;
+        found = known.emplace(keyOf(settings), bestTen(knownSides(settings))).first;
     }
     QStringList cells;
     for (const Ranked& ranked : found->second) {
-        const double score = similarityScore(static_cast<std::int32_t>(ranked.sad), Side, Side);
         cells << QStringLiteral("%1, %2, %3")
                      .arg(ranked.x)
                      .arg(ranked.y)
-                     .arg(QString::fromStdString(formatScore(score, separator.toStdString())));
+                     .arg(scoreText(ranked.sad, separator));
     }
     return cells;
+}
+
+QString offsetViewName(const SearchSettings& settings, QPoint offset, const QString& separator) {
+    const std::int64_t sad = sadAt(knownSides(settings), offset.x(), offset.y());
+    const QString score = scoreText(sad, separator);
+    const bool marked = isMarked(similarityScore(static_cast<std::int32_t>(sad), Side, Side));
+    return QStringLiteral("Offset x %1, y %2, %3%4.")
+        .arg(offset.x())
+        .arg(offset.y())
+        .arg(score, marked ? QStringLiteral(", marked") : QString());
 }
 
 } // namespace niteiru::expected

@@ -2,6 +2,7 @@
 
 #include "picture_expectations.h"
 
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -22,5 +23,10 @@ struct SearchSettings {
 // and then smoothed when the template box is ticked, held against the
 // picture's stored values, smoothed as one bitmap when the tiles' box is.
 [[nodiscard]] QStringList listedBestFor(const SearchSettings& settings, const QString& separator);
+
+// The name of the view of `offset` (its top left pixel), in English: the
+// offset, the score with `separator`, and "marked" from 0.9.
+[[nodiscard]] QString offsetViewName(const SearchSettings& settings, QPoint offset,
+                                     const QString& separator);
 
 } // namespace niteiru::expected

@@ -1,8 +1,9 @@
 // Which search the search of the whole picture shows: the newest asked for,
-// whatever changed and however quickly, and never one older after it; and a
+// whatever changed and however quickly, and never one older after it; a
 // search failing anywhere on its worker thread shows no outcome, says so,
 // keeps the views pinned from it where they are, and is searched anew when
-// the same settings are asked for again.
+// the same settings are asked for again; and a failure as an outcome is
+// shown leaves the pinned view where it is, saying so.
 
 #include "allocation_sweep.h"
 #include "escaped_exceptions.h"
@@ -10,6 +11,7 @@
 #include "form_test_case.h"
 #include "resource_seam_testing.h"
 #include "search_expectations.h"
+#include "search_waiting.h"
 #include "window_expectations.h"
 #include "window_test_main.h"
 
@@ -18,7 +20,6 @@
 #include "unit1.h"
 
 #include <QAction>
-#include <QDeadlineTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QSpinBox>
@@ -29,14 +30,22 @@
 using namespace niteiru;
 namespace ex = niteiru::expected;
 
-Q_DECLARE_METATYPE(niteiru::expected::SearchSettings)
-
 namespace {
 
-// How long a search may take at most, under the sanitizers too.
-constexpr int SearchDeadline = 60000;
+// A change of what the search is made with: "brightness", "row" or
+// "passes", toward `settings`; with `endFirst`, the searches that run then
+// end on their thread before the next change.
+struct Change {
+    QString kind;
+    ex::SearchSettings settings;
+    bool endFirst = false;
+};
+using Changes = QList<Change>;
 
 } // namespace
+
+Q_DECLARE_METATYPE(niteiru::expected::SearchSettings)
+Q_DECLARE_METATYPE(Changes)
 
 class SearchOutcomeTest : public drive::FormTestCase {
     Q_OBJECT
@@ -67,21 +76,6 @@ private:
         return cells;
     }
 
-    // Waits until no search runs or waits, every outcome handed over.
-    static QString waitForTheSearches() {
-        QDeadlineTimer deadline(SearchDeadline);
-        do {
-            QThreadPool::globalInstance()->waitForDone(100);
-            // A search that ended hands its outcome over, and may start the next.
-            QCoreApplication::processEvents();
-            QCoreApplication::processEvents();
-            if (QThreadPool::globalInstance()->activeThreadCount() == 0) {
-                return {};
-            }
-        } while (!deadline.hasExpired());
-        return QStringLiteral("a search still runs after %1 ms").arg(SearchDeadline);
-    }
-
     QString checkShows(const ex::SearchSettings& settings) {
         const QStringList wanted = ex::listedBestFor(settings, ex::decimalSeparator());
         const QStringList listed = listedBest();
@@ -94,14 +88,14 @@ private:
                    : QString();
     }
 
-    // Waits for the searches, then the window lists the best offsets of
-    // `settings`; nothing older comes after.
+    // Waits until the window lists the best offsets of `settings`; nothing
+    // older comes after, once every search has ended.
     QString checkShowsOnceSettled(const ex::SearchSettings& settings) {
-        QString difference = waitForTheSearches();
+        QString difference = drive::waitUntilRight([&] { return checkShows(settings); });
         if (difference.isEmpty()) {
-            difference = checkShows(settings);
+            difference = drive::waitForTheSearchesToEnd();
         }
-        return difference;
+        return difference.isEmpty() ? checkShows(settings) : difference;
     }
 
     void setBrightness(int gray) { brightness()->setValue(gray); }
@@ -127,85 +121,92 @@ private slots:
 
     void cleanup() {
         resource_seam_testing::failNthAllocation(0);
-        QCOMPARE(waitForTheSearches(), QString());
+        QCOMPARE(drive::waitForTheSearchesToEnd(), QString());
         QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
         closeForm();
         QCOMPARE(drive::takeEscapedExceptions(), QStringList());
     }
 
     void theNewestSearchWins_data() {
-        QTest::addColumn<QString>("first");
-        QTest::addColumn<ex::SearchSettings>("between");
-        QTest::addColumn<QString>("second");
-        QTest::addColumn<ex::SearchSettings>("last");
-        // Whether the first change's search has ended on its thread, its
-        // outcome still on its way, when the second change comes.
-        QTest::addColumn<bool>("firstEnded");
+        QTest::addColumn<Changes>("changes");
         const ex::Settings rows{30, 0, false, false};
+        const ex::Settings other{41, 0, false, false};
+        const ex::Settings passes{30, 3, false, false};
         QTest::newRow("the brightness twice")
-            << "brightness" << ex::SearchSettings{rows, 24} << "brightness"
-            << ex::SearchSettings{rows, -40} << false;
+            << Changes{{"brightness", {rows, 24}}, {"brightness", {rows, -40}}};
         QTest::newRow("the brightness and back")
-            << "brightness" << ex::SearchSettings{rows, 24} << "brightness"
-            << ex::SearchSettings{rows, 0} << false;
+            << Changes{{"brightness", {rows, 24}}, {"brightness", {rows, 0}}};
         QTest::newRow("the brightness, then the row")
-            << "brightness" << ex::SearchSettings{rows, 24} << "row"
-            << ex::SearchSettings{{41, 0, false, false}, 24} << false;
+            << Changes{{"brightness", {rows, 24}}, {"row", {other, 24}}};
         QTest::newRow("the row, then the brightness")
-            << "row" << ex::SearchSettings{{41, 0, false, false}, 0} << "brightness"
-            << ex::SearchSettings{{41, 0, false, false}, 24} << false;
+            << Changes{{"row", {other, 0}}, {"brightness", {other, 24}}};
         QTest::newRow("the pass count, then the brightness")
-            << "passes" << ex::SearchSettings{{30, 3, false, false}, 0} << "brightness"
-            << ex::SearchSettings{{30, 3, false, false}, -12} << false;
-        QTest::newRow("the brightness twice, the first outcome on its way")
-            << "brightness" << ex::SearchSettings{rows, 24} << "brightness"
-            << ex::SearchSettings{rows, -40} << true;
-        QTest::newRow("the brightness and back, the first outcome on its way")
-            << "brightness" << ex::SearchSettings{rows, 24} << "brightness"
-            << ex::SearchSettings{rows, 0} << true;
-        QTest::newRow("the row, then the brightness, the first outcome on its way")
-            << "row" << ex::SearchSettings{{41, 0, false, false}, 0} << "brightness"
-            << ex::SearchSettings{{41, 0, false, false}, 24} << true;
+            << Changes{{"passes", {passes, 0}}, {"brightness", {passes, -12}}};
+        // A search ends on its thread while another waits for its turn, and
+        // the next change comes before its end is handed over.
+        QTest::newRow("the brightness thrice, the first search ended")
+            << Changes{{"brightness", {rows, 24}},
+                       {"brightness", {rows, -40}, /*endFirst=*/true},
+                       {"brightness", {rows, 10}}};
+        QTest::newRow("the brightness and back, the first search ended")
+            << Changes{{"brightness", {rows, 24}},
+                       {"brightness", {rows, -40}, /*endFirst=*/true},
+                       {"brightness", {rows, 0}}};
+        QTest::newRow("the pass count, then the brightness, the first search ended")
+            << Changes{{"passes", {passes, 0}, /*endFirst=*/true}, {"brightness", {passes, -12}}};
     }
 
-    // Two changes, the second while the search of the first runs, or before
-    // it starts: the second's search is shown, and nothing older after it.
+    // Changes in a row, each while the search of the one before runs, waits
+    // or has just ended: the last one's search is shown, and nothing older
+    // after it.
     void theNewestSearchWins() {
-        QFETCH(QString, first);
-        QFETCH(ex::SearchSettings, between);
-        QFETCH(QString, second);
-        QFETCH(ex::SearchSettings, last);
-        QFETCH(bool, firstEnded);
+        QFETCH(Changes, changes);
         const ex::SearchSettings start{{30, 0, false, false}, 0};
         drive::applySettings(form(), start.rows);
         toggle()->trigger();
         QCOMPARE(checkShowsOnceSettled(start), QString());
 
-        make(first, between);
-        if (firstEnded) {
-            QVERIFY(QThreadPool::globalInstance()->waitForDone(SearchDeadline));
+        for (const Change& change : changes) {
+            make(change.kind, change.settings);
+            if (change.endFirst) {
+                // Without handing anything over to the window.
+                QVERIFY(QThreadPool::globalInstance()->waitForDone(drive::SearchDeadline));
+            }
         }
-        make(second, last);
-        QCOMPARE(checkShowsOnceSettled(last), QString());
+        QCOMPARE(checkShowsOnceSettled(changes.back().settings), QString());
         QCOMPARE(drive::takeEscapedExceptions(), QStringList());
     }
 
     void aSearchFailingAnywhereIsSearchedAgain_data() {
         QTest::addColumn<QString>("change");
         QTest::addColumn<ex::SearchSettings>("changed");
+        // Whether the allocations swept are the search's own, on its thread,
+        // or the interface's as the outcome is shown.
+        QTest::addColumn<bool>("onTheSearchsThread");
+        // How many of them are set to fail, spread over them; 0 for all.
+        QTest::addColumn<long>("most");
         const ex::Settings rows{30, 1, true, true};
-        QTest::newRow("the brightness") << "brightness" << ex::SearchSettings{rows, 20};
-        QTest::newRow("the template's row") << "row" << ex::SearchSettings{{41, 1, true, true}, 0};
+        QTest::newRow("the brightness")
+            << "brightness" << ex::SearchSettings{rows, 20} << true << 0L;
+        // The same search as for the brightness, asked for by a selection.
+        QTest::newRow("the template's row")
+            << "row" << ex::SearchSettings{{41, 1, true, true}, 0} << true << 4L;
+        QTest::newRow("the brightness, its outcome shown")
+            << "brightness" << ex::SearchSettings{rows, 20} << false << 0L;
     }
 
     // Each allocation of the search that a change asks for fails in turn on
     // the search's thread: one error box says so; the search's window lists
     // nothing and says that it failed, the pane says so too, and the view
-    // pinned from it stays where it was; the same settings asked for again
-    // search anew, and every view shows that search.
+    // pinned from it stays where it was and says so; the same settings asked
+    // for again search anew, and every view shows that search. Failing as
+    // the outcome is shown, the search shows it, and the pinned view stays
+    // and says that it could not follow.
     void aSearchFailingAnywhereIsSearchedAgain() {
         QFETCH(QString, change);
         QFETCH(ex::SearchSettings, changed);
+        QFETCH(bool, onTheSearchsThread);
+        QFETCH(long, most);
         const ex::SearchSettings start{{30, 1, true, true}, 0};
         drive::applySettings(form(), start.rows);
         toggle()->trigger();
@@ -220,41 +221,61 @@ private slots:
         const auto* pinnedPictures =
             pinned->findChild<PictureToolTip*>(QStringLiteral("pinnedPictures"));
         const auto* pinnedFailure = pinned->findChild<QLabel*>(QStringLiteral("pinnedViewFailure"));
-        const QString offsetName =
-            QStringLiteral("Offset x %1, y %2, ").arg(offset.x()).arg(offset.y());
-        QVERIFY2(pinnedPictures->content().name.startsWith(offsetName),
-                 qPrintable(pinnedPictures->content().name));
+        const QString separator = ex::decimalSeparator();
+        QCOMPARE(pinnedPictures->content().name, ex::offsetViewName(start, offset, separator));
 
-        const long count = drive::allocationsElsewhereOf([&] {
+        const auto changeAndWait = [&] {
             make(change, changed);
             QCOMPARE(checkShowsOnceSettled(changed), QString());
-        });
+        };
+        const long count = onTheSearchsThread ? drive::allocationsElsewhereOf(changeAndWait)
+                                              : drive::allocationsOf(changeAndWait);
         QVERIFY(count > 0);
         make(change, start);
         QCOMPARE(checkShowsOnceSettled(start), QString());
-        drive::sweepAllocations(count, [&](long n) {
-            resource_seam_testing::failNthAllocationElsewhere(n);
+        drive::sweepSpreadAllocations(count, most > 0 ? most : count, [&](long n) {
+            if (onTheSearchsThread) {
+                resource_seam_testing::failNthAllocationElsewhere(n);
+            } else {
+                resource_seam_testing::failNthAllocation(n);
+            }
             make(change, changed);
-            QCOMPARE(waitForTheSearches(), QString());
+            // The search fails, or its outcome does as it is shown.
+            QCOMPARE(drive::waitUntilRight([&] {
+                         return boxes().shown().isEmpty() ? QStringLiteral("no error box opened")
+                                                          : QString();
+                     }),
+                     QString());
+            QCOMPARE(drive::waitForTheSearchesToEnd(), QString());
             resource_seam_testing::failNthAllocation(0);
             QCOMPARE(checkOneErrorBox(QStringLiteral("Out of system resources.")), QString());
 
-            QCOMPARE(listedBest(), QStringList(10, QString()));
-            QCOMPARE(notes()->text(), QStringLiteral("The last search failed."));
-            QCOMPARE(form().PaintBox1->accessibleDescription(),
-                     QStringLiteral("The search of the whole picture failed."));
+            if (onTheSearchsThread) {
+                QCOMPARE(listedBest(), QStringList(10, QString()));
+                QCOMPARE(notes()->text(), QStringLiteral("The last search failed."));
+                QCOMPARE(form().PaintBox1->accessibleDescription(),
+                         QStringLiteral("The search of the whole picture failed."));
+            } else {
+                QCOMPARE(checkShows(changed), QString());
+            }
             QVERIFY2(pinned != nullptr && pinned->isVisible(), "the pinned view closed");
             QCOMPARE(pinned->pos(), pinnedAt);
-            QVERIFY(pinnedFailure->isVisible());
+            // The search that failed leaves the view saying so; a failure as
+            // the outcome was shown, until the next drawing shows it.
+            const bool failed = pinnedFailure->isVisible();
+            QVERIFY(failed || !onTheSearchsThread);
             QCOMPARE(pinnedFailure->text(),
                      QStringLiteral("The last change failed. This view shows what it showed "
                                     "before."));
+            QCOMPARE(pinnedPictures->content().name,
+                     ex::offsetViewName(failed ? start : changed, offset, separator));
 
-            // Asked for again, the same settings search anew.
+            // Asked for again, the same settings search anew, or show again.
             askAgain();
             QCOMPARE(checkShowsOnceSettled(changed), QString());
             QVERIFY(!pinnedFailure->isVisible());
-            QVERIFY(pinnedPictures->content().name.startsWith(offsetName));
+            QCOMPARE(pinnedPictures->content().name,
+                     ex::offsetViewName(changed, offset, separator));
             QCOMPARE(pinned->pos(), pinnedAt);
             make(change, start);
             QCOMPARE(checkShowsOnceSettled(start), QString());

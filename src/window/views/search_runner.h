@@ -57,6 +57,11 @@ private:
     Finished m_finished;
     Failed m_failed;
     QFutureWatcher<Result> m_watcher;
+    // Whether a search runs, from its start until its end is handed over:
+    // the watcher stops running as soon as the search's thread is done, while
+    // its end is still on its way, and a search started then would let the
+    // one that waits start after it and be shown last.
+    bool m_running = false;
     std::optional<Request> m_waiting;
     // Whether the running search's outcome is still wanted.
     bool m_wanted = false;
