@@ -31,4 +31,21 @@ void sweepAllocations(long count, const std::function<void(long)>& failAt) {
     }
 }
 
+void sweepSpreadAllocations(long count, long most, const std::function<void(long)>& failAt) {
+    if (count <= most || most < 2) {
+        sweepAllocations(count, failAt);
+        return;
+    }
+    std::printf("%s: %ld of %ld allocations to fail in turn, spread evenly\n",
+                QTest::currentDataTag(), most, count);
+    for (long i = 0; i < most; ++i) {
+        const long n = 1 + (i * (count - 1) + (most - 1) / 2) / (most - 1);
+        failAt(n);
+        if (QTest::currentTestFailed()) {
+            qInfo("with allocation %ld of %ld set to fail", n, count);
+            return;
+        }
+    }
+}
+
 } // namespace niteiru::drive

@@ -15,4 +15,10 @@ namespace niteiru::drive {
 // and stops at the first n after which the test has failed, saying which.
 void sweepAllocations(long count, const std::function<void(long)>& failAt);
 
+// sweepAllocations for `most` of the n from 1 to `count` (all of them when
+// there are no more), spread evenly from the first to the last: for a state
+// whose every step is slow, where most of the allocations are one view's
+// work done alike over and over.
+void sweepSpreadAllocations(long count, long most, const std::function<void(long)>& failAt);
+
 } // namespace niteiru::drive

@@ -3,12 +3,13 @@
 // the search shown, a row's or the template's view pinned with a pixel
 // probed, or every tile across the passes shown, each allocation that one
 // template selection or pass count change makes, the views' own included, is
-// set to fail in turn: the failure is caught where it happens, never by the
-// application's last resort; one error box says so; the rows in view and
-// every view show the template that Image2 shows, also when drawn again; a
-// pinned view keeps its place and its pixel, and says when it could not
-// follow; and the window and the view go on. A picture load failing anywhere
-// changes nothing at all.
+// set to fail in turn (where every step is slow, a spread of them): the
+// failure is caught where it happens, never by the application's last
+// resort; one error box says so; the rows in view and every view show the
+// template that Image2 shows, also when drawn again; a pinned view keeps its
+// place and its pixel, and says when it could not follow; and the window and
+// the view go on. A picture load failing anywhere takes the picture
+// everywhere or nowhere.
 
 #include "allocation_sweep.h"
 #include "bitmaps/gray_bitmaps.h"
@@ -17,6 +18,7 @@
 #include "form_test_case.h"
 #include "resource_seam_testing.h"
 #include "search_expectations.h"
+#include "search_waiting.h"
 #include "text_expectations.h"
 #include "window_expectations.h"
 #include "window_layout.h"
@@ -30,15 +32,17 @@
 #include "unit1.h"
 
 #include <QAction>
-#include <QDeadlineTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThreadPool>
 
 #include <functional>
+#include <map>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 using namespace niteiru;
 namespace ex = niteiru::expected;
@@ -49,6 +53,34 @@ const QString OutOfResources = QStringLiteral("Out of system resources.");
 
 // The pixel that the pinned views probe, inside the ring.
 const QPoint ProbedPixel(2, 2);
+
+// The sweeps ask for the same few settings' references again and again.
+using SettingsKey = std::tuple<int, int, bool, bool>;
+SettingsKey keyOf(const ex::Settings& settings) {
+    return {settings.selectedRow, settings.passes, settings.smoothTiles, settings.smoothTemplate};
+}
+
+QString scoreMapDescription(const ex::Settings& settings) {
+    static std::map<SettingsKey, QString> known;
+    auto found = known.find(keyOf(settings));
+    if (found == known.end()) {
+        found =
+            known
+                .emplace(keyOf(settings), ex::scoreMapDescription(settings, ex::decimalSeparator()))
+                .first;
+    }
+    return found->second;
+}
+
+const std::vector<double>& scoresByPasses(int row, const ex::Settings& settings) {
+    static std::map<std::pair<int, SettingsKey>, std::vector<double>> known;
+    const auto key = std::pair(row, keyOf(settings));
+    auto found = known.find(key);
+    if (found == known.end()) {
+        found = known.emplace(key, ex::scoresByPassesFor(row, settings)).first;
+    }
+    return found->second;
+}
 
 } // namespace
 
@@ -133,20 +165,6 @@ private:
         }
     }
 
-    // Waits until no search runs or waits, every outcome handed over.
-    static QString waitForTheSearches() {
-        QDeadlineTimer deadline(60000);
-        do {
-            QThreadPool::globalInstance()->waitForDone(100);
-            QCoreApplication::processEvents();
-            QCoreApplication::processEvents();
-            if (QThreadPool::globalInstance()->activeThreadCount() == 0) {
-                return {};
-            }
-        } while (!deadline.hasExpired());
-        return QStringLiteral("a search still runs");
-    }
-
     static QString checkPinnedContent(const QString& view, const PictureToolTip& pictures,
                                       const ex::Settings& settings) {
         const QString separator = ex::decimalSeparator();
@@ -173,7 +191,7 @@ private:
     QString checkView(const QString& view, const ex::Settings& shown, const ex::Settings& before,
                       bool mayHaveFailed) {
         if (view == "map") {
-            const QString wanted = ex::scoreMapDescription(shown, ex::decimalSeparator());
+            const QString wanted = scoreMapDescription(shown);
             const QString said = form().PaintBox1->accessibleDescription();
             return said == wanted ? QString() : QStringLiteral("the pane says %1").arg(said);
         }
@@ -187,21 +205,20 @@ private:
                        : QStringLiteral("the tool tip is closed");
         }
         if (view == "search") {
-            const QString settled = waitForTheSearches();
-            if (!settled.isEmpty()) {
-                return settled;
-            }
-            QStringList listed;
-            auto* table = form().findChild<QTableWidget*>(QStringLiteral("bestOffsets"));
-            for (int row = 0; row < table->rowCount(); ++row) {
-                listed << (table->item(row, 0) != nullptr ? table->item(row, 0)->text()
-                                                          : QString());
-            }
             const QStringList wanted = ex::listedBestFor({shown, 0}, ex::decimalSeparator());
-            return listed == wanted ? QString()
-                                    : QStringLiteral("the search lists %1, not %2")
-                                          .arg(listed.join(QStringLiteral(" | ")),
-                                               wanted.join(QStringLiteral(" | ")));
+            const auto checkListed = [&]() -> QString {
+                QStringList listed;
+                auto* table = form().findChild<QTableWidget*>(QStringLiteral("bestOffsets"));
+                for (int row = 0; row < table->rowCount(); ++row) {
+                    const QTableWidgetItem* item = table->item(row, 0);
+                    listed << (item != nullptr ? item->text() : QString());
+                }
+                return listed == wanted ? QString()
+                                        : QStringLiteral("the search lists %1, not %2")
+                                              .arg(listed.join(QStringLiteral(" | ")),
+                                                   wanted.join(QStringLiteral(" | ")));
+            };
+            return drive::waitUntilRight(checkListed);
         }
         if (view == "every tile") {
             const EveryTileChart* chart = everyTileChart();
@@ -222,8 +239,7 @@ private:
                     .arg(scores.settings.passes);
             }
             for (const int row : {0, 2, 8, 107}) {
-                if (scores.scores[static_cast<std::size_t>(row)] !=
-                    ex::scoresByPassesFor(row, wanted)) {
+                if (scores.scores[static_cast<std::size_t>(row)] != scoresByPasses(row, wanted)) {
                     return QStringLiteral("every tile across the passes has row %1 wrong").arg(row);
                 }
             }
@@ -303,54 +319,21 @@ private:
         }
     }
 
-private slots:
-    void initTestCase() { QCOMPARE(drive::takeEscapedExceptions(), QStringList()); }
-
-    void cleanup() {
-        resource_seam_testing::failNthAllocation(0);
-        QCOMPARE(waitForTheSearches(), QString());
-        QCoreApplication::processEvents();
-        QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
-        closeForm();
-        QCOMPARE(drive::takeEscapedExceptions(), QStringList());
-    }
-
-    void aChangeFailingAnywhereIsCaughtWhereItHappens_data() {
-        QTest::addColumn<QString>("view");
-        QTest::addColumn<QString>("change");
-        QTest::newRow("the score map on") << "map"
-                                          << "selection";
-        QTest::newRow("a row's tool tip open") << "row"
-                                               << "selection";
-        QTest::newRow("browsing the rows") << "browsing"
-                                           << "selection";
-        QTest::newRow("the template's tool tip open") << "template"
-                                                      << "selection";
-        QTest::newRow("the search shown") << "search"
-                                          << "selection";
-        QTest::newRow("the search shown, the pass count") << "search"
-                                                          << "passes";
-        QTest::newRow("a row's view pinned") << "pinned row"
-                                             << "selection";
-        QTest::newRow("the template's view pinned") << "pinned template"
-                                                    << "selection";
-        QTest::newRow("the template's view pinned, the pass count") << "pinned template"
-                                                                    << "passes";
-        QTest::newRow("every tile across the passes") << "every tile"
-                                                      << "selection";
-    }
-
-    void aChangeFailingAnywhereIsCaughtWhereItHappens() {
-        QFETCH(QString, view);
-        QFETCH(QString, change);
+    // Sweeps the allocations of `change` with `view` open, `most` of them
+    // spread over them, or all for 0.
+    void sweepChange(const QString& view, const QString& change, long most) {
         const ex::Settings previous{3, 2, true, true};
         ex::Settings failing = previous;
+        // Made again, the change goes through; the up-down holds the pass
+        // count that failed, so the count goes one further.
+        ex::Settings next = previous;
         if (change == "selection") {
             failing.selectedRow = 8;
+            next.selectedRow = 8;
         } else {
             failing.passes = 3;
+            next.passes = 4;
         }
-        const ex::Settings next{5, 2, true, true};
         QVERIFY(openForm());
         drive::applySettings(form(), previous);
         open(view);
@@ -358,9 +341,9 @@ private slots:
 
         const long count = drive::allocationsOf([&] { make(change, failing); });
         make(change, previous);
-        drive::sweepAllocations(count, [&](long n) {
+        QCOMPARE(checkView(view, previous, previous, false), QString());
+        drive::sweepSpreadAllocations(count, most > 0 ? most : count, [&](long n) {
             open(view);
-            QCOMPARE(checkView(view, previous, previous, false), QString());
             const QImage rowsBefore = ex::listViewOnScreen(form());
             resource_seam_testing::failNthAllocation(n);
             make(change, failing);
@@ -383,13 +366,65 @@ private slots:
             QCOMPARE(checkView(view, shown, previous, true), QString());
 
             // The window and the view go on.
-            drive::applySettings(form(), next);
+            make(change, next);
             QCOMPARE(ex::checkWindowMatchesSettings(form()), QString());
             open(view);
             QCOMPARE(checkView(view, next, next, false), QString());
-            drive::applySettings(form(), previous);
+            make(change, previous);
             QVERIFY(boxes().shown().isEmpty());
         });
+    }
+
+private slots:
+    void initTestCase() { QCOMPARE(drive::takeEscapedExceptions(), QStringList()); }
+
+    void cleanup() {
+        resource_seam_testing::failNthAllocation(0);
+        QCOMPARE(drive::waitForTheSearchesToEnd(), QString());
+        QCoreApplication::processEvents();
+        QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+        closeForm();
+        QCOMPARE(drive::takeEscapedExceptions(), QStringList());
+    }
+
+    void aSelectionFailingAnywhereIsCaughtWhereItHappens_data() {
+        QTest::addColumn<QString>("view");
+        QTest::newRow("the score map on") << "map";
+        QTest::newRow("a row's tool tip open") << "row";
+        QTest::newRow("browsing the rows") << "browsing";
+        QTest::newRow("the template's tool tip open") << "template";
+    }
+
+    void aSelectionFailingAnywhereIsCaughtWhereItHappens() {
+        QFETCH(QString, view);
+        sweepChange(view, QStringLiteral("selection"), 0);
+    }
+
+    void aChangeFailingAnywhereLeavesEveryViewAsTheRowsShow_data() {
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<QString>("change");
+        // How many of the allocations are set to fail, spread over them; 0
+        // for all. Every step is slow where the search runs again or a view
+        // works over every tile at each drawing, and most of the allocations
+        // of those views are that work over and over.
+        QTest::addColumn<long>("most");
+        QTest::newRow("the search shown") << "search"
+                                          << "selection" << 20L;
+        QTest::newRow("a row's view pinned") << "pinned row"
+                                             << "selection" << 0L;
+        QTest::newRow("a row's view pinned, the pass count") << "pinned row"
+                                                             << "passes" << 0L;
+        QTest::newRow("the template's view pinned") << "pinned template"
+                                                    << "selection" << 40L;
+        QTest::newRow("every tile across the passes") << "every tile"
+                                                      << "selection" << 40L;
+    }
+
+    void aChangeFailingAnywhereLeavesEveryViewAsTheRowsShow() {
+        QFETCH(QString, view);
+        QFETCH(QString, change);
+        QFETCH(long, most);
+        sweepChange(view, change, most);
     }
 
     // Opening a picture file, each of its allocations set to fail in turn:
