@@ -86,6 +86,13 @@
     </message>
 </context>
 <context>
+    <name>niteiru::EveryTileView</name>
+    <message>
+        <source>The last change failed. The chart shows what it showed before.</source>
+        <translation>直前の変更は失敗しました。グラフは変更前の内容を表示しています。</translation>
+    </message>
+</context>
+<context>
     <name>niteiru::FileDialogs</name>
     <message>
         <source>&quot;%1&quot; cannot be saved: %2</source>
@@ -260,6 +267,13 @@
         <source>%1, %2 by %3 pixels, scaled to lie inside %4 by %5, gray level %6 around it</source>
         <extracomment>Read aloud by a screen reader: words, commas and full stops only.</extracomment>
         <translation>%1、幅 %2 高さ %3 ピクセル、幅 %4 高さ %5 の内側に収まるよう拡大縮小、周りは灰色の階調 %6</translation>
+    </message>
+</context>
+<context>
+    <name>niteiru::PinnedView</name>
+    <message>
+        <source>The last change failed. This view shows what it showed before.</source>
+        <translation>直前の変更は失敗しました。このビューは変更前の内容を表示しています。</translation>
     </message>
 </context>
 <context>
@@ -541,6 +555,10 @@
         <source>The own place of the template, x %1, y %2, scores %3. The picture is smoothed as one, so the pixels by the edge of the tile take in the tiles beside it, while the ring of the template is kept.</source>
         <translation>テンプレート自身の位置、x %1、y %2 のスコアは %3 です。画像は 1 枚として平滑化されるので、タイルの縁の画素は隣のタイルと混ざりますが、テンプレートの外周は元のままです。</translation>
     </message>
+    <message>
+        <source>The last search failed.</source>
+        <translation>直前の探索は失敗しました。</translation>
+    </message>
 </context>
 <context>
     <name>niteiru::SearchProfileChart</name>
@@ -643,6 +661,10 @@
     <message>
         <source>Pin the view at x %1, y %2</source>
         <translation>x %1、y %2 のビューを固定</translation>
+    </message>
+    <message>
+        <source>The search of the whole picture failed.</source>
+        <translation>画像全体の探索は失敗しました。</translation>
     </message>
 </context>
 <context>

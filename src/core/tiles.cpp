@@ -32,10 +32,14 @@ bool captureTemplate(const TBitmap& source, const TileRects& rects, int itemInde
     if (itemIndex == -1) {
         return false;
     }
-    captureTile(source, rects, itemIndex, templ);
+    // Made apart and taken over whole, so that a failure part-way leaves the
+    // template that was.
+    TBitmap captured = templ;
+    captureTile(source, rects, itemIndex, captured);
     if (smoothTemplate) {
-        runSmoothingPasses(templ, passes);
+        runSmoothingPasses(captured, passes);
     }
+    templ.Assign(captured);
     return true;
 }
 

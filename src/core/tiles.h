@@ -26,6 +26,8 @@ void captureTile(const TBitmap& source, const TileRects& rects, int index, TBitm
 // The template capture: nothing when itemIndex is -1 (returns false); otherwise
 // the region copy of tile itemIndex into `templ`, then `passes` smoothing passes
 // when smoothTemplate is set. Returns true when the template was captured.
+// Throws as captureTile and the smoothing do, and then leaves `templ` as it
+// was: it only ever holds a whole capture.
 bool captureTemplate(const TBitmap& source, const TileRects& rects, int itemIndex,
                      bool smoothTemplate, int passes, TBitmap& templ);
 

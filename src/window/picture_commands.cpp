@@ -112,11 +112,19 @@ void PictureCommands::showBuiltInPicture() {
 }
 
 void PictureCommands::takePicture(const TBitmap& picture) {
+    // Shares the shown picture's pixels, to put back should the template
+    // not be taken from the new one.
+    const TBitmap previous = m_form.Image1->Picture().Bitmap();
     m_form.Image1->Picture().Bitmap().Assign(picture);
-    m_form.PaintBox1->update();
     // The template is taken again from the new picture, as a click on its
     // row takes it, and the rows and the views follow.
-    m_form.ListBox1Click(m_form.ListBox1);
+    try {
+        m_form.ListBox1Click(m_form.ListBox1);
+    } catch (...) {
+        m_form.Image1->Picture().Bitmap().Assign(previous);
+        throw;
+    }
+    m_form.PaintBox1->update();
 }
 
 bool PictureCommands::eventFilter(QObject* watched, QEvent* event) {

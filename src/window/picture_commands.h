@@ -55,7 +55,9 @@ protected:
 private:
     void askForFile();
     void showOpened(const OpenedPicture& opened, const QString& path);
-    // Shows `picture`'s pixels and lets everything follow.
+    // Shows `picture`'s pixels and lets everything follow. Throws as the
+    // template's capture does, and then shows the picture that was, as all
+    // else does: the title and what the pane says of the file come after.
     void takePicture(const TBitmap& picture);
 
     TForm1& m_form;

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace niteiru {
 
@@ -119,7 +120,10 @@ ComparisonSettings TForm1::comparisonSettings() const {
 }
 
 RowComparisonInputs TForm1::rowComparisonInputs() const {
-    return {sourcePicture(), FTileRects, *FTemplateBitmap, comparisonSettings()};
+    // The rows write their scores as the user's locale does now.
+    ComparisonSettings settings = FComparedWith;
+    settings.decimalSeparator = FDecimalSeparator;
+    return {sourcePicture(), FTileRects, *FTemplateBitmap, std::move(settings)};
 }
 
 void TForm1::changeEvent(QEvent* event) {
@@ -173,12 +177,14 @@ void TForm1::ListBox1Click(QObject* /*Sender*/) {
     if (!FTemplateBitmap) {
         return;
     }
+    const ComparisonSettings settings = comparisonSettings();
     const bool captured =
-        captureTemplate(sourcePicture(), FTileRects, ListBox1->ItemIndex(), CheckBox2->Checked(),
-                        UpDown1->Position(), *FTemplateBitmap);
+        captureTemplate(sourcePicture(), FTileRects, settings.templateRow, settings.smoothTemplate,
+                        settings.passes, *FTemplateBitmap);
     if (!captured) {
         return;
     }
+    FComparedWith = settings;
     Image2->Picture().Bitmap().Assign(*FTemplateBitmap);
     ListBox1->Repaint();
 }

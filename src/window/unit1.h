@@ -49,10 +49,10 @@ private:
     [[nodiscard]] const TBitmap& sourcePicture() const;
     void readDecimalSeparator();
     void nameControlsForAssistiveTechnology();
-    // The settings that the rows are compared with now.
+    // The settings that the controls hold now.
     [[nodiscard]] ComparisonSettings comparisonSettings() const;
     // What the rows are compared from now: the picture, its tiles, the
-    // template and the settings that the controls hold. Only once the
+    // template and the settings it was captured with. Only once the
     // template bitmap exists.
     [[nodiscard]] RowComparisonInputs rowComparisonInputs() const;
 
@@ -60,6 +60,11 @@ private:
     std::unique_ptr<CanvasBitmap> FBufferBitmap;
     std::unique_ptr<TBitmap> FTemplateBitmap;
     TileRects FTileRects{};
+    // The settings that FTemplateBitmap was captured with, taken when a
+    // capture succeeds: the rows are drawn with them, and every view shows
+    // them, so that a capture that failed leaves all as it was. No template
+    // row before the first capture.
+    ComparisonSettings FComparedWith;
     // The decimal separator of the user's locale, read at start and again
     // whenever the locale changes.
     std::string FDecimalSeparator;

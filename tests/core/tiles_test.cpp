@@ -1,5 +1,6 @@
 #include "errors.h"
 #include "gray_work_bitmap.h"
+#include "resource_seam_testing.h"
 #include "smoothing.h"
 #include "tiles.h"
 
@@ -92,6 +93,27 @@ TEST(TilesTest, TemplateIsTheTileSmoothedWhenAsked) {
             runSmoothingPasses(expected, c.passes);
         }
         EXPECT_EQ(valuesOf(templ), valuesOf(expected));
+    }
+}
+
+TEST(TilesTest, TemplateCaptureFailingAnywhereLeavesTheTemplateAsItWas) {
+    const TileRects rects = makeTileRects();
+    const Values before = expectedTile(rects[3]);
+    TBitmap wanted = grayWorkBitmap(expectedTile(rects[17]));
+    runSmoothingPasses(wanted, 2);
+    bool captured = false;
+    for (long failing = 1; !captured; ++failing) {
+        ASSERT_LE(failing, 100) << "the capture never went through";
+        SCOPED_TRACE(failing);
+        TBitmap templ = grayWorkBitmap(before);
+        resource_seam_testing::failNthAllocation(failing);
+        try {
+            captured = captureTemplate(picture(), rects, 17, /*smoothTemplate=*/true, 2, templ);
+        } catch (const EOutOfResources&) {
+        }
+        resource_seam_testing::failNthAllocation(0);
+        EXPECT_EQ(valuesOf(templ), captured ? valuesOf(wanted) : before);
+        EXPECT_TRUE(isGrayWorkBitmap(templ));
     }
 }
 

@@ -1,33 +1,35 @@
 #include "resource_seam.h"
 
+#include <atomic>
+
 namespace niteiru {
 
 namespace {
 
-// The program runs on one thread, so a plain pointer is enough.
-ResourceSeam::Observer* installedObserver = nullptr;
+// Read on every thread that allocates, written by whoever installs.
+std::atomic<ResourceSeam::Observer*> installedObserver = nullptr;
 
 } // namespace
 
 void ResourceSeam::setObserver(Observer* observer) {
-    installedObserver = observer;
+    installedObserver.store(observer);
 }
 
 void ResourceSeam::allocate() {
-    if (installedObserver != nullptr) {
-        installedObserver->allocating();
+    if (Observer* observer = installedObserver.load()) {
+        observer->allocating();
     }
 }
 
 void ResourceSeam::paletteCreated() {
-    if (installedObserver != nullptr) {
-        installedObserver->paletteCreated();
+    if (Observer* observer = installedObserver.load()) {
+        observer->paletteCreated();
     }
 }
 
 void ResourceSeam::paletteReleased() {
-    if (installedObserver != nullptr) {
-        installedObserver->paletteReleased();
+    if (Observer* observer = installedObserver.load()) {
+        observer->paletteReleased();
     }
 }
 

@@ -6,18 +6,24 @@ namespace niteiru {
 // released, so that an exhausted platform can be imitated and every palette
 // accounted for. The program only reports here; whoever installs an observer
 // (the tests) sees every report and may fail an allocation.
+//
+// The reports come from every thread that makes bitmaps: the interface
+// thread and the search's worker threads, at the same time. The observer is
+// called on the thread that allocates, and must take calls from several
+// threads at once.
 class ResourceSeam {
 public:
     class Observer {
     public:
         virtual ~Observer() = default;
-        // Before each allocation; may throw to fail it.
+        // Before each allocation, on the allocating thread; may throw to fail it.
         virtual void allocating() = 0;
         virtual void paletteCreated() = 0;
         virtual void paletteReleased() = 0;
     };
 
-    // The observer from now on; null for none. It must outlive its installation.
+    // The observer from now on; null for none. It must outlive its
+    // installation, and be installed before any other thread allocates.
     static void setObserver(Observer* observer);
 
     // Called before every allocation of bitmap content or palette.

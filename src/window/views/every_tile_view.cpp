@@ -17,15 +17,21 @@ namespace niteiru {
 
 EveryTileView::EveryTileView(ViewFeed& feed, QWidget& owner)
     : QObject(&owner), m_feed(feed), m_window(new QWidget(&owner, Qt::Tool)), // owned by `owner`
-      m_chart(new EveryTileChart(m_window)), m_rowText(new QLabel(m_window)),
+      m_chart(new EveryTileChart(m_window)),
+      m_failure(new QLabel(tr("The last change failed. The chart shows what it showed before."),
+                           m_window)),
+      m_rowText(new QLabel(m_window)),
       m_action(new QAction(EveryTileTexts::title(), this)) { // owned by this
     m_window->setObjectName(QStringLiteral("everyTileWindow"));
     m_window->setWindowTitle(EveryTileTexts::title());
     m_chart->setObjectName(QStringLiteral("everyTileChart"));
     m_chart->setFocusPolicy(Qt::StrongFocus);
     m_rowText->setObjectName(QStringLiteral("everyTileRow"));
+    m_failure->setObjectName(QStringLiteral("everyTileFailure"));
+    m_failure->hide();
     auto* layout = new QVBoxLayout(m_window); // owned by m_window
     layout->addWidget(m_chart, 1);
+    layout->addWidget(m_failure);
     layout->addWidget(m_rowText);
     m_window->installEventFilter(this);
     m_action->setObjectName(QStringLiteral("everyTileAcrossPasses"));
@@ -58,11 +64,12 @@ void EveryTileView::offerIn(ContextMenu& menu) {
 }
 
 void EveryTileView::refresh() {
-    if (std::optional<AcrossPasses> scores = m_feed.everyTileAcrossPasses()) {
-        m_chart->setScores(std::move(*scores));
-    } else {
-        m_chart->setScores({});
+    Fetched<AcrossPasses> fetched = m_feed.fetchEveryTileAcrossPasses();
+    m_failure->setVisible(fetched.failed);
+    if (fetched.failed) {
+        return;
     }
+    m_chart->setScores(fetched.facts ? std::move(*fetched.facts) : AcrossPasses{});
     tellRow(m_chart->highlightedRow());
 }
 

@@ -15,7 +15,9 @@ class ViewFeed;
 // Every tile's scores across the pass counts in a tool window of the main
 // window, opened by its action, which the menus offer; it follows every
 // change of what the rows show while it is open, and tells the scores of the
-// line under the pointer. Escape or its close button closes it.
+// line under the pointer. Escape or its close button closes it. When a
+// change cannot be shown, it keeps what it showed and says so, until a
+// change is shown again.
 class EveryTileView : public QObject {
     Q_OBJECT
 
@@ -41,6 +43,7 @@ private:
     ViewFeed& m_feed;
     QWidget* m_window;
     EveryTileChart* m_chart;
+    QLabel* m_failure;
     QLabel* m_rowText;
     QAction* m_action;
 };

@@ -32,7 +32,8 @@ QString titleOf(QString name) {
 PinnedView::PinnedView(ViewFeed& feed, QWidget& owner, Maker make, QPoint place)
     : QWidget(&owner, Qt::Tool), m_feed(feed), m_make(std::move(make)),
       m_view(new PictureToolTip(this, PictureToolTip::Role::Embedded)),
-      m_probeText(new QLabel(this)), m_buttons(new QWidget(this)) {
+      m_failure(new QLabel(lastChangeFailed(), this)), m_probeText(new QLabel(this)),
+      m_buttons(new QWidget(this)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("pinnedView"));
     m_view->setObjectName(QStringLiteral("pinnedPictures"));
@@ -40,12 +41,17 @@ PinnedView::PinnedView(ViewFeed& feed, QWidget& owner, Maker make, QPoint place)
     m_probeText->setTextFormat(Qt::PlainText);
     m_probeText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_probeText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_failure->setObjectName(QStringLiteral("pinnedViewFailure"));
+    m_failure->setTextFormat(Qt::PlainText);
+    m_failure->setWordWrap(true);
+    m_failure->hide();
 
     auto* layout = new QHBoxLayout(this); // owned by this
     // The window takes the size of what it shows, as the tool tip did.
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(m_view, 0, Qt::AlignTop);
     auto* side = new QVBoxLayout; // owned by the layout
+    side->addWidget(m_failure);
     side->addWidget(m_probeText);
     side->addWidget(m_buttons);
     side->addStretch();
@@ -108,77 +114,123 @@ void PinnedView::addButton(const QString& text, const QString& objectName,
     keepOnScreen();
 }
 
+QString PinnedView::lastChangeFailed() {
+    return tr("The last change failed. This view shows what it showed before.");
+}
+
 void PinnedView::refresh() {
-    std::optional<Shown> shown;
-    TApplication::invokeHandler([&] { shown = m_make(); });
-    if (!shown) {
-        // What it showed is gone: a failure was reported, or there is no template.
+    const std::optional<QPoint> pixel = m_view->markedPixel();
+    std::optional<Refreshed> refreshed;
+    bool nothingToShow = false;
+    TApplication::invokeHandler([&] {
+        Fetched<Shown> made = m_make();
+        if (!made.facts) {
+            nothingToShow = !made.failed;
+            return;
+        }
+        Refreshed next{std::move(*made.facts), std::nullopt, {}};
+        if (const std::optional<ProbeSubject>& subject = next.shown.probe) {
+            next.lines = probeLines(*subject, pixel);
+            // Room for the longest text, that of an inner pixel, so that the
+            // window keeps its size as the probe moves.
+            const QPoint middle(subject->capturedTemplate.Width() / 2,
+                                subject->capturedTemplate.Height() / 2);
+            next.longest = probeLines(*subject, middle).value_or(QStringList{});
+        }
+        refreshed = std::move(next);
+    });
+    if (refreshed) {
+        showRefreshed(std::move(*refreshed), pixel);
+        return;
+    }
+    if (nothingToShow || !m_showsSomething) {
+        // What it showed is gone, or it never showed anything.
         m_showsSomething = false;
         close();
         return;
     }
+    m_refreshFailed = true;
+    tellFailure();
+}
+
+void PinnedView::showRefreshed(Refreshed refreshed, std::optional<QPoint> pixel) {
     m_showsSomething = true;
-    m_subject = std::move(shown->probe);
-    const std::optional<QPoint> pixel = m_view->markedPixel();
-    const std::optional<QStringList> lines = probeLines(pixel);
+    m_refreshFailed = false;
+    m_probeFailed = false;
+    m_subject = std::move(refreshed.shown.probe);
+    PictureToolTip::Content& content = refreshed.shown.view;
     if (m_subject) {
         // Said as the probe says it from the start, so that a screen reader
         // is not told of a description that the probe at once takes back.
-        shown->view.description = spoken(lines);
+        content.description = spoken(refreshed.lines);
     }
-    setWindowTitle(titleOf(shown->view.name));
-    m_view->setContent(std::move(shown->view));
+    setWindowTitle(titleOf(content.name));
+    m_view->setContent(std::move(content));
     m_view->updateGeometry();
     m_probeText->setVisible(m_subject.has_value());
     m_view->setMarkablePixels(
         m_subject ? QSize(m_subject->capturedTemplate.Width(), m_subject->capturedTemplate.Height())
                   : QSize(0, 0));
     if (m_subject) {
-        // Room for the longest text, that of an inner pixel, so that the
-        // window keeps its size as the probe moves.
-        const QPoint middle(m_subject->capturedTemplate.Width() / 2,
-                            m_subject->capturedTemplate.Height() / 2);
-        const QStringList longest = probeLines(middle).value_or(QStringList{});
         const QFontMetrics metrics = m_probeText->fontMetrics();
         int width = metrics.horizontalAdvance(PixelProbeText::invitation());
-        for (const QString& line : longest) {
+        for (const QString& line : refreshed.longest) {
             width = std::max(width, metrics.horizontalAdvance(line));
         }
         // Other pixels' numbers may be a few digits longer.
         width += 4 * metrics.horizontalAdvance(QLatin1Char('0'));
-        m_probeText->setMinimumSize(width, metrics.height() * static_cast<int>(longest.size()));
+        m_probeText->setMinimumSize(width,
+                                    metrics.height() * static_cast<int>(refreshed.longest.size()));
+        m_failure->setMaximumWidth(width);
     }
-    showProbe(pixel, lines);
+    showProbe(m_subject ? pixel : std::nullopt, refreshed.lines);
 }
 
-std::optional<QStringList> PinnedView::probeLines(std::optional<QPoint> pixel) const {
-    std::optional<QStringList> lines;
-    if (m_subject && pixel) {
-        TApplication::invokeHandler([&] { lines = PixelProbeText(*m_subject, *pixel).lines(); });
+std::optional<QStringList> PinnedView::probeLines(const ProbeSubject& subject,
+                                                  std::optional<QPoint> pixel) {
+    if (!pixel) {
+        return std::nullopt;
     }
-    return lines;
+    return PixelProbeText(subject, *pixel).lines();
 }
 
 QString PinnedView::spoken(const std::optional<QStringList>& lines) {
     return lines ? lines->join(QLatin1Char(' ')) : PixelProbeText::invitation();
 }
 
-void PinnedView::probe(std::optional<QPoint> pixel) {
-    showProbe(pixel, probeLines(pixel));
-}
-
-void PinnedView::showProbe(std::optional<QPoint> pixel, const std::optional<QStringList>& lines) {
-    if (!lines) {
-        pixel.reset();
-    }
-    m_view->setMarkedPixel(pixel, lines ? spoken(lines) : QString());
-    m_probeLines = lines.value_or(QStringList{});
+void PinnedView::probe(QPoint pixel) {
     if (!m_subject) {
         return;
     }
-    m_probeText->setText(lines ? lines->join(QLatin1Char('\n')) : PixelProbeText::invitation());
+    std::optional<QStringList> lines;
+    TApplication::invokeHandler([&] { lines = probeLines(*m_subject, pixel); });
+    m_probeFailed = !lines;
+    tellFailure();
+    if (lines) {
+        showProbe(pixel, lines);
+    }
+}
+
+void PinnedView::showProbe(std::optional<QPoint> pixel, const std::optional<QStringList>& lines) {
+    m_view->setMarkedPixel(pixel, lines ? spoken(lines) : QString());
+    m_probeLines = lines.value_or(QStringList{});
+    if (m_subject) {
+        m_probeText->setText(lines ? lines->join(QLatin1Char('\n')) : PixelProbeText::invitation());
+    }
+    tellFailure();
+}
+
+void PinnedView::tellFailure() {
+    const bool failed = m_refreshFailed || m_probeFailed;
+    m_failure->setVisible(failed);
+    if (!m_subject) {
+        return;
+    }
     // A screen reader reads the focused pictures' description as it changes.
-    m_view->setAccessibleDescription(spoken(lines));
+    const QString probe =
+        spoken(m_probeLines.isEmpty() ? std::nullopt : std::optional<QStringList>(m_probeLines));
+    m_view->setAccessibleDescription(failed ? lastChangeFailed() + QLatin1Char(' ') + probe
+                                            : probe);
 }
 
 void PinnedView::moveProbe(QPoint step) {
@@ -194,7 +246,7 @@ bool PinnedView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_view && event->type() == QEvent::MouseMove) {
         const QPoint position = static_cast<QMouseEvent*>(event)->position().toPoint();
         if (const std::optional<QPoint> pixel = m_view->pixelAt(position)) {
-            probe(pixel);
+            probe(*pixel);
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -2,6 +2,7 @@
 
 #include "picture_tool_tip.h"
 #include "pixel_probe_text.h"
+#include "view_feed.h"
 
 #include <QWidget>
 
@@ -13,15 +14,15 @@ class QPushButton;
 
 namespace niteiru {
 
-class ViewFeed;
-
 // A view of a tool tip pinned to the screen: a small tool window of the main
 // window that shows what the tool tip showed and keeps it true, as the tool
 // tip did, at every drawing of the rows, until it is closed with its close
 // button or Escape. Resting the pointer on a pixel of its pictures, or moving
 // a probed pixel with the arrow keys, outlines that pixel in every picture
 // and tells its arithmetic beside them; that text is what a screen reader
-// reads of the view.
+// reads of the view. When a change cannot be shown, the view stays where it
+// is with what it showed and its probed pixel, and says that the last change
+// failed, until a change is shown again.
 class PinnedView : public QWidget {
     Q_OBJECT
 
@@ -31,8 +32,9 @@ public:
         // What its pixels are probed in; nothing where they are not.
         std::optional<ProbeSubject> probe;
     };
-    // What the view shows now, or nothing when it has nothing left to show.
-    using Maker = std::function<std::optional<Shown>()>;
+    // What the view shows now; nothing when it has nothing left to show,
+    // or failed when it could not be made (the error box has said why).
+    using Maker = std::function<Fetched<Shown>()>;
 
     // Opens a view as a window of `owner`, at `place` on the screen, active
     // and with the focus, deleted when it closes; nothing when `make` makes
@@ -46,9 +48,15 @@ public:
     [[nodiscard]] std::optional<QPoint> probedPixel() const { return m_view->markedPixel(); }
     [[nodiscard]] QStringList probeLines() const { return m_probeLines; }
 
-    // Makes the content afresh and probes the same pixel again; closes the
-    // view when there is nothing to show. Every drawing of the rows calls it.
+    // Makes the content afresh and probes the same pixel again, all before
+    // any of it is shown; closes the view when there is nothing to show, and
+    // keeps it as it was, saying so, when that fails. Every drawing of the
+    // rows calls it.
     void refresh();
+
+    // What the view says while it shows what it showed before the last
+    // change, which failed.
+    [[nodiscard]] static QString lastChangeFailed();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -57,24 +65,45 @@ protected:
 private:
     PinnedView(ViewFeed& feed, QWidget& owner, Maker make, QPoint place);
 
+    // What a refresh shows, made whole before any of it is.
+    struct Refreshed {
+        Shown shown;
+        // The probe's lines for the pixel probed, and for the pixel with the
+        // longest text.
+        std::optional<QStringList> lines;
+        QStringList longest;
+    };
+
     void keepOnScreen();
-    // The probe's lines for `pixel`; nothing without a pixel, a subject or
-    // when the probe fails.
-    [[nodiscard]] std::optional<QStringList> probeLines(std::optional<QPoint> pixel) const;
+    void showRefreshed(Refreshed refreshed, std::optional<QPoint> pixel);
+    // The probe's lines for `pixel` of `subject`; nothing without a pixel.
+    // Throws as the probe does.
+    [[nodiscard]] static std::optional<QStringList> probeLines(const ProbeSubject& subject,
+                                                               std::optional<QPoint> pixel);
     [[nodiscard]] static QString spoken(const std::optional<QStringList>& lines);
-    void probe(std::optional<QPoint> pixel);
+    // Probes `pixel`; keeps the pixel probed before, and says so, when the
+    // probe fails.
+    void probe(QPoint pixel);
     void showProbe(std::optional<QPoint> pixel, const std::optional<QStringList>& lines);
     // Moves the probe by `step`, within the pictures.
     void moveProbe(QPoint step);
+    // Says whether what is shown is all there is, or what was shown before
+    // a change that failed.
+    void tellFailure();
 
     ViewFeed& m_feed;
     Maker m_make;
     PictureToolTip* m_view;
+    QLabel* m_failure;
     QLabel* m_probeText;
     QWidget* m_buttons;
     std::optional<ProbeSubject> m_subject;
     QStringList m_probeLines;
     bool m_showsSomething = false;
+    // Whether the content is what it was before a refresh that failed, and
+    // whether the probe of the pixel last asked for failed.
+    bool m_refreshFailed = false;
+    bool m_probeFailed = false;
 };
 
 } // namespace niteiru

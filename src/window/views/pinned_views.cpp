@@ -22,13 +22,14 @@ PinnedView* PinnedViews::pin(PinnedView::Maker make, QPoint place) {
 PinnedView* PinnedViews::pinRow(int row, QPoint place) {
     ViewFeed& feed = m_feed;
     return pin(
-        [&feed, row]() -> std::optional<PinnedView::Shown> {
-            std::optional<RowFacts> facts = feed.rowFacts(row, ViewFeed::PassScores::Taken);
-            if (!facts) {
-                return std::nullopt;
+        [&feed, row]() -> Fetched<PinnedView::Shown> {
+            Fetched<RowFacts> fetched = feed.fetchRowFacts(row, ViewFeed::PassScores::Taken);
+            if (!fetched.facts) {
+                return {std::nullopt, fetched.failed};
             }
-            ProbeSubject probe = ProbeSubject::forRow(*facts);
-            return PinnedView::Shown{DifferenceView(std::move(*facts)).content(), std::move(probe)};
+            ProbeSubject probe = ProbeSubject::forRow(*fetched.facts);
+            return {PinnedView::Shown{DifferenceView(std::move(*fetched.facts)).content(),
+                                      std::move(probe)}};
         },
         place);
 }
@@ -36,13 +37,14 @@ PinnedView* PinnedViews::pinRow(int row, QPoint place) {
 PinnedView* PinnedViews::pinTemplate(QPoint place) {
     ViewFeed& feed = m_feed;
     PinnedView* view = pin(
-        [&feed]() -> std::optional<PinnedView::Shown> {
-            std::optional<TableFacts> facts = feed.tableFacts();
-            if (!facts) {
-                return std::nullopt;
+        [&feed]() -> Fetched<PinnedView::Shown> {
+            Fetched<TableFacts> fetched = feed.fetchTableFacts();
+            if (!fetched.facts) {
+                return {std::nullopt, fetched.failed};
             }
-            ProbeSubject probe = ProbeSubject::forTemplate(*facts);
-            return PinnedView::Shown{TemplateView(std::move(*facts)).content(), std::move(probe)};
+            ProbeSubject probe = ProbeSubject::forTemplate(*fetched.facts);
+            return {PinnedView::Shown{TemplateView(std::move(*fetched.facts)).content(),
+                                      std::move(probe)}};
         },
         place);
     if (view != nullptr && m_everyTileOpener) {

@@ -117,6 +117,18 @@ int SearchPanel::noise() const {
     return m_noise->value();
 }
 
+void SearchPanel::showFailure() {
+    for (int row = 0; row < m_best->rowCount(); ++row) {
+        for (int column = 0; column < m_best->columnCount(); ++column) {
+            m_best->setItem(row, column, new QTableWidgetItem(QString()));
+        }
+    }
+    // Where the ties are told, which has room for it.
+    m_ties->setText(tr("The last search failed."));
+    m_ownPlace->clear();
+    m_profile->setOutcome(nullptr, {});
+}
+
 void SearchPanel::setOutcome(std::shared_ptr<const SearchOutcome> outcome,
                              const std::string& decimalSeparator) {
     QStringList ties;

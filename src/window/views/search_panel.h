@@ -34,6 +34,9 @@ public:
     // Shows `outcome`; its scores written with `decimalSeparator`.
     void setOutcome(std::shared_ptr<const SearchOutcome> outcome,
                     const std::string& decimalSeparator);
+    // Shows no outcome, and says that the last search failed, until the
+    // next outcome.
+    void showFailure();
 
     // Stands beside the owner's window, on its right or else its left, wholly
     // on the screen.

@@ -61,8 +61,8 @@ struct QtTaskMaking {};
 
 } // namespace
 
-SearchRunner::SearchRunner(Finished finished, QObject* parent)
-    : QObject(parent), m_finished(std::move(finished)) {
+SearchRunner::SearchRunner(Finished finished, Failed failed, QObject* parent)
+    : QObject(parent), m_finished(std::move(finished)), m_failed(std::move(failed)) {
     connect(&m_watcher, &QFutureWatcher<Result>::finished, this, [this] { finish(); });
 }
 
@@ -73,7 +73,7 @@ SearchRunner::~SearchRunner() {
 
 void SearchRunner::request(const TBitmap& picture, const SearchSettings& settings) {
     Request request{picture, settings};
-    if (m_watcher.isRunning()) {
+    if (m_running) {
         m_wanted = false;
         m_waiting = std::move(request);
         return;
@@ -87,10 +87,11 @@ void SearchRunner::cancel() {
 }
 
 bool SearchRunner::busy() const {
-    return m_watcher.isRunning() || m_waiting.has_value();
+    return m_running || m_waiting.has_value();
 }
 
 void SearchRunner::start(Request request) {
+    m_running = true;
     m_wanted = true;
     handOver();
     QFuture<Result> future;
@@ -113,6 +114,7 @@ void SearchRunner::start(Request request) {
 }
 
 void SearchRunner::finish() {
+    m_running = false;
     const Result result = m_watcher.result();
     takeOver();
     const bool wanted = m_wanted;
@@ -126,6 +128,7 @@ void SearchRunner::finish() {
     }
     TApplication::invokeHandler([&] {
         if (result.failure) {
+            m_failed();
             std::rethrow_exception(result.failure);
         }
         m_finished(result.outcome);

@@ -18,14 +18,18 @@ namespace niteiru {
 // while one runs waits, and a newer one takes its place, so that the last
 // asked for is the one that ends up shown and none older is shown after it.
 // Each outcome is handed over on the interface thread, inside the
-// application's handler, where a failure of the search is reported.
+// application's handler, where a failure of the search is told and then
+// reported.
 class SearchRunner : public QObject {
     Q_OBJECT
 
 public:
     using Finished = std::function<void(std::shared_ptr<const SearchOutcome>)>;
+    using Failed = std::function<void()>;
 
-    explicit SearchRunner(Finished finished, QObject* parent = nullptr);
+    // `finished` takes the outcome of each search still wanted; `failed` is
+    // told of each such search that failed, before the error box is.
+    SearchRunner(Finished finished, Failed failed, QObject* parent = nullptr);
     // Waits for a search that runs: it reads nothing of this object.
     ~SearchRunner() override;
 
@@ -51,7 +55,13 @@ private:
     void finish();
 
     Finished m_finished;
+    Failed m_failed;
     QFutureWatcher<Result> m_watcher;
+    // Whether a search runs, from its start until its end is handed over:
+    // the watcher stops running as soon as the search's thread is done, while
+    // its end is still on its way, and a search started then would let the
+    // one that waits start after it and be shown last.
+    bool m_running = false;
     std::optional<Request> m_waiting;
     // Whether the running search's outcome is still wanted.
     bool m_wanted = false;

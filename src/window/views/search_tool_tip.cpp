@@ -13,9 +13,10 @@
 namespace niteiru {
 
 SearchToolTip::SearchToolTip(QWidget& pane, ViewFeed& feed, QWidget& owner, Outcome outcome,
-                             DecimalSeparator separator)
+                             Failed failed, DecimalSeparator separator)
     : ViewToolTip(feed, owner, QStringLiteral("searchToolTip")), m_pane(pane),
-      m_outcome(std::move(outcome)), m_separator(std::move(separator)) {
+      m_outcome(std::move(outcome)), m_failed(std::move(failed)),
+      m_separator(std::move(separator)) {
     m_pane.installEventFilter(this);
 }
 
@@ -90,18 +91,18 @@ void SearchToolTip::pinOffsetAt(QPoint panePosition, QPoint place) {
 void SearchToolTip::pinAt(PinnedViews& pins, QPoint place) {
     // The pinned view keeps to its offset and follows the searches.
     PinnedView* view = pins.pin(
-        [outcome = m_outcome, separator = m_separator,
-         position = m_pointer]() -> std::optional<PinnedView::Shown> {
+        [outcome = m_outcome, failed = m_failed, separator = m_separator,
+         position = m_pointer]() -> Fetched<PinnedView::Shown> {
             const std::shared_ptr<const SearchOutcome> shown = outcome();
             if (!shown) {
-                return std::nullopt;
+                return {std::nullopt, failed()};
             }
             std::optional<PictureToolTip::Content> content =
                 contentAt(*shown, position, separator());
             if (!content) {
-                return std::nullopt;
+                return {};
             }
-            return PinnedView::Shown{std::move(*content), std::nullopt};
+            return {PinnedView::Shown{std::move(*content), std::nullopt}};
         },
         place);
     if (view != nullptr) {

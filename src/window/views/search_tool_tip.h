@@ -22,10 +22,12 @@ class SearchToolTip : public ViewToolTip {
 
 public:
     using Outcome = std::function<std::shared_ptr<const SearchOutcome>()>;
+    // Whether the search shows no outcome because the last one failed.
+    using Failed = std::function<bool()>;
     using DecimalSeparator = std::function<std::string()>;
 
     // Must go before the pane does.
-    SearchToolTip(QWidget& pane, ViewFeed& feed, QWidget& owner, Outcome outcome,
+    SearchToolTip(QWidget& pane, ViewFeed& feed, QWidget& owner, Outcome outcome, Failed failed,
                   DecimalSeparator separator);
 
     // Whether it opens at all: only while the search shows.
@@ -59,6 +61,7 @@ private:
 
     QWidget& m_pane;
     Outcome m_outcome;
+    Failed m_failed;
     DecimalSeparator m_separator;
     bool m_active = false;
     QPoint m_pointer;

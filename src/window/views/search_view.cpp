@@ -35,12 +35,14 @@ SearchView::SearchView(QWidget& pane, ViewFeed& feed, ViewFeed::Inputs inputs, Q
       m_toggle(new QAction(tr("Search the whole picture"), this)), // owned by this
       m_layer(new SearchMapLayer(owner, pane)),                    // owned by `owner`
       m_legend(new ScoreMapLegend(owner, legendArea)),             // owned by `owner`
-      m_panel(new SearchPanel(owner, [this] { follow(); })),       // owned by `owner`
+      m_panel(new SearchPanel(owner,                               // owned by `owner`
+                              [this] { TApplication::invokeHandler([this] { follow(); }); })),
       m_toolTip(std::make_unique<SearchToolTip>(
-          pane, feed, owner, [this] { return m_outcome; }, [this] { return m_separator; })),
-      m_runner(std::make_unique<SearchRunner>([this](std::shared_ptr<const SearchOutcome> outcome) {
-          showOutcome(std::move(outcome));
-      })) {
+          pane, feed, owner, [this] { return m_outcome; }, [this] { return m_failed; },
+          [this] { return m_separator; })),
+      m_runner(std::make_unique<SearchRunner>(
+          [this](std::shared_ptr<const SearchOutcome> outcome) { showOutcome(std::move(outcome)); },
+          [this] { showFailure(); })) {
     m_toggle->setObjectName(QStringLiteral("searchTheWholePicture"));
     m_toggle->setCheckable(true);
     m_toggle->setShortcut(QKeySequence(Qt::ControlModifier | Qt::Key_F));
@@ -101,7 +103,9 @@ void SearchView::show(bool shown) {
     m_runner->cancel();
     m_asked.reset();
     m_askedPicture = TBitmap();
+    m_askedTemplate = TBitmap();
     m_outcome.reset();
+    m_failed = false;
     m_layer->setOutcome(nullptr);
     m_legend->setScale(std::nullopt, {});
     m_paneDescription.setOverlay({});
@@ -120,16 +124,24 @@ void SearchView::follow() {
     settings.brightness = m_panel->brightness();
     settings.noise = m_panel->noise();
     m_separator = inputs->settings.decimalSeparator;
-    const bool samePicture = inputs->picture.sharesContentWith(m_askedPicture);
-    if (m_asked && samePicture && sameSearch(*m_asked, settings)) {
+    const bool asked = m_asked && inputs->picture.sharesContentWith(m_askedPicture) &&
+                       sameSearch(*m_asked, settings);
+    if (asked && !m_failed) {
         // The same search, perhaps in another decimal separator.
         if (m_outcome) {
             showOutcome(m_outcome);
         }
         return;
     }
+    // A search that failed is asked for again by the template taken anew (its
+    // row selected again, say), never by a mere drawing of the rows: the
+    // error box would come back each time it closed.
+    if (asked && inputs->templ.sharesContentWith(m_askedTemplate)) {
+        return;
+    }
     m_asked = settings;
     m_askedPicture = inputs->picture;
+    m_askedTemplate = inputs->templ;
     m_runner->request(inputs->picture, settings);
 }
 
@@ -138,10 +150,24 @@ void SearchView::showOutcome(std::shared_ptr<const SearchOutcome> outcome) {
         return;
     }
     m_outcome = std::move(outcome);
+    m_failed = false;
     m_layer->setOutcome(m_outcome);
     m_legend->setScale(m_outcome->scale, m_separator);
     m_panel->setOutcome(m_outcome, m_separator);
     m_paneDescription.setOverlay(description(*m_outcome));
+    m_toolTip->refresh();
+}
+
+void SearchView::showFailure() {
+    if (!m_toggle->isChecked()) {
+        return;
+    }
+    m_outcome.reset();
+    m_failed = true;
+    m_layer->setOutcome(nullptr);
+    m_legend->setScale(std::nullopt, {});
+    m_panel->showFailure();
+    m_paneDescription.setOverlay(tr("The search of the whole picture failed."));
     m_toolTip->refresh();
 }
 

@@ -34,7 +34,9 @@ class SearchToolTip;
 // the best offsets of three measures, takes a brightness offset and noise,
 // and plots the scores through the best offset. It follows every change of
 // the rows and of its own settings at once; each search runs off the
-// interface thread, the last outcome shown until the next is ready.
+// interface thread, the last outcome shown until the next is ready. A search
+// that fails shows nothing and says so; the next change, or the template
+// taken anew with the same settings, searches anew.
 class SearchView : public QObject {
     Q_OBJECT
 
@@ -67,6 +69,8 @@ private:
     // Asks for a search when what it is made with has changed.
     void follow();
     void showOutcome(std::shared_ptr<const SearchOutcome> outcome);
+    // Takes down the outcome shown, after a search that failed.
+    void showFailure();
     [[nodiscard]] QString description(const SearchOutcome& outcome) const;
 
     QWidget& m_pane;
@@ -78,11 +82,15 @@ private:
     SearchPanel* m_panel;
     std::unique_ptr<SearchToolTip> m_toolTip;
     std::unique_ptr<SearchRunner> m_runner;
-    // What the last search asked for was made with.
+    // What the last search asked for was made with: the settings, and the
+    // picture and the template as the form held them, sharing their pixels.
     std::optional<SearchSettings> m_asked;
     TBitmap m_askedPicture;
+    TBitmap m_askedTemplate;
     std::string m_separator = ".";
     std::shared_ptr<const SearchOutcome> m_outcome;
+    // Whether the last search wanted failed, so that none is shown.
+    bool m_failed = false;
 };
 
 } // namespace niteiru

@@ -12,6 +12,19 @@ namespace niteiru {
 
 namespace {
 
+// What `compute` gives, made inside the application's handler: nothing
+// when it gives nothing, failed when it throws.
+template <typename Facts>
+Fetched<Facts> fetchInHandler(const std::function<std::optional<Facts>()>& compute) {
+    Fetched<Facts> fetched;
+    fetched.failed = true;
+    TApplication::invokeHandler([&] {
+        fetched.facts = compute();
+        fetched.failed = false;
+    });
+    return fetched;
+}
+
 // Tile `index` as captured, before any pass, in a gray work bitmap of its own.
 TBitmap capturedTile(const RowComparisonInputs& inputs, int index) {
     TBitmap tile;
@@ -37,9 +50,9 @@ void ViewFeed::followRowDrawings(QObject& context, std::function<void()> followe
 bool ViewFeed::eventFilter(QObject* /*watched*/, QEvent* event) {
     if (event->type() == QEvent::Paint) {
         m_tableCurrent = false;
-        m_table.reset();
+        m_table = {};
         m_acrossPassesCurrent = false;
-        m_acrossPasses.reset();
+        m_acrossPasses = {};
         // A follower may open or close views that follow the rows too.
         const std::vector<Follower> followers = m_followers;
         for (const Follower& follower : followers) {
@@ -73,17 +86,16 @@ RowFacts ViewFeed::computeRowFacts(const RowComparisonInputs& inputs, int row,
     return facts;
 }
 
-std::optional<RowFacts> ViewFeed::rowFacts(int row, PassScores passScores) const {
-    std::optional<RowFacts> facts;
+Fetched<RowFacts> ViewFeed::fetchRowFacts(int row, PassScores passScores) const {
     if (row < 0 || row >= TileCount) {
-        return facts;
+        return {};
     }
-    TApplication::invokeHandler([&] {
+    return fetchInHandler<RowFacts>([&]() -> std::optional<RowFacts> {
         if (const std::optional<RowComparisonInputs> inputs = m_inputs()) {
-            facts = computeRowFacts(*inputs, row, passScores);
+            return computeRowFacts(*inputs, row, passScores);
         }
+        return std::nullopt;
     });
-    return facts;
 }
 
 TableFacts ViewFeed::computeTableFacts(const RowComparisonInputs& inputs) {
@@ -102,33 +114,34 @@ TableFacts ViewFeed::computeTableFacts(const RowComparisonInputs& inputs) {
     return facts;
 }
 
-std::optional<TableFacts> ViewFeed::tableFacts() {
+Fetched<TableFacts> ViewFeed::fetchTableFacts() {
     if (!m_tableCurrent) {
         // Once a drawing, even when it fails: the next drawing tries again.
         m_tableCurrent = true;
-        TApplication::invokeHandler([&] {
+        m_table = fetchInHandler<TableFacts>([&]() -> std::optional<TableFacts> {
             const std::optional<RowComparisonInputs> inputs = m_inputs();
             if (inputs && inputs->settings.templateRow >= 0) {
-                m_table = computeTableFacts(*inputs);
+                return computeTableFacts(*inputs);
             }
+            return std::nullopt;
         });
     }
     return m_table;
 }
 
-std::optional<AcrossPasses> ViewFeed::everyTileAcrossPasses() {
+Fetched<AcrossPasses> ViewFeed::fetchEveryTileAcrossPasses() {
     if (!m_acrossPassesCurrent) {
         m_acrossPassesCurrent = true;
-        TApplication::invokeHandler([&] {
+        m_acrossPasses = fetchInHandler<AcrossPasses>([&]() -> std::optional<AcrossPasses> {
             const std::optional<RowComparisonInputs> inputs = m_inputs();
-            if (inputs && inputs->settings.templateRow >= 0) {
-                const ComparisonSettings& settings = inputs->settings;
-                m_acrossPasses = AcrossPasses{
-                    settings,
-                    niteiru::everyTileAcrossPasses(inputs->picture, inputs->tileRects,
-                                                   settings.templateRow, settings.smoothTiles,
-                                                   settings.smoothTemplate, settings.mostPasses)};
+            if (!inputs || inputs->settings.templateRow < 0) {
+                return std::nullopt;
             }
+            const ComparisonSettings& settings = inputs->settings;
+            return AcrossPasses{settings, niteiru::everyTileAcrossPasses(
+                                              inputs->picture, inputs->tileRects,
+                                              settings.templateRow, settings.smoothTiles,
+                                              settings.smoothTemplate, settings.mostPasses)};
         });
     }
     return m_acrossPasses;

@@ -23,6 +23,14 @@ struct AcrossPasses {
     std::vector<std::vector<double>> scores;
 };
 
+// What a view gets from the feed: the facts, or none; `failed` when there
+// are none because the comparison failed, which the error box has said,
+// rather than because there is nothing to show.
+template <typename Facts> struct Fetched {
+    std::optional<Facts> facts;
+    bool failed = false;
+};
+
 // The one source of the program's views. It follows the list's row drawings
 // (every change of what the rows show draws them), hands out a row's facts on
 // demand and the whole table's facts, computed once per drawing, and makes
@@ -51,17 +59,26 @@ public:
     // Row `row` as the list shows it now, with the settings it was compared
     // with. Nothing for a row outside the list, before the window has its
     // bitmaps, or when the comparison failed.
-    [[nodiscard]] std::optional<RowFacts> rowFacts(int row, PassScores passScores) const;
+    [[nodiscard]] std::optional<RowFacts> rowFacts(int row, PassScores passScores) const {
+        return fetchRowFacts(row, passScores).facts;
+    }
+    // rowFacts, and whether there are none because the comparison failed.
+    [[nodiscard]] Fetched<RowFacts> fetchRowFacts(int row, PassScores passScores) const;
 
     // Every row against the template as the rows show them now: computed at
     // the first call after each drawing of the rows, then handed out as it
     // is. Nothing while no row is the template, or when the comparison failed
     // (until the next drawing).
-    [[nodiscard]] std::optional<TableFacts> tableFacts();
+    [[nodiscard]] std::optional<TableFacts> tableFacts() { return fetchTableFacts().facts; }
+    // tableFacts, and whether there are none because the comparison failed.
+    [[nodiscard]] Fetched<TableFacts> fetchTableFacts();
 
     // Every row's scores across the pass counts, with the ticks and template
     // the rows show now; computed and handed out as tableFacts is.
-    [[nodiscard]] std::optional<AcrossPasses> everyTileAcrossPasses();
+    [[nodiscard]] std::optional<AcrossPasses> everyTileAcrossPasses() {
+        return fetchEveryTileAcrossPasses().facts;
+    }
+    [[nodiscard]] Fetched<AcrossPasses> fetchEveryTileAcrossPasses();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -80,9 +97,9 @@ private:
     std::vector<Follower> m_followers;
     // Whether m_table was worked out since the last drawing of the rows.
     bool m_tableCurrent = false;
-    std::optional<TableFacts> m_table;
+    Fetched<TableFacts> m_table;
     bool m_acrossPassesCurrent = false;
-    std::optional<AcrossPasses> m_acrossPasses;
+    Fetched<AcrossPasses> m_acrossPasses;
 };
 
 } // namespace niteiru

@@ -3,9 +3,16 @@
 #include "errors.h"
 #include "resource_seam.h"
 
+#include <atomic>
+#include <mutex>
+#include <thread>
+
 namespace niteiru::resource_seam_testing {
 
 namespace {
+
+// The allocations that this thread made.
+thread_local long allocationsHere = 0;
 
 class CountingObserver : public ResourceSeam::Observer {
 public:
@@ -15,18 +22,45 @@ public:
     CountingObserver& operator=(const CountingObserver&) = delete;
 
     void allocating() override {
+        ++allocationsHere;
         ++m_allocations;
-        if (m_untilFailure > 0 && --m_untilFailure == 0) {
+        if (countDownToFailure()) {
             throw EOutOfResources("Out of system resources");
         }
     }
     void paletteCreated() override { ++m_paletteCreations; }
     void paletteReleased() override { ++m_paletteReleases; }
 
-    long m_untilFailure = 0; // 0 while disarmed
-    long m_allocations = 0;
-    long m_paletteCreations = 0;
-    long m_paletteReleases = 0;
+    void arm(long n, bool elsewhere) {
+        const std::scoped_lock lock(m_arming);
+        m_untilFailure = n > 0 ? n : 0;
+        m_armedOn = std::this_thread::get_id();
+        m_elsewhere = elsewhere;
+    }
+
+    [[nodiscard]] long allocations() const { return m_allocations; }
+    [[nodiscard]] long paletteCreations() const { return m_paletteCreations; }
+    [[nodiscard]] long paletteReleases() const { return m_paletteReleases; }
+
+private:
+    // Whether this allocation is the one armed to fail; disarms when it is.
+    bool countDownToFailure() {
+        const std::scoped_lock lock(m_arming);
+        if (m_untilFailure == 0 || (std::this_thread::get_id() == m_armedOn) == m_elsewhere) {
+            return false;
+        }
+        return --m_untilFailure == 0;
+    }
+
+    std::atomic<long> m_allocations = 0;
+    std::atomic<long> m_paletteCreations = 0;
+    std::atomic<long> m_paletteReleases = 0;
+    std::mutex m_arming;
+    // The allocations to go until the armed one, 0 while disarmed, counted on
+    // the thread that armed or, `m_elsewhere`, on all the others.
+    long m_untilFailure = 0;
+    std::thread::id m_armedOn;
+    bool m_elsewhere = false;
 };
 
 // Installed before the first bitmap of a test that asks, and kept to the end.
@@ -41,19 +75,28 @@ CountingObserver& observer() {
 } // namespace
 
 void failNthAllocation(long n) {
-    observer().m_untilFailure = n > 0 ? n : 0;
+    observer().arm(n, /*elsewhere=*/false);
+}
+
+void failNthAllocationElsewhere(long n) {
+    observer().arm(n, /*elsewhere=*/true);
 }
 
 long allocationCount() {
-    return observer().m_allocations;
+    observer();
+    return allocationsHere;
+}
+
+long allocationCountElsewhere() {
+    return observer().allocations() - allocationCount();
 }
 
 long palettesCreated() {
-    return observer().m_paletteCreations;
+    return observer().paletteCreations();
 }
 
 long palettesReleased() {
-    return observer().m_paletteReleases;
+    return observer().paletteReleases();
 }
 
 } // namespace niteiru::resource_seam_testing
