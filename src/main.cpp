@@ -55,8 +55,8 @@ int main(int argc, char** argv) {
     // The session's end closes the window as the user would.
     const niteiru::TerminationRequests sessionEnd;
     application.CreateForm(niteiru::Form1);
-    if (niteiru::Form1 != nullptr && picture) {
-        niteiru::showPictureAtStart(*niteiru::Form1, *std::move(picture));
+    if (niteiru::Form1 != nullptr) {
+        niteiru::showPictureAtStart(*niteiru::Form1, arguments.fit, std::move(picture));
     }
     return application.Run();
 }

@@ -193,6 +193,14 @@
         <extracomment>The window&apos;s own title, then the name of the picture&apos;s file.</extracomment>
         <translation>%1 - %2</translation>
     </message>
+    <message>
+        <source>Fill the picture, cut at the centre</source>
+        <translation>画面いっぱいに拡大縮小し、中央を切り出す</translation>
+    </message>
+    <message>
+        <source>Show the whole picture</source>
+        <translation>画像全体を表示する</translation>
+    </message>
 </context>
 <context>
     <name>niteiru::PictureFile</name>

@@ -4,20 +4,23 @@
 #include "picture_commands.h"
 #include "unit1.h"
 
-#include <QFile>
 #include <QTimer>
 
 #include <utility>
 
 namespace niteiru {
 
-void showPictureAtStart(TForm1& form, PictureAtStart picture) {
-    QTimer::singleShot(0, &form, [&form, picture = std::move(picture)] {
-        TApplication::invokeHandler([&] {
-            if (PictureCommands* commands = PictureCommands::of(form)) {
-                commands->show(picture.reading, QFile::decodeName(picture.path));
-            }
-        });
+void showPictureAtStart(TForm1& form, PictureFit fit, std::optional<PictureAtStart> picture) {
+    PictureCommands* commands = PictureCommands::of(form);
+    if (commands == nullptr) {
+        return;
+    }
+    commands->setFit(fit);
+    if (!picture) {
+        return;
+    }
+    QTimer::singleShot(0, commands, [commands, picture = *std::move(picture)] {
+        TApplication::invokeHandler([&] { commands->show(picture.reading, picture.path); });
     });
 }
 

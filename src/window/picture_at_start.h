@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 
+#include <optional>
 #include <variant>
 
 namespace niteiru {
@@ -18,9 +19,9 @@ struct PictureAtStart {
     std::variant<OpenedPicture, PictureFileError> reading;
 };
 
-// Shows the picture in `form` once the window is up; a file that could not
-// be the picture is said in the error box over the window, which keeps the
-// built-in picture.
-void showPictureAtStart(TForm1& form, PictureAtStart picture);
+// Fits picture files in `form` as `fit` says, and shows the picture named, if
+// any, once the window is up; a file that could not be the picture is said in
+// the error box over the window, which keeps the built-in picture.
+void showPictureAtStart(TForm1& form, PictureFit fit, std::optional<PictureAtStart> picture);
 
 } // namespace niteiru

@@ -8,8 +8,10 @@
 #include "unit1.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
@@ -36,7 +38,10 @@ QString droppedFile(const QMimeData* data) {
 PictureCommands::PictureCommands(TForm1& form, PaneDescription& paneDescription)
     : QObject(&form), m_form(form), m_paneDescription(paneDescription), m_title(form.windowTitle()),
       m_open(new QAction(tr("Open picture…"), this)), // owned by this
-      m_builtIn(new QAction(tr("Built-in picture"), this)) {
+      m_builtIn(new QAction(tr("Built-in picture"), this)),
+      m_fits(new QActionGroup(this)), // owned by this, as are its actions
+      m_cover(m_fits->addAction(tr("Fill the picture, cut at the centre"))),
+      m_contain(m_fits->addAction(tr("Show the whole picture"))) {
     m_open->setObjectName(QStringLiteral("openPicture"));
     m_open->setShortcut(QKeySequence::Open);
     m_builtIn->setObjectName(QStringLiteral("builtInPicture"));
@@ -49,6 +54,14 @@ PictureCommands::PictureCommands(TForm1& form, PaneDescription& paneDescription)
             [this] { TApplication::invokeHandler([this] { askForFile(); }); });
     connect(m_builtIn, &QAction::triggered, this,
             [this] { TApplication::invokeHandler([this] { showBuiltInPicture(); }); });
+    m_cover->setObjectName(QStringLiteral("fitCover"));
+    m_contain->setObjectName(QStringLiteral("fitContain"));
+    for (QAction* fit : {m_cover, m_contain}) {
+        fit->setCheckable(true);
+    }
+    m_cover->setChecked(true);
+    connect(m_fits, &QActionGroup::triggered, this,
+            [this] { TApplication::invokeHandler([this] { fitAgain(); }); });
     m_form.setAcceptDrops(true);
     m_form.installEventFilter(this);
 }
@@ -61,7 +74,24 @@ void PictureCommands::offerIn(ContextMenu& menu) {
     menu.addEntries(*this, [this](QMenu& entries, const ContextMenu::Place& /*place*/) {
         entries.addAction(m_open);
         entries.addAction(m_builtIn);
+        entries.addSeparator();
+        entries.addAction(m_cover);
+        entries.addAction(m_contain);
     });
+}
+
+void PictureCommands::setFit(PictureFit fit) {
+    (fit == PictureFit::contain ? m_contain : m_cover)->setChecked(true);
+}
+
+PictureFit PictureCommands::fit() const {
+    return m_contain->isChecked() ? PictureFit::contain : PictureFit::cover;
+}
+
+void PictureCommands::fitAgain() {
+    if (!m_shownPath.isEmpty()) {
+        openFile(m_shownPath);
+    }
 }
 
 QString PictureCommands::shownPictureName() const {
@@ -73,12 +103,16 @@ void PictureCommands::askForFile() {
                        [this](const QString& path) { openFile(path); });
 }
 
+void PictureCommands::openFile(const QByteArray& path) {
+    show(openPictureFile(path, fit()), path);
+}
+
 void PictureCommands::openFile(const QString& path) {
-    show(openPictureFile(path), path);
+    openFile(QFile::encodeName(path));
 }
 
 void PictureCommands::show(const std::variant<OpenedPicture, PictureFileError>& reading,
-                           const QString& path) {
+                           const QByteArray& path) {
     if (const auto* error = std::get_if<PictureFileError>(&reading)) {
         // The message is a whole sentence in the user's language; the box
         // for exceptions would add a full stop of its own to it.
@@ -92,10 +126,11 @@ void PictureCommands::show(const std::variant<OpenedPicture, PictureFileError>& 
     showOpened(std::get<OpenedPicture>(reading), path);
 }
 
-void PictureCommands::showOpened(const OpenedPicture& opened, const QString& path) {
+void PictureCommands::showOpened(const OpenedPicture& opened, const QByteArray& path) {
     takePicture(opened.picture);
     m_fileName = opened.fileName;
-    m_form.setWindowFilePath(QFileInfo(path).absoluteFilePath());
+    m_shownPath = path;
+    m_form.setWindowFilePath(QFileInfo(QFile::decodeName(path)).absoluteFilePath());
     //: The window's own title, then the name of the picture's file.
     m_form.setWindowTitle(tr("%1 - %2").arg(m_title, opened.fileName));
     m_form.PaintBox1->setToolTip(fittingSummary(opened));
@@ -105,6 +140,7 @@ void PictureCommands::showOpened(const OpenedPicture& opened, const QString& pat
 void PictureCommands::showBuiltInPicture() {
     takePicture(builtInPicture());
     m_fileName.clear();
+    m_shownPath.clear();
     m_form.setWindowFilePath({});
     m_form.setWindowTitle(m_title);
     m_form.PaintBox1->setToolTip({});

@@ -8,6 +8,7 @@
 #include <variant>
 
 class QAction;
+class QActionGroup;
 class QWidget;
 
 namespace niteiru {
@@ -23,8 +24,10 @@ class TForm1;
 // follows at once: the pane, the rows, the template (its row, the pass count
 // and the boxes kept) and every view. The title names the file after the
 // window's own, and the pane's tool tip and description say how the picture
-// was fitted. A file that cannot be the picture is refused in the error box,
-// with what was shown before kept as it was.
+// was fitted: "Fill the picture, cut at the centre" or "Show the whole
+// picture", which fits the shown file again at once. A file that cannot be
+// the picture is refused in the error box, with what was shown before kept as
+// it was.
 class PictureCommands : public QObject {
     Q_OBJECT
 
@@ -37,14 +40,19 @@ public:
     // The picture commands of `form`'s program views, if it has them.
     [[nodiscard]] static PictureCommands* of(QWidget& form);
 
-    // Shows the picture in the file at `path`. A file that cannot be the
-    // picture is said in an error box over the window, and what is shown
-    // stays as it was.
+    // Shows the picture in the file at `path` (its bytes, or as text),
+    // fitted as chosen. A file that cannot be the picture is said in an
+    // error box over the window, and what is shown stays as it was.
+    void openFile(const QByteArray& path);
     void openFile(const QString& path);
     // Shows `reading` of the file at `path`, or says in the error box why it
     // cannot be the picture.
-    void show(const std::variant<OpenedPicture, PictureFileError>& reading, const QString& path);
+    void show(const std::variant<OpenedPicture, PictureFileError>& reading, const QByteArray& path);
     void showBuiltInPicture();
+
+    // How picture files are fitted from now on; the file shown is left as it is.
+    void setFit(PictureFit fit);
+    [[nodiscard]] PictureFit fit() const;
 
     // The shown picture's file name, or "built-in picture".
     [[nodiscard]] QString shownPictureName() const;
@@ -54,7 +62,9 @@ protected:
 
 private:
     void askForFile();
-    void showOpened(const OpenedPicture& opened, const QString& path);
+    void showOpened(const OpenedPicture& opened, const QByteArray& path);
+    // Fits the file shown again, as the fit chosen now says.
+    void fitAgain();
     // Shows `picture`'s pixels and lets everything follow. Throws as the
     // template's capture does, and then shows the picture that was, as all
     // else does: the title and what the pane says of the file come after.
@@ -65,8 +75,13 @@ private:
     // The window's own title, which a file's name follows.
     QString m_title;
     QString m_fileName;
+    // The shown file's path, empty for the built-in picture.
+    QByteArray m_shownPath;
     QAction* m_open;
     QAction* m_builtIn;
+    QActionGroup* m_fits;
+    QAction* m_cover;
+    QAction* m_contain;
 };
 
 } // namespace niteiru

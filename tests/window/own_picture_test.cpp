@@ -12,6 +12,7 @@
 #include "palette.h"
 #include "picture_at_start.h"
 #include "picture_file.h"
+#include "picture_fitting.h"
 #include "program_arguments.h"
 #include "unit1.h"
 
@@ -29,6 +30,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <span>
 #include <variant>
 #include <vector>
 
@@ -177,7 +179,9 @@ private slots:
             const std::optional<QByteArray> picture =
                 std::get<niteiru::ProgramArguments>(read).picture;
             QCOMPARE(picture, std::optional(bytes));
-            niteiru::showPictureAtStart(f, {*picture, niteiru::openPictureFile(path)});
+            niteiru::showPictureAtStart(
+                f, niteiru::PictureFit::cover,
+                niteiru::PictureAtStart{*picture, niteiru::openPictureFile(path)});
             QTest::qWait(0);
         });
     }
@@ -217,6 +221,54 @@ private slots:
         QCOMPARE(paneDescription(form()),
                  QStringLiteral("photo.jpg, 1000 by 700 pixels, scaled to 360 by 480 and cut at "
                                 "the centre."));
+    }
+
+    // A wide picture fitted whole lies across the middle with middle gray
+    // above and below; the choice fits the shown file again at once, keeps
+    // the settings, and holds for the next file opened.
+    void theWholePictureIsShownOrCutAsChosen() {
+        QImage wide(720, 300, QImage::Format_Grayscale8);
+        for (int y = 0; y < wide.height(); ++y) {
+            for (int x = 0; x < wide.width(); ++x) {
+                wide.scanLine(y)[x] = static_cast<uchar>((x * 7 + y * 3) % 256);
+            }
+        }
+        const QString path = pathOf(QStringLiteral("wide.png"));
+        QVERIFY(wide.save(path));
+        const auto fitted = [&wide](niteiru::PictureFit fit) {
+            return niteiru::fitPicture(
+                {wide.width(), wide.height(), static_cast<std::size_t>(wide.bytesPerLine()),
+                 std::span(wide.constBits(), static_cast<std::size_t>(wide.sizeInBytes()))},
+                fit);
+        };
+        const ex::Settings settings{17, 5, true, false};
+        drive::applySettings(form(), settings);
+        dropFile(form(), *form().PaintBox1, QPoint(10, 10), path);
+        QCOMPARE(checkWindowShows(fitted(niteiru::PictureFit::cover)), QString());
+
+        drive::chooseFromContextMenu(form(), *form().PaintBox1, QPoint(100, 100),
+                                     QStringLiteral("fitContain"));
+        QCOMPARE(checkWindowShows(fitted(niteiru::PictureFit::contain)), QString());
+        QCOMPARE(ex::settingsOf(form()), settings);
+        QCOMPARE(form().PaintBox1->toolTip(),
+                 QStringLiteral("wide.png, 720 × 300, scaled to lie inside 360 × 480, gray 128 "
+                                "around it"));
+        QCOMPARE(paneDescription(form()),
+                 QStringLiteral("wide.png, 720 by 300 pixels, scaled to lie inside 360 by 480, "
+                                "gray level 128 around it."));
+
+        // The next file is fitted whole too.
+        const QString again = pathOf(QStringLiteral("again.png"));
+        QVERIFY(QFile::copy(path, again));
+        dropFile(form(), *form().ListBox1, QPoint(50, 60), again);
+        QTRY_COMPARE(form().windowTitle(), m_caption + QStringLiteral(" - again.png"));
+        QCOMPARE(checkWindowShows(fitted(niteiru::PictureFit::contain)), QString());
+
+        drive::chooseFromContextMenu(form(), *form().ListBox1->viewport(), QPoint(60, 100),
+                                     QStringLiteral("fitCover"));
+        QCOMPARE(checkWindowShows(fitted(niteiru::PictureFit::cover)), QString());
+        QCOMPARE(ex::settingsOf(form()), settings);
+        QVERIFY(boxes().shown().isEmpty());
     }
 
     void theBuiltInPictureComesBackExactly_data() {
