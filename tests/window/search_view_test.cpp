@@ -31,6 +31,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cstdlib>
@@ -299,6 +300,18 @@ private:
         return {};
     }
 
+    // Lets every search that runs or waits end and hand its outcome over:
+    // they run on the global thread pool and come back as posted events.
+    static void letEverySearchEnd() {
+        for (int round = 0; round < 10; ++round) {
+            QThreadPool::globalInstance()->waitForDone();
+            QCoreApplication::processEvents();
+            if (QThreadPool::globalInstance()->activeThreadCount() == 0) {
+                return;
+            }
+        }
+    }
+
 private slots:
     void init() { QVERIFY(openForm()); }
     void cleanup() { closeForm(); }
@@ -502,16 +515,24 @@ private slots:
              {{40, 0, false, true}, 0, 0}},
             {"the tiles' box again", boxTo(form().CheckBox1, true), {{40, 0, true, true}, 0, 0}},
             {"3 passes", passesTo(3), {{40, 3, true, true}, 0, 0}},
+            // A tile whose own place stays at 1.00 with the picture smoothed
+            // as one: nothing to say of it.
+            {"template 34", [this] { drive::selectRow(form(), 34); }, {{34, 3, true, true}, 0, 0}},
+            {"5 passes", passesTo(5), {{34, 5, true, true}, 0, 0}},
         };
         for (const Step& step : steps) {
             step.change();
             const ex::SearchReference reference(step.asked);
-            const QString what = QString::fromLatin1(step.what);
-            QTRY_COMPARE_WITH_TIMEOUT(checkPointerView(reference, offset) + what, QString() + what,
-                                      10000);
+            // A difference, told with the step it came after.
+            const auto after = [&step](const QString& difference) {
+                return difference.isEmpty()
+                           ? difference
+                           : QStringLiteral("after %1, ").arg(step.what) + difference;
+            };
+            QTRY_COMPARE_WITH_TIMEOUT(after(checkPointerView(reference, offset)), QString(), 10000);
             QCOMPARE(brightness->value(), step.asked.brightness);
             QCOMPARE(noise->value(), step.asked.noise);
-            QCOMPARE(checkListedOffsets(reference) + what, QString() + what);
+            QCOMPARE(after(checkListedOffsets(reference)), QString());
             QCOMPARE(labelText("searchOwnPlace"), wantedOwnPlace(step.asked, reference));
             if (step.wholeSurface) {
                 QCOMPARE(listedBest(), wantedBest(reference));
@@ -649,8 +670,28 @@ private slots:
             wantedBest(ex::SearchReference(ex::SearchAsked{{0, 5, true, true}}));
         QTRY_COMPARE_WITH_TIMEOUT(listedBest(), wanted, 10000);
         // Nothing older comes after it.
-        QTest::qWait(300);
+        letEverySearchEnd();
         QCOMPARE(listedBest(), wanted);
+    }
+
+    // A change while one search runs and another waits its turn, made once
+    // the running one has ended but before its outcome is handed over: the
+    // newest is the one shown in the end.
+    void theNewestChangeIsShownLast() {
+        toggle()->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!listedBest().front().isEmpty(), 10000);
+        const QPoint offset(40, 50);
+        drive::restPointer(*form().PaintBox1, middleOf(offset));
+        QTRY_VERIFY(pointerView()->isVisible());
+        QSpinBox* noise = spinBox("pictureNoise");
+        QVERIFY(noise != nullptr);
+        noise->setValue(10);
+        noise->setValue(20);
+        // The searches run on the global thread pool.
+        QThreadPool::globalInstance()->waitForDone();
+        noise->setValue(30);
+        letEverySearchEnd();
+        QCOMPARE(checkPointerView(ex::SearchReference({ex::Settings{}, 0, 30}), offset), QString());
     }
 };
 

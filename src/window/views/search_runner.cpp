@@ -17,7 +17,7 @@ SearchRunner::~SearchRunner() {
 
 void SearchRunner::request(const TBitmap& picture, const SearchSettings& settings) {
     Request request{picture, settings};
-    if (m_watcher.isRunning()) {
+    if (m_running) {
         m_wanted = false;
         m_waiting = std::move(request);
         return;
@@ -31,10 +31,11 @@ void SearchRunner::cancel() {
 }
 
 bool SearchRunner::busy() const {
-    return m_watcher.isRunning() || m_waiting.has_value();
+    return m_running || m_waiting.has_value();
 }
 
 void SearchRunner::start(Request request) {
+    m_running = true;
     m_wanted = true;
     m_watcher.setFuture(QtConcurrent::run([request = std::move(request)]() -> Result {
         try {
@@ -50,6 +51,7 @@ void SearchRunner::start(Request request) {
 void SearchRunner::finish() {
     const Result result = m_watcher.result();
     const bool wanted = m_wanted;
+    m_running = false;
     if (m_waiting) {
         Request next = std::move(*m_waiting);
         m_waiting.reset();

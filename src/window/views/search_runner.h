@@ -53,6 +53,9 @@ private:
     Finished m_finished;
     QFutureWatcher<Result> m_watcher;
     std::optional<Request> m_waiting;
+    // From the start of a search to the handing over of its outcome: a
+    // search may have ended well before its outcome comes back.
+    bool m_running = false;
     // Whether the running search's outcome is still wanted.
     bool m_wanted = false;
 };
