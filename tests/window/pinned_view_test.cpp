@@ -572,6 +572,54 @@ private slots:
                                                          .arg(view.height())));
     }
 
+    void theViewsBesideTheWindowStayOnItsScreen_data() {
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<int>("screen");
+        QTest::addColumn<QPoint>("corner");
+        for (const char* view : {"everyTileWindow", "searchPanel"}) {
+            for (int screen = 0; screen < 2; ++screen) {
+                for (const QPoint corner :
+                     {QPoint(-1, -1), QPoint(1, -1), QPoint(1, 1), QPoint(-1, 1)}) {
+                    QTest::addRow("%s, screen %d, corner %d %d", view, screen, corner.x(),
+                                  corner.y())
+                        << QString::fromLatin1(view) << screen << corner;
+                }
+            }
+        }
+    }
+
+    // Every tile across the passes and the search's window open beside the
+    // main window, wholly on its screen, in whichever corner of which screen
+    // it stands.
+    void theViewsBesideTheWindowStayOnItsScreen() {
+        QFETCH(QString, view);
+        QFETCH(int, screen);
+        QFETCH(QPoint, corner);
+        const QRect free = screenOfAtLeast(screen, QSize(1200, 900));
+        if (free.isEmpty()) {
+            QSKIP("every tile across the passes is wider than this screen; ctest runs this on two "
+                  "large ones");
+        }
+        const QSize size = form().frameGeometry().size();
+        form().move(corner.x() < 0 ? free.left() : free.right() + 1 - size.width(),
+                    corner.y() < 0 ? free.top() : free.bottom() + 1 - size.height());
+        QTRY_VERIFY(free.contains(form().frameGeometry()));
+        QWidget* window = nullptr;
+        if (view == QLatin1String("everyTileWindow")) {
+            drive::chooseFromContextMenu(form(), *form().Image2, QPoint(10, 10),
+                                         QStringLiteral("everyTileAcrossPasses"));
+        } else {
+            QTest::keyClick(form().ListBox1, Qt::Key_F, Qt::ControlModifier);
+        }
+        QTRY_VERIFY((window = form().findChild<QWidget*>(view)) != nullptr && window->isVisible());
+        const QRect placed = window->frameGeometry();
+        QVERIFY2(free.contains(placed), qPrintable(QStringLiteral("at %1, %2, %3 by %4")
+                                                       .arg(placed.x())
+                                                       .arg(placed.y())
+                                                       .arg(placed.width())
+                                                       .arg(placed.height())));
+    }
+
     void aPinnedViewThatGrowsStaysOnTheScreen_data() {
         QTest::addColumn<bool>("ofTheTemplate");
         QTest::addColumn<QPoint>("edge");
@@ -669,14 +717,18 @@ private slots:
 
     void everyTilePicksASteepLineBetweenPassCounts_data() {
         QTest::addColumn<ex::Settings>("settings");
+        QTest::addColumn<QString>("locale");
         // The tiles smoothed alone, or the template alone: lines that fall or
         // rise steeply with the first passes.
         QTest::newRow("template 7, the tiles smoothed, 3 passes")
-            << ex::Settings{7, 3, true, false};
+            << ex::Settings{7, 3, true, false} << "C";
         QTest::newRow("template 107, the template smoothed, 1 pass")
-            << ex::Settings{107, 1, false, true};
-        QTest::newRow("template 107, both smoothed, no passes") << ex::Settings{107, 0, true, true};
-        QTest::newRow("template 99, both smoothed, 20 passes") << ex::Settings{99, 20, true, true};
+            << ex::Settings{107, 1, false, true} << "C";
+        QTest::newRow("template 107, both smoothed, no passes")
+            << ex::Settings{107, 0, true, true} << "C";
+        QTest::newRow("template 99, both smoothed, 20 passes")
+            << ex::Settings{99, 20, true, true} << "C";
+        QTest::newRow("a decimal comma") << ex::Settings{7, 2, true, false} << "fr_FR";
     }
 
     // Between two pass counts, the pointer on a line that changes steeply
@@ -684,6 +736,8 @@ private slots:
     // them.
     void everyTilePicksASteepLineBetweenPassCounts() {
         QFETCH(ex::Settings, settings);
+        QFETCH(QString, locale);
+        const drive::ChangedLocale inLocale(form(), QLocale(locale));
         drive::applySettings(form(), settings);
         drive::chooseFromContextMenu(form(), *form().Image2, QPoint(10, 10),
                                      QStringLiteral("everyTileAcrossPasses"));
@@ -762,8 +816,8 @@ private slots:
         }
         QVERIFY2(strong >= 18, qPrintable(QStringLiteral("strong at %1 places of 20").arg(strong)));
         const auto score = [&](int passes) {
-            return QString::fromStdString(
-                formatScore(scores[static_cast<std::size_t>(passes)], "."));
+            return QString::fromStdString(formatScore(scores[static_cast<std::size_t>(passes)],
+                                                      ex::decimalSeparator().toStdString()));
         };
         const auto passCount = [](int passes) {
             return passes == 0   ? QStringLiteral("no passes")
