@@ -686,7 +686,7 @@ private slots:
     }
 
     // What the strong line's tile scores, in words: with no passes, now and
-    // with the most; before the chart's own description.
+    // with the most; a screen reader hears it before the rest of the chart.
     void everyTileTellsTheStrongLinesScores() {
         QFETCH(int, passesNow);
         QFETCH(QString, separator);

@@ -171,11 +171,11 @@ private:
         for (int column = 0; column < 3; ++column) {
             std::optional<std::tuple<double, int, int>> before;
             for (const QString& cell : listed(column)) {
-                const QStringList parts = cell.split(QStringLiteral(", "));
-                if (parts.size() != 3) {
+                const QStringList fields = cell.split(QStringLiteral(", "));
+                if (fields.size() != 3) {
                     return QStringLiteral("column %1 lists \"%2\"").arg(column).arg(cell);
                 }
-                const QPoint at(parts[0].toInt(), parts[1].toInt());
+                const QPoint at(fields[0].toInt(), fields[1].toInt());
                 // How good each is, the higher the better.
                 double value = 0;
                 QString wanted;
@@ -188,13 +188,13 @@ private:
                 } else {
                     // The correlation's sums are exact, the test's in double.
                     value = reference.zncc(at);
-                    QString shown = parts[2];
+                    QString shown = fields[2];
                     const bool near =
                         std::abs(shown.replace(separator, QStringLiteral(".")).toDouble() -
                                  value) <= 0.005 + 1e-9;
-                    wanted = near ? parts[2] : scoreText(value);
+                    wanted = near ? fields[2] : scoreText(value);
                 }
-                if (parts[2] != wanted) {
+                if (fields[2] != wanted) {
                     return QStringLiteral("column %1 lists \"%2\", not %3")
                         .arg(column)
                         .arg(cell, wanted);
@@ -357,6 +357,7 @@ private slots:
         QTest::newRow("at start") << ex::Settings{};
         QTest::newRow("a cell of the grid, no pass") << ex::Settings{12, 0, false, false};
         QTest::newRow("the picture smoothed alone") << ex::Settings{40, 3, true, false};
+        QTest::newRow("the last tile, 20 passes") << ex::Settings{107, 20, true, true};
     }
 
     void theSearchShowsEveryOffset() {
@@ -410,8 +411,27 @@ private slots:
                  qPrintable(tip->accessibleDescription()));
         QCOMPARE(checkPointerView(reference, QPoint(40, 50)), QString());
 
+        // The first and the last offsets, in the picture's corners; the
+        // pointer nearer the edge than the template's middle can be, no view.
+        for (const QPoint corner : {QPoint(0, 0), QPoint(ex::SearchOffsetsWide - 1, 0),
+                                    QPoint(0, ex::SearchOffsetsHigh - 1),
+                                    QPoint(ex::SearchOffsetsWide - 1, ex::SearchOffsetsHigh - 1)}) {
+            drive::restPointer(*form().PaintBox1, middleOf(corner));
+            QCOMPARE(checkPointerView(reference, corner), QString());
+        }
+        for (const QPoint beyond : {QPoint(Side / 2 - 1, 100), QPoint(100, Side / 2 - 1),
+                                    middleOf(QPoint(ex::SearchOffsetsWide, 100)),
+                                    middleOf(QPoint(100, ex::SearchOffsetsHigh))}) {
+            drive::restPointer(*form().PaintBox1, beyond);
+            QVERIFY2(
+                !tip->isVisible(),
+                qPrintable(QStringLiteral("a view at %1, %2").arg(beyond.x()).arg(beyond.y())));
+        }
+
         // Pinned from the pane's menu, the offset's view stays and follows
         // the next search.
+        drive::restPointer(*form().PaintBox1, QPoint(60, 70));
+        QTRY_VERIFY(tip->isVisible());
         const QString shownName = tip->accessibleName();
         drive::chooseFromContextMenu(form(), *form().PaintBox1, QPoint(60, 70),
                                      QStringLiteral("pinSearchView"));
