@@ -107,8 +107,8 @@ void acceptInFileDialog(const QString& path) {
     QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
 }
 
-ChangedLocale::ChangedLocale(TForm1& form, const QLocale& locale) : m_form(form) {
-    QLocale::setDefault(locale);
+ChangedLocale::ChangedLocale(TForm1& form, const QString& name) : m_form(form) {
+    QLocale::setDefault(name.isEmpty() ? QLocale::system() : QLocale(name));
     QEvent change(QEvent::LocaleChange);
     QApplication::sendEvent(&m_form, &change);
 }

@@ -68,12 +68,13 @@ void followEvent(std::function<void(Arguments...)>& event, After after) {
     };
 }
 
-// The program in `locale` as the user's, while it lives: set as the default
-// and told to the form as a change of the system's locale reaches it; at its
-// end, the system's locale again.
+// The program in the locale called `name` ("de_DE") as the user's, or in the
+// system's for an empty name, while it lives: set as the default and told to
+// the form as a change of the system's locale reaches it; at its end, the
+// system's locale again.
 class ChangedLocale {
 public:
-    ChangedLocale(TForm1& form, const QLocale& locale);
+    ChangedLocale(TForm1& form, const QString& name);
     ~ChangedLocale();
     ChangedLocale(const ChangedLocale&) = delete;
     ChangedLocale& operator=(const ChangedLocale&) = delete;

@@ -308,19 +308,19 @@ private slots:
         QTest::addColumn<int>("picture");
         QTest::addColumn<QString>("locale");
         QTest::newRow("both smoothed, inside")
-            << ex::Settings{0, 2, true, true} << 3 << QPoint(20, 28) << 0 << "C";
+            << ex::Settings{0, 2, true, true} << 3 << QPoint(20, 28) << 0 << "";
         QTest::newRow("on the ring")
-            << ex::Settings{0, 2, true, true} << 3 << QPoint(0, 17) << 1 << "C";
+            << ex::Settings{0, 2, true, true} << 3 << QPoint(0, 17) << 1 << "";
         QTest::newRow("the corner")
-            << ex::Settings{5, 4, true, true} << 60 << QPoint(39, 39) << 2 << "C";
+            << ex::Settings{5, 4, true, true} << 60 << QPoint(39, 39) << 2 << "";
         QTest::newRow("tiles only")
-            << ex::Settings{10, 1, true, false} << 11 << QPoint(1, 1) << 3 << "C";
+            << ex::Settings{10, 1, true, false} << 11 << QPoint(1, 1) << 3 << "";
         QTest::newRow("template only")
-            << ex::Settings{33, 7, false, true} << 70 << QPoint(38, 5) << 1 << "C";
+            << ex::Settings{33, 7, false, true} << 70 << QPoint(38, 5) << 1 << "";
         QTest::newRow("no passes")
-            << ex::Settings{0, 0, true, true} << 8 << QPoint(12, 30) << 0 << "C";
+            << ex::Settings{0, 0, true, true} << 8 << QPoint(12, 30) << 0 << "";
         QTest::newRow("the template's own tile")
-            << ex::Settings{0, 3, true, true} << 0 << QPoint(6, 2) << 2 << "C";
+            << ex::Settings{0, 3, true, true} << 0 << QPoint(6, 2) << 2 << "";
         // The share of the sum with a decimal comma, the sums with the
         // locale's digit groups.
         QTest::newRow("a decimal comma")
@@ -333,7 +333,7 @@ private slots:
         QFETCH(QPoint, pixel);
         QFETCH(int, picture);
         QFETCH(QString, locale);
-        const drive::ChangedLocale inLocale(form(), QLocale(locale));
+        const drive::ChangedLocale inLocale(form(), locale);
         drive::applySettings(form(), settings);
         PinnedView* view = pinRowFromTheMenu(row);
         QVERIFY(view != nullptr);
@@ -721,13 +721,13 @@ private slots:
         // The tiles smoothed alone, or the template alone: lines that fall or
         // rise steeply with the first passes.
         QTest::newRow("template 7, the tiles smoothed, 3 passes")
-            << ex::Settings{7, 3, true, false} << "C";
+            << ex::Settings{7, 3, true, false} << "";
         QTest::newRow("template 107, the template smoothed, 1 pass")
-            << ex::Settings{107, 1, false, true} << "C";
+            << ex::Settings{107, 1, false, true} << "";
         QTest::newRow("template 107, both smoothed, no passes")
-            << ex::Settings{107, 0, true, true} << "C";
+            << ex::Settings{107, 0, true, true} << "";
         QTest::newRow("template 99, both smoothed, 20 passes")
-            << ex::Settings{99, 20, true, true} << "C";
+            << ex::Settings{99, 20, true, true} << "";
         QTest::newRow("a decimal comma") << ex::Settings{7, 2, true, false} << "fr_FR";
     }
 
@@ -737,7 +737,7 @@ private slots:
     void everyTilePicksASteepLineBetweenPassCounts() {
         QFETCH(ex::Settings, settings);
         QFETCH(QString, locale);
-        const drive::ChangedLocale inLocale(form(), QLocale(locale));
+        const drive::ChangedLocale inLocale(form(), locale);
         drive::applySettings(form(), settings);
         drive::chooseFromContextMenu(form(), *form().Image2, QPoint(10, 10),
                                      QStringLiteral("everyTileAcrossPasses"));

@@ -225,11 +225,11 @@ private slots:
         QTest::addColumn<ex::Settings>("settings");
         QTest::addColumn<bool>("byKey");
         QTest::addColumn<QString>("locale");
-        QTest::newRow("at start, Ctrl+C") << ex::Settings{} << true << "C";
+        QTest::newRow("at start, Ctrl+C") << ex::Settings{} << true << "";
         QTest::newRow("a cell of the grid, the menu")
-            << ex::Settings{12, 0, true, true} << false << "C";
+            << ex::Settings{12, 0, true, true} << false << "";
         QTest::newRow("template only smoothed, Ctrl+C")
-            << ex::Settings{61, 9, false, true} << true << "C";
+            << ex::Settings{61, 9, false, true} << true << "";
         QTest::newRow("a decimal comma, 20 passes on the tiles, the menu")
             << ex::Settings{107, 20, true, false} << false << "de_DE";
         QTest::newRow("a decimal comma, neither smoothed, Ctrl+C")
@@ -241,7 +241,7 @@ private slots:
         QFETCH(ex::Settings, settings);
         QFETCH(bool, byKey);
         QFETCH(QString, locale);
-        const drive::ChangedLocale inLocale(form(), QLocale(locale));
+        const drive::ChangedLocale inLocale(form(), locale);
         drive::applySettings(form(), settings);
         if (byKey) {
             form().ListBox1->setFocus();
@@ -250,7 +250,7 @@ private slots:
             drive::chooseFromContextMenu(form(), *form().ListBox1->viewport(), QPoint(60, 30),
                                          QStringLiteral("copyScores"));
         }
-        const QString separator = locale == QLatin1String("C") ? "." : ",";
+        const QString separator = locale.isEmpty() ? ex::decimalSeparator() : ",";
         const QStringList wanted = QStringList{QStringLiteral("tile\tSAD\tscore\tmarked")} +
                                    tileLines(settings, separator, QStringLiteral("\t"));
         QCOMPARE(QGuiApplication::clipboard()->text(), wanted.join(QLatin1Char('\n')) + "\n");
@@ -270,22 +270,22 @@ private slots:
         QTest::newRow("a comma, the pair at the limit, no passes")
             << QStringLiteral("beach, 2024.png") << QByteArray("picture,\"beach, 2024.png\",,\r\n")
             << ex::Settings{0, 0, true, true} << "both"
-            << "C";
+            << "";
         QTest::newRow("double quotes, 20 passes on the tiles")
             << QStringLiteral("say \"cheese\".png")
             << QByteArray("picture,\"say \"\"cheese\"\".png\",,\r\n")
             << ex::Settings{107, 20, true, false} << "tiles"
-            << "C";
+            << "";
         QTest::newRow("a line break, the template smoothed")
             << QStringLiteral("two\nlines.png") << QByteArray("picture,\"two\nlines.png\",,\r\n")
             << ex::Settings{17, 3, false, true} << "template"
-            << "C";
+            << "";
         QTest::newRow("beyond ASCII, neither smoothed")
             << QStringLiteral("浜辺の写真 été.png")
             << QByteArray("picture,\xe6\xb5\x9c\xe8\xbe\xba\xe3\x81\xae\xe5\x86\x99\xe7\x9c\x9f "
                           "\xc3\xa9t\xc3\xa9.png,,\r\n")
             << ex::Settings{1, 20, false, false} << "none"
-            << "C";
+            << "";
         QTest::newRow("a decimal comma, both smoothed")
             << QStringLiteral("plain.png") << QByteArray("picture,plain.png,,\r\n")
             << ex::Settings{0, 2, true, true} << "both"
@@ -305,7 +305,7 @@ private slots:
         QFETCH(ex::Settings, settings);
         QFETCH(QString, smoothed);
         QFETCH(QString, locale);
-        const drive::ChangedLocale inLocale(form(), QLocale(locale));
+        const drive::ChangedLocale inLocale(form(), locale);
         const QImage gray = pictureWithAPairAtTheLimit();
         const QString picturePath = m_folder.filePath(pictureName);
         QVERIFY(gray.save(picturePath, "PNG"));

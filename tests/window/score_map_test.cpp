@@ -240,15 +240,14 @@ private slots:
     void theMapShowsEveryTilesScore_data() {
         QTest::addColumn<ex::Settings>("settings");
         QTest::addColumn<QString>("locale");
-        QTest::newRow("at start") << ex::Settings{} << "C";
-        QTest::newRow("a cell of the grid, 2 passes") << ex::Settings{12, 2, true, true} << "C";
-        QTest::newRow("no passes") << ex::Settings{40, 0, true, true} << "C";
-        QTest::newRow("20 passes on the tiles only") << ex::Settings{61, 20, true, false} << "C";
-        QTest::newRow("20 passes on the template only") << ex::Settings{61, 20, false, true} << "C";
+        QTest::newRow("at start") << ex::Settings{} << "";
+        QTest::newRow("a cell of the grid, 2 passes") << ex::Settings{12, 2, true, true} << "";
+        QTest::newRow("no passes") << ex::Settings{40, 0, true, true} << "";
+        QTest::newRow("20 passes on the tiles only") << ex::Settings{61, 20, true, false} << "";
+        QTest::newRow("20 passes on the template only") << ex::Settings{61, 20, false, true} << "";
         QTest::newRow("the last tile, neither smoothed")
-            << ex::Settings{107, 5, false, false} << "C";
-        QTest::newRow("a tile in the bottom left corner")
-            << ex::Settings{100, 2, true, true} << "C";
+            << ex::Settings{107, 5, false, false} << "";
+        QTest::newRow("a tile in the bottom left corner") << ex::Settings{100, 2, true, true} << "";
         QTest::newRow("a decimal comma") << ex::Settings{12, 2, true, true} << "de_DE";
     }
 
@@ -257,7 +256,7 @@ private slots:
     void theMapShowsEveryTilesScore() {
         QFETCH(ex::Settings, settings);
         QFETCH(QString, locale);
-        const drive::ChangedLocale inLocale(form(), QLocale(locale));
+        const drive::ChangedLocale inLocale(form(), locale);
         toggle()->trigger();
         drive::applySettings(form(), settings);
         QCOMPARE(checkMap(settings), QString());
@@ -266,13 +265,13 @@ private slots:
 
     void theScoresCanBeWrittenInTheTiles_data() {
         QTest::addColumn<QString>("locale");
-        QTest::newRow("a full stop") << "C";
+        QTest::newRow("a full stop") << "";
         QTest::newRow("a decimal comma") << "fr_FR";
     }
 
     void theScoresCanBeWrittenInTheTiles() {
         QFETCH(QString, locale);
-        const drive::ChangedLocale inLocale(form(), QLocale(locale));
+        const drive::ChangedLocale inLocale(form(), locale);
         const ex::Settings settings{12, 2, true, true};
         drive::applySettings(form(), settings);
         toggle()->trigger();
@@ -294,16 +293,16 @@ private slots:
     void thePaneSaysWhatTheMapShows_data() {
         QTest::addColumn<ex::Settings>("settings");
         QTest::addColumn<QString>("locale");
-        QTest::newRow("at start") << ex::Settings{} << "C";
-        QTest::newRow("a cell of the grid") << ex::Settings{12, 2, true, true} << "C";
-        QTest::newRow("neither smoothed") << ex::Settings{61, 7, false, false} << "C";
+        QTest::newRow("at start") << ex::Settings{} << "";
+        QTest::newRow("a cell of the grid") << ex::Settings{12, 2, true, true} << "";
+        QTest::newRow("neither smoothed") << ex::Settings{61, 7, false, false} << "";
         QTest::newRow("a decimal comma") << ex::Settings{20, 4, true, false} << "de_DE";
     }
 
     void thePaneSaysWhatTheMapShows() {
         QFETCH(ex::Settings, settings);
         QFETCH(QString, locale);
-        const drive::ChangedLocale inLocale(form(), QLocale(locale));
+        const drive::ChangedLocale inLocale(form(), locale);
         drive::applySettings(form(), settings);
         toggle()->trigger();
         QAccessibleInterface* pane = QAccessible::queryAccessibleInterface(form().PaintBox1);

@@ -571,7 +571,7 @@ private slots:
         const ex::SearchReference reference(asked);
         QTRY_COMPARE_WITH_TIMEOUT(checkPointerView(reference, offset), QString(), 10000);
 
-        const drive::ChangedLocale german(form(), QLocale(QLocale::German, QLocale::Germany));
+        const drive::ChangedLocale german(form(), QStringLiteral("de_DE"));
         QCOMPARE(ex::decimalSeparator(), QStringLiteral(","));
         QTRY_COMPARE_WITH_TIMEOUT(checkPointerView(reference, offset), QString(), 10000);
         QCOMPARE(checkListedOffsets(reference), QString());

@@ -125,18 +125,18 @@ private slots:
     void restingOnTheTemplateShowsItAndTheSpreadOfScores_data() {
         QTest::addColumn<ex::Settings>("settings");
         QTest::addColumn<QString>("locale");
-        QTest::newRow("at start") << ex::Settings{} << "C";
-        QTest::newRow("a cell of the grid, one pass") << ex::Settings{12, 1, true, true} << "C";
-        QTest::newRow("twenty passes on both") << ex::Settings{48, 20, true, true} << "C";
-        QTest::newRow("the template unticked") << ex::Settings{48, 20, true, false} << "C";
-        QTest::newRow("no passes") << ex::Settings{100, 0, true, true} << "C";
+        QTest::newRow("at start") << ex::Settings{} << "";
+        QTest::newRow("a cell of the grid, one pass") << ex::Settings{12, 1, true, true} << "";
+        QTest::newRow("twenty passes on both") << ex::Settings{48, 20, true, true} << "";
+        QTest::newRow("the template unticked") << ex::Settings{48, 20, true, false} << "";
+        QTest::newRow("no passes") << ex::Settings{100, 0, true, true} << "";
         QTest::newRow("a decimal comma") << ex::Settings{12, 3, false, true} << "de_DE";
     }
 
     void restingOnTheTemplateShowsItAndTheSpreadOfScores() {
         QFETCH(ex::Settings, settings);
         QFETCH(QString, locale);
-        const drive::ChangedLocale inLocale(form(), QLocale(locale));
+        const drive::ChangedLocale inLocale(form(), locale);
         drive::applySettings(form(), settings);
         hover();
         QCOMPARE(checkToolTip(settings), QString());
