@@ -100,7 +100,7 @@ void PinnedView::keepOnScreen() {
 void PinnedView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     // Grown with what it shows, it may reach past the screen's edge: it moves
-    // back as far as it must. Where the user left it when it shrinks, it stays.
+    // back as far as it must. When it shrinks, it stays where it stands.
     const QSize before = event->oldSize();
     if (isVisible() && before.isValid() &&
         (event->size().width() > before.width() || event->size().height() > before.height())) {
