@@ -37,6 +37,7 @@
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <random>
 #include <tuple>
 #include <vector>
 
@@ -300,6 +301,38 @@ private:
         return {};
     }
 
+    // The last sentence of what the pane says: where the best offsets are.
+    QString paneSaysWhereTheBestAre() {
+        const QString said =
+            QAccessible::queryAccessibleInterface(form().PaintBox1)->text(QAccessible::Description);
+        const qsizetype last = said.lastIndexOf(QStringLiteral(". "));
+        return last < 0 ? said : said.mid(last + 2);
+    }
+
+    // The offsets that share the best sum, as many as are listed, and how
+    // many share it in all.
+    static QString wantedWhereTheBestAre(const ex::SearchReference& reference) {
+        const std::vector<QPoint> listed = reference.bestBySad(10);
+        QStringList places;
+        for (const QPoint offset : listed) {
+            if (reference.sad(offset) == reference.sad(listed.front())) {
+                places << QStringLiteral("x %1, y %2").arg(offset.x()).arg(offset.y());
+            }
+        }
+        const QString score = scoreText(reference.sadScore(listed.front()));
+        const QString last = places.takeLast();
+        const QString where =
+            places.isEmpty() ? last
+                             : places.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+        const int sharing = reference.sharingTheBestSad();
+        if (sharing > static_cast<int>(places.size()) + 1) {
+            return QStringLiteral("%1 offsets score best at %2, among them %3.")
+                .arg(sharing)
+                .arg(score, where);
+        }
+        return QStringLiteral("Best at %1, scoring %2.").arg(where, score);
+    }
+
     // Lets every search that runs or waits end and hand its outcome over:
     // they run on the global thread pool and come back as posted events.
     static void letEverySearchEnd() {
@@ -379,6 +412,8 @@ private slots:
         } else {
             QVERIFY2(!ties.contains(QStringLiteral("absolute")), qPrintable(ties));
         }
+
+        QCOMPARE(paneSaysWhereTheBestAre(), wantedWhereTheBestAre(reference));
 
         // The search follows the rows: another template.
         ex::Settings next = settings;
@@ -628,6 +663,57 @@ private slots:
         QTest::keyClick(form().ListBox1, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
         QTRY_COMPARE_WITH_TIMEOUT(checkPointerView(ex::SearchReference(asked), offset), QString(),
                                   10000);
+    }
+
+    // A picture of the test's own: gray levels at random, the template's
+    // tile found once more at (123, 201), and once more at (200, 300) with
+    // every pixel 25 or 26 gray levels off, a sum of exactly 40,800, the
+    // most that is still marked.
+    void twoPlacesShareTheBestAndOneLiesAtTheMark() {
+        QImage gray(360, 480, QImage::Format_Grayscale8);
+        std::mt19937 random(20240);
+        std::uniform_int_distribution<int> level(0, 255);
+        for (int y = 0; y < gray.height(); ++y) {
+            for (int x = 0; x < gray.width(); ++x) {
+                gray.scanLine(y)[x] = static_cast<uchar>(level(random));
+            }
+        }
+        for (int y = 0; y < Side; ++y) {
+            for (int x = 0; x < Side; ++x) {
+                const int shown = gray.scanLine(y)[x];
+                gray.scanLine(201 + y)[123 + x] = static_cast<uchar>(shown);
+                const int off = (x + y) % 2 == 0 ? 25 : 26;
+                gray.scanLine(300 + y)[200 + x] =
+                    static_cast<uchar>(shown >= off ? shown - off : shown + off);
+            }
+        }
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("random.png"));
+        QVERIFY(gray.save(path));
+        const ex::SearchAsked asked{{0, 0, false, false}, 0, 0};
+        drive::applySettings(form(), asked.settings);
+        niteiru::TApplication::invokeHandler(
+            [&] { niteiru::PictureCommands::of(form())->openFile(path); });
+        toggle()->trigger();
+        const ex::SearchReference reference(asked, ex::sourcePictureOf(gray));
+        QCOMPARE(reference.sharingTheBestSad(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(listedBest(), wantedBest(reference), 10000);
+        QCOMPARE(listedBest().mid(0, 3),
+                 (QStringList{QStringLiteral("0, 0, %1").arg(scoreText(1.0)),
+                              QStringLiteral("123, 201, %1").arg(scoreText(1.0)),
+                              QStringLiteral("200, 300, %1").arg(scoreText(0.9))}));
+        QCOMPARE(checkListedOffsets(reference), QString());
+        QCOMPARE(labelText("searchTies"),
+                 QStringLiteral("Sum of absolute differences, 2 offsets share the best. Sum of "
+                                "squared differences, 2 offsets share the best. Correlation, 2 "
+                                "offsets share the best."));
+        QCOMPARE(
+            paneSaysWhereTheBestAre(),
+            QStringLiteral("Best at x 0, y 0 and x 123, y 201, scoring %1.").arg(scoreText(1.0)));
+        drive::restPointer(*form().PaintBox1, middleOf(QPoint(200, 300)));
+        QCOMPARE(pointerView()->accessibleName(),
+                 QStringLiteral("Offset x 200, y 300, %1, marked.").arg(scoreText(0.9)));
+        QCOMPARE(checkPointerView(reference, QPoint(200, 300)), QString());
     }
 
     void theProfileSaysHowSmoothingWidensThePeak() {
