@@ -264,10 +264,13 @@ private:
         const std::vector<double> scores = reference.everySadScore();
         const ex::ScaleRange range = ex::scaleRangeFor(scores);
         const QImage shown = paneShown();
-        const QImage plain = ex::paneFor(form().PaintBox1->font());
+        // The pane as it always is, each sampled middle tinted over it.
+        QImage wanted = ex::paneFor(form().PaintBox1->font());
         const std::vector<QPoint> best = reference.bestBySad(10);
         const QRect ownTile(Side * (settings.selectedRow % niteiru::TileColumns),
                             Side * (settings.selectedRow / niteiru::TileColumns), Side, Side);
+        std::vector<QPoint> sampled;
+        QPainter painter(&wanted);
         for (int y = 0; y < ex::SearchOffsetsHigh; y += 5) {
             for (int x = 0; x < ex::SearchOffsetsWide; x += 5) {
                 const QPoint middle = middleOf(QPoint(x, y));
@@ -280,22 +283,25 @@ private:
                     })) {
                     continue;
                 }
-                QImage wanted(1, 1, QImage::Format_RGB32);
-                wanted.setPixel(0, 0, plain.pixel(middle));
                 QColor tint = ex::scaleColour(
                     scores[static_cast<std::size_t>(y * ex::SearchOffsetsWide + x)], range);
                 tint.setAlpha(140);
-                QPainter(&wanted).fillRect(wanted.rect(), tint);
-                const QRgb a = shown.pixel(middle);
-                const QRgb b = wanted.pixel(0, 0);
-                if (std::abs(qRed(a) - qRed(b)) > 1 || std::abs(qGreen(a) - qGreen(b)) > 1 ||
-                    std::abs(qBlue(a) - qBlue(b)) > 1) {
-                    return QStringLiteral("offset (%1, %2) shows %3, not %4")
-                        .arg(x)
-                        .arg(y)
-                        .arg(a, 8, 16)
-                        .arg(b, 8, 16);
-                }
+                painter.fillRect(QRect(middle, QSize(1, 1)), tint);
+                sampled.push_back(QPoint(x, y));
+            }
+        }
+        painter.end();
+        for (const QPoint offset : sampled) {
+            const QPoint middle = middleOf(offset);
+            const QRgb a = shown.pixel(middle);
+            const QRgb b = wanted.pixel(middle);
+            if (std::abs(qRed(a) - qRed(b)) > 1 || std::abs(qGreen(a) - qGreen(b)) > 1 ||
+                std::abs(qBlue(a) - qBlue(b)) > 1) {
+                return QStringLiteral("offset (%1, %2) shows %3, not %4")
+                    .arg(offset.x())
+                    .arg(offset.y())
+                    .arg(a, 8, 16)
+                    .arg(b, 8, 16);
             }
         }
         return {};
