@@ -620,6 +620,59 @@ private slots:
                                                        .arg(placed.height())));
     }
 
+    void theViewsBesideTheWindowStandWhereTheyJustFit_data() {
+        QTest::addColumn<QString>("view");
+        QTest::newRow("every tile across the passes") << "everyTileWindow";
+        QTest::newRow("the search's window") << "searchPanel";
+    }
+
+    // The main window at each place from where a view just has room on its
+    // right to where it just has none: the view, frame and all, stays wholly
+    // on the screen.
+    void theViewsBesideTheWindowStandWhereTheyJustFit() {
+        QFETCH(QString, view);
+        const QRect free = screenOfAtLeast(0, QSize(1200, 900));
+        if (free.isEmpty()) {
+            QSKIP("every tile across the passes is wider than this screen; ctest runs this on two "
+                  "large ones");
+        }
+        // The view, once it shows; null when it does not.
+        const auto open = [&]() -> QWidget* {
+            if (view == QLatin1String("everyTileWindow")) {
+                drive::chooseFromContextMenu(form(), *form().Image2, QPoint(10, 10),
+                                             QStringLiteral("everyTileAcrossPasses"));
+            } else {
+                QTest::keyClick(form().ListBox1, Qt::Key_F, Qt::ControlModifier);
+            }
+            QWidget* window = form().findChild<QWidget*>(view);
+            return window != nullptr && QTest::qWaitFor([window] { return window->isVisible(); })
+                       ? window
+                       : nullptr;
+        };
+        form().move(free.left(), free.top() + 100);
+        QWidget* window = open();
+        QVERIFY(window != nullptr);
+        const int framed = window->frameGeometry().width();
+        const int unframed = window->width();
+        // Each time in a new window, whose view has never been framed.
+        for (int room = unframed; room <= framed + 16; ++room) {
+            QVERIFY(openForm());
+            form().move(free.right() + 1 - room - form().frameGeometry().width(), free.top() + 100);
+            QTRY_COMPARE(form().frameGeometry().right(), free.right() - room);
+            window = open();
+            QVERIFY(window != nullptr);
+            const QRect placed = window->frameGeometry();
+            QVERIFY2(free.contains(placed),
+                     qPrintable(QStringLiteral("%1 pixels right of the window, the view at %2, %3, "
+                                               "%4 by %5")
+                                    .arg(room)
+                                    .arg(placed.x())
+                                    .arg(placed.y())
+                                    .arg(placed.width())
+                                    .arg(placed.height())));
+        }
+    }
+
     void aPinnedViewThatGrowsStaysOnTheScreen_data() {
         QTest::addColumn<bool>("ofTheTemplate");
         QTest::addColumn<QPoint>("edge");
