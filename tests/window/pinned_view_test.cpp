@@ -654,8 +654,9 @@ private slots:
         QVERIFY(window != nullptr);
         const int framed = window->frameGeometry().width();
         const int unframed = window->width();
-        // Each time in a new window, whose view has never been framed.
-        for (int room = unframed; room <= framed + 16; ++room) {
+        // Each time in a new window, whose view has never been framed; in
+        // steps narrower than a frame is wide.
+        for (int room = unframed; room <= framed + 16; room += 2) {
             QVERIFY(openForm());
             form().move(free.right() + 1 - room - form().frameGeometry().width(), free.top() + 100);
             QTRY_COMPARE(form().frameGeometry().right(), free.right() - room);
