@@ -107,6 +107,18 @@ void acceptInFileDialog(const QString& path) {
     QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
 }
 
+ChangedLocale::ChangedLocale(TForm1& form, const QString& name) : m_form(form) {
+    QLocale::setDefault(name.isEmpty() ? QLocale::system() : QLocale(name));
+    QEvent change(QEvent::LocaleChange);
+    QApplication::sendEvent(&m_form, &change);
+}
+
+ChangedLocale::~ChangedLocale() {
+    QLocale::setDefault(QLocale::system());
+    QEvent change(QEvent::LocaleChange);
+    QApplication::sendEvent(&m_form, &change);
+}
+
 ErrorBoxCloser::ErrorBoxCloser() {
     connect(&m_timer, &QTimer::timeout, this, [this] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {

@@ -4,6 +4,7 @@
 #include "unit1.h"
 
 #include <QAction>
+#include <QLocale>
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
@@ -66,6 +67,21 @@ void followEvent(std::function<void(Arguments...)>& event, After after) {
         after(arguments...);
     };
 }
+
+// The program in the locale called `name` ("de_DE") as the user's, or in the
+// system's for an empty name, while it lives: set as the default and told to
+// the form as a change of the system's locale reaches it; at its end, the
+// system's locale again.
+class ChangedLocale {
+public:
+    ChangedLocale(TForm1& form, const QString& name);
+    ~ChangedLocale();
+    ChangedLocale(const ChangedLocale&) = delete;
+    ChangedLocale& operator=(const ChangedLocale&) = delete;
+
+private:
+    TForm1& m_form;
+};
 
 // Closes every error box soon after it opens, and keeps what each one said.
 // Made before the boxes it is to close and kept to the end of the test run, so

@@ -3,6 +3,7 @@
 #include "errors.h"
 #include "gray_bitmaps.h"
 #include "gray_work_bitmap.h"
+#include "palette.h"
 #include "picture_block.h"
 #include "score.h"
 #include "smoothing.h"
@@ -32,6 +33,31 @@ const TBitmap& sourcePicture() {
                                             static_cast<std::size_t>(block.size())));
     }();
     return picture;
+}
+
+TBitmap sourcePictureOf(const QImage& gray) {
+    TLogPalette linear;
+    linear.palVersion = 0x300;
+    linear.palNumEntries = 256;
+    for (int g = 0; g < 256; ++g) {
+        const auto level = static_cast<std::uint8_t>(g);
+        linear.palPalEntry[static_cast<std::size_t>(g)] = {level, level, level, 0};
+    }
+    TBitmap picture = TBitmap::create8bit(gray.width(), gray.height(), CreatePalette(linear));
+    for (int y = 0; y < gray.height(); ++y) {
+        std::copy_n(gray.constScanLine(y), gray.width(), picture.ScanLine(y));
+    }
+    return picture;
+}
+
+QImage grayImageOf(const TBitmap& picture) {
+    QImage gray(picture.Width(), picture.Height(), QImage::Format_Grayscale8);
+    for (int y = 0; y < gray.height(); ++y) {
+        for (int x = 0; x < gray.width(); ++x) {
+            gray.scanLine(y)[x] = test::colorAt(picture, x, y).red;
+        }
+    }
+    return gray;
 }
 
 TBitmap templateFor(const Settings& settings, const TBitmap& picture) {

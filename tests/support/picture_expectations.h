@@ -25,6 +25,14 @@ struct Settings {
 // program's resources.
 [[nodiscard]] const TBitmap& sourcePicture();
 
+// A gray picture as a source picture: each gray level of `gray`
+// (QImage::Format_Grayscale8) a pixel value over the linear gray colour
+// table, as a picture file of its size becomes the picture.
+[[nodiscard]] TBitmap sourcePictureOf(const QImage& gray);
+
+// The gray levels that `picture` shows, as a gray image.
+[[nodiscard]] QImage grayImageOf(const TBitmap& picture);
+
 // The template and a tile as the window compares them, cut from `picture`.
 [[nodiscard]] TBitmap templateFor(const Settings& settings,
                                   const TBitmap& picture = sourcePicture());

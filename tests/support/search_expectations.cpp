@@ -1,178 +1,227 @@
 #include "search_expectations.h"
 
-#include "bitmaps/gray_bitmaps.h"
-#include "gray_work_bitmap.h"
-#include "score.h"
-#include "smoothing.h"
-#include "tiles.h"
+#include "gray_bitmaps.h"
+#include "search/gaussian_noise.h"
+#include "search/picture_disturbance.h"
 
 #include <algorithm>
-#include <cstdint>
+#include <cmath>
 #include <cstdlib>
-#include <map>
 #include <tuple>
-#include <vector>
 
 namespace niteiru::expected {
 
 namespace {
 
-constexpr int Side = TileSize;
+constexpr int Width = 360;
+constexpr int Height = 480;
+constexpr int Side = 40;
+constexpr int Columns = Width / Side;
 
-struct Ranked {
-    std::int64_t sad;
-    int y;
-    int x;
-    bool operator<(const Ranked& other) const {
-        return std::tie(sad, y, x) < std::tie(other.sad, other.y, other.x);
-    }
-};
-
-// The stored values of `bitmap`, row by row.
-std::vector<int> storedValues(const TBitmap& bitmap) {
-    std::vector<int> values;
-    for (int y = 0; y < bitmap.Height(); ++y) {
-        const std::uint8_t* line = bitmap.constScanLine(y);
-        values.insert(values.end(), line, line + bitmap.Width());
+// One 3 x 3 pass over a `width` x `height` block of values: the centre
+// twice, the eight neighbours once, the sum divided by 10 and cut; the outer
+// ring kept.
+std::vector<int> smoothed(std::vector<int> values, int width, int height, int passes) {
+    for (int pass = 0; pass < passes; ++pass) {
+        std::vector<int> next = values;
+        for (int y = 1; y + 1 < height; ++y) {
+            for (int x = 1; x + 1 < width; ++x) {
+                int sum = values[static_cast<std::size_t>(y * width + x)];
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        sum += values[static_cast<std::size_t>((y + dy) * width + x + dx)];
+                    }
+                }
+                next[static_cast<std::size_t>(y * width + x)] = sum / 10;
+            }
+        }
+        values = std::move(next);
     }
     return values;
 }
 
-// The stored values of the picture and of the template as they are held
-// against each other.
-struct Sides {
-    std::vector<int> picture;
-    std::vector<int> templ;
-};
-
-Sides sidesFor(const SearchSettings& settings) {
-    TBitmap picture;
-    makeGrayWorkBitmap(picture, PictureWidth, PictureHeight);
-    for (int y = 0; y < PictureHeight; ++y) {
-        std::uint8_t* line = picture.ScanLine(y);
-        for (int x = 0; x < PictureWidth; ++x) {
-            line[x] = static_cast<std::uint8_t>(255 - test::colorAt(sourcePicture(), x, y).red);
-        }
-    }
-    const Settings& rows = settings.rows;
-    if (rows.smoothTiles) {
-        runSmoothingPasses(picture, rows.passes);
-    }
-    TBitmap templ = templateFor({rows.selectedRow, 0, false, false});
-    for (int y = 0; y < Side; ++y) {
-        std::uint8_t* line = templ.ScanLine(y);
-        for (int x = 0; x < Side; ++x) {
-            line[x] = static_cast<std::uint8_t>(std::clamp(line[x] - settings.brightness, 0, 255));
-        }
-    }
-    if (rows.smoothTemplate) {
-        runSmoothingPasses(templ, rows.passes);
-    }
-    return {storedValues(picture), storedValues(templ)};
+int clippedLevel(long level) {
+    return static_cast<int>(std::clamp<long>(level, 0, 255));
 }
 
-std::int64_t sadAt(const Sides& sides, int x, int y) {
-    std::int64_t sad = 0;
-    for (int row = 0; row < Side; ++row) {
-        const int* patch = sides.picture.data() + (y + row) * PictureWidth + x;
-        const int* own = sides.templ.data() + row * Side;
-        for (int column = 0; column < Side; ++column) {
-            sad += std::abs(patch[column] - own[column]);
+QImage grayImage(const std::vector<int>& values, int width) {
+    const int height = static_cast<int>(values.size()) / width;
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int gray = 255 - values[static_cast<std::size_t>(y * width + x)];
+            image.setPixel(x, y, qRgb(gray, gray, gray));
         }
     }
-    return sad;
-}
-
-std::vector<Ranked> bestTen(const Sides& sides) {
-    const std::vector<int>& values = sides.picture;
-    const std::vector<int>& model = sides.templ;
-    std::int64_t modelSum = 0;
-    for (const int value : model) {
-        modelSum += value;
-    }
-    // Sums over every rectangle from the top left, so that each patch's sum
-    // comes at once: the difference of two sums is never more than the sum
-    // of absolute differences, which leaves most offsets out unsummed.
-    const int stride = PictureWidth + 1;
-    std::vector<std::int64_t> sums(static_cast<std::size_t>(stride * (PictureHeight + 1)), 0);
-    for (int y = 0; y < PictureHeight; ++y) {
-        for (int x = 0; x < PictureWidth; ++x) {
-            sums[static_cast<std::size_t>((y + 1) * stride + x + 1)] =
-                values[static_cast<std::size_t>(y * PictureWidth + x)] +
-                sums[static_cast<std::size_t>(y * stride + x + 1)] +
-                sums[static_cast<std::size_t>((y + 1) * stride + x)] -
-                sums[static_cast<std::size_t>(y * stride + x)];
-        }
-    }
-    const auto sumAt = [&](int x, int y) { return sums[static_cast<std::size_t>(y * stride + x)]; };
-    std::vector<Ranked> best;
-    for (int y = 0; y + Side <= PictureHeight; ++y) {
-        for (int x = 0; x + Side <= PictureWidth; ++x) {
-            const std::int64_t patchSum =
-                sumAt(x + Side, y + Side) - sumAt(x, y + Side) - sumAt(x + Side, y) + sumAt(x, y);
-            // Offsets come by y, then x: one that only ties the tenth comes after it.
-            if (best.size() == 10 && std::llabs(patchSum - modelSum) >= best.back().sad) {
-                continue;
-            }
-            const Ranked ranked{sadAt(sides, x, y), y, x};
-            if (best.size() < 10 || ranked < best.back()) {
-                best.insert(std::upper_bound(best.begin(), best.end(), ranked), ranked);
-                best.resize(std::min<std::size_t>(best.size(), 10));
-            }
-        }
-    }
-    return best;
-}
-
-using Key = std::tuple<int, int, bool, bool, int>;
-
-Key keyOf(const SearchSettings& settings) {
-    const Settings& rows = settings.rows;
-    return {rows.selectedRow, rows.passes, rows.smoothTiles, rows.smoothTemplate,
-            settings.brightness};
-}
-
-// Sweeps ask for the same few searches again and again.
-const Sides& knownSides(const SearchSettings& settings) {
-    static std::map<Key, Sides> known;
-    auto found = known.find(keyOf(settings));
-    if (found == known.end()) {
-        found = known.emplace(keyOf(settings), sidesFor(settings)).first;
-    }
-    return found->second;
-}
-
-QString scoreText(std::int64_t sad, const QString& separator) {
-    const double score = similarityScore(static_cast<std::int32_t>(sad), Side, Side);
-    return QString::fromStdString(formatScore(score, separator.toStdString()));
+    return image;
 }
 
 } // namespace
 
-QStringList listedBestFor(const SearchSettings& settings, const QString& separator) {
-    static std::map<Key, std::vector<Ranked>> known;
-    auto found = known.find(keyOf(settings));
-    if (found == known.end()) {
-        found = known.emplace(keyOf(settings), bestTen(knownSides(settings))).first;
+SearchReference::SearchReference(const SearchAsked& asked, const TBitmap& picture) {
+    const Settings& settings = asked.settings;
+    std::vector<int> clean(static_cast<std::size_t>(Width * Height));
+    for (int y = 0; y < Height; ++y) {
+        for (int x = 0; x < Width; ++x) {
+            clean[static_cast<std::size_t>(y * Width + x)] = 255 - test::colorAt(picture, x, y).red;
+        }
     }
-    QStringList cells;
-    for (const Ranked& ranked : found->second) {
-        cells << QStringLiteral("%1, %2, %3")
-                     .arg(ranked.x)
-                     .arg(ranked.y)
-                     .arg(scoreText(ranked.sad, separator));
+    m_picture = clean;
+    if (asked.noise > 0) {
+        GaussianNoise noise(NoiseSeed);
+        for (int& value : m_picture) {
+            value = 255 - clippedLevel(255 - value + std::lround(asked.noise * noise.next()));
+        }
     }
-    return cells;
+    if (settings.smoothTiles) {
+        m_picture = smoothed(std::move(m_picture), Width, Height, settings.passes);
+    }
+    const int left = Side * (settings.selectedRow % Columns);
+    const int top = Side * (settings.selectedRow / Columns);
+    for (int y = 0; y < Side; ++y) {
+        for (int x = 0; x < Side; ++x) {
+            const int value = clean[static_cast<std::size_t>((top + y) * Width + left + x)];
+            m_template.push_back(255 - clippedLevel(255 - value + asked.brightness));
+        }
+    }
+    if (settings.smoothTemplate) {
+        m_template = smoothed(std::move(m_template), Side, Side, settings.passes);
+    }
 }
 
-QString offsetViewName(const SearchSettings& settings, QPoint offset, const QString& separator) {
-    const std::int64_t sad = sadAt(knownSides(settings), offset.x(), offset.y());
-    const QString score = scoreText(sad, separator);
-    const bool marked = isMarked(similarityScore(static_cast<std::int32_t>(sad), Side, Side));
-    return QStringLiteral("Offset x %1, y %2, %3%4.")
-        .arg(offset.x())
-        .arg(offset.y())
-        .arg(score, marked ? QStringLiteral(", marked") : QString());
+std::uint32_t SearchReference::sad(QPoint at) const {
+    std::uint32_t sum = 0;
+    for (int y = 0; y < Side; ++y) {
+        const int* patch = m_picture.data() + (at.y() + y) * Width + at.x();
+        const int* model = m_template.data() + y * Side;
+        for (int x = 0; x < Side; ++x) {
+            sum += static_cast<std::uint32_t>(std::abs(patch[x] - model[x]));
+        }
+    }
+    return sum;
+}
+
+double SearchReference::sadScore(QPoint at) const {
+    return static_cast<double>(1.0L - static_cast<long double>(sad(at)) / (Side * Side * 255));
+}
+
+std::uint64_t SearchReference::ssd(QPoint at) const {
+    std::uint64_t sum = 0;
+    for (int y = 0; y < Side; ++y) {
+        for (int x = 0; x < Side; ++x) {
+            const int difference =
+                m_picture[static_cast<std::size_t>((at.y() + y) * Width + at.x() + x)] -
+                m_template[static_cast<std::size_t>(y * Side + x)];
+            sum += static_cast<std::uint64_t>(difference * difference);
+        }
+    }
+    return sum;
+}
+
+double SearchReference::ssdScore(QPoint at) const {
+    return static_cast<double>(1.0L - static_cast<long double>(ssd(at)) /
+                                          (static_cast<long double>(Side * Side) * 255 * 255));
+}
+
+double SearchReference::zncc(QPoint at) const {
+    double patchMean = 0;
+    double templateMean = 0;
+    for (int y = 0; y < Side; ++y) {
+        for (int x = 0; x < Side; ++x) {
+            patchMean += m_picture[static_cast<std::size_t>((at.y() + y) * Width + at.x() + x)];
+            templateMean += m_template[static_cast<std::size_t>(y * Side + x)];
+        }
+    }
+    patchMean /= Side * Side;
+    templateMean /= Side * Side;
+    double product = 0;
+    double patchSquares = 0;
+    double templateSquares = 0;
+    for (int y = 0; y < Side; ++y) {
+        for (int x = 0; x < Side; ++x) {
+            const double p =
+                m_picture[static_cast<std::size_t>((at.y() + y) * Width + at.x() + x)] - patchMean;
+            const double t = m_template[static_cast<std::size_t>(y * Side + x)] - templateMean;
+            product += p * t;
+            patchSquares += p * p;
+            templateSquares += t * t;
+        }
+    }
+    return patchSquares == 0 || templateSquares == 0
+               ? 0.0
+               : product / std::sqrt(patchSquares * templateSquares);
+}
+
+const std::vector<std::uint32_t>& SearchReference::sadSurface() const {
+    if (m_sads.empty()) {
+        m_sads.reserve(static_cast<std::size_t>(SearchOffsetsWide * SearchOffsetsHigh));
+        for (int y = 0; y < SearchOffsetsHigh; ++y) {
+            for (int x = 0; x < SearchOffsetsWide; ++x) {
+                m_sads.push_back(sad(QPoint(x, y)));
+            }
+        }
+    }
+    return m_sads;
+}
+
+std::vector<double> SearchReference::everySadScore() const {
+    std::vector<double> scores;
+    for (const std::uint32_t sum : sadSurface()) {
+        scores.push_back(
+            static_cast<double>(1.0L - static_cast<long double>(sum) / (Side * Side * 255)));
+    }
+    return scores;
+}
+
+std::vector<QPoint> SearchReference::bestBySad(int count) const {
+    const std::vector<std::uint32_t>& sads = sadSurface();
+    std::vector<QPoint> all;
+    for (int y = 0; y < SearchOffsetsHigh; ++y) {
+        for (int x = 0; x < SearchOffsetsWide; ++x) {
+            all.emplace_back(x, y);
+        }
+    }
+    const auto key = [&](QPoint p) {
+        return std::tuple(sads[static_cast<std::size_t>(p.y() * SearchOffsetsWide + p.x())], p.y(),
+                          p.x());
+    };
+    const auto kept = std::min<std::size_t>(static_cast<std::size_t>(count), all.size());
+    std::partial_sort(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(kept), all.end(),
+                      [&](QPoint a, QPoint b) { return key(a) < key(b); });
+    all.resize(kept);
+    return all;
+}
+
+int SearchReference::sharingTheBestSad() const {
+    const std::vector<std::uint32_t>& sads = sadSurface();
+    const std::uint32_t best = *std::min_element(sads.begin(), sads.end());
+    return static_cast<int>(std::count(sads.begin(), sads.end(), best));
+}
+
+QImage SearchReference::templateShown() const {
+    return grayImage(m_template, Side);
+}
+
+QImage SearchReference::patchShown(QPoint at) const {
+    std::vector<int> patch;
+    for (int y = 0; y < Side; ++y) {
+        for (int x = 0; x < Side; ++x) {
+            patch.push_back(m_picture[static_cast<std::size_t>((at.y() + y) * Width + at.x() + x)]);
+        }
+    }
+    return grayImage(patch, Side);
+}
+
+QImage SearchReference::differenceShown(QPoint at) const {
+    std::vector<int> difference;
+    for (int y = 0; y < Side; ++y) {
+        for (int x = 0; x < Side; ++x) {
+            difference.push_back(
+                std::abs(m_picture[static_cast<std::size_t>((at.y() + y) * Width + at.x() + x)] -
+                         m_template[static_cast<std::size_t>(y * Side + x)]));
+        }
+    }
+    return grayImage(difference, Side);
 }
 
 } // namespace niteiru::expected

@@ -1,32 +1,67 @@
 #pragma once
 
+// What the search of the whole picture should find, worked out here from the
+// definitions, pixel by pixel: the picture's stored values (255 - gray) with
+// the noise's numbers scaled, rounded half away from zero and added to its
+// gray levels row by row from the top left, then smoothed as one bitmap when
+// the tiles' box is ticked; the template's tile taken from the picture
+// without noise, made lighter by the brightness, then smoothed when the
+// template's box is ticked. Only the noise's numbers come from the core.
+
 #include "picture_expectations.h"
 
+#include <QImage>
 #include <QPoint>
-#include <QString>
-#include <QStringList>
+
+#include <cstdint>
+#include <vector>
 
 namespace niteiru::expected {
 
-// What the search of the whole picture is made with: the rows' settings and
-// the template's brightness offset in gray levels (no noise).
-struct SearchSettings {
-    Settings rows;
-    int brightness = 0;
+// Offsets where the template lies wholly on the picture, each way.
+inline constexpr int SearchOffsetsWide = 360 - 40 + 1;
+inline constexpr int SearchOffsetsHigh = 480 - 40 + 1;
 
-    bool operator==(const SearchSettings&) const = default;
+// What a search is made with: the rows' settings and the search's own.
+struct SearchAsked {
+    Settings settings;
+    int brightness = 0;
+    int noise = 0;
 };
 
-// The ten best offsets by the sum of absolute differences as the search's
-// window lists them, "x, y, score" with `separator`, best first and ties by
-// y, then x: the template's stored values shifted by the brightness (clipped)
-// and then smoothed when the template box is ticked, held against the
-// picture's stored values, smoothed as one bitmap when the tiles' box is.
-[[nodiscard]] QStringList listedBestFor(const SearchSettings& settings, const QString& separator);
+class SearchReference {
+public:
+    explicit SearchReference(const SearchAsked& asked, const TBitmap& picture = sourcePicture());
 
-// The name of the view of `offset` (its top left pixel), in English: the
-// offset, the score with `separator`, and "marked" from 0.9.
-[[nodiscard]] QString offsetViewName(const SearchSettings& settings, QPoint offset,
-                                     const QString& separator);
+    // At offset `at`, its top left pixel: the sum of absolute and of squared
+    // differences and their scores, 1 - sum / most; the zero-mean normalised
+    // cross-correlation, 0 where either side is flat.
+    [[nodiscard]] std::uint32_t sad(QPoint at) const;
+    [[nodiscard]] double sadScore(QPoint at) const;
+    [[nodiscard]] std::uint64_t ssd(QPoint at) const;
+    [[nodiscard]] double ssdScore(QPoint at) const;
+    [[nodiscard]] double zncc(QPoint at) const;
+
+    // Every offset's score by its SAD, row by row.
+    [[nodiscard]] std::vector<double> everySadScore() const;
+    // The `count` best offsets by their SAD, then by y, then by x.
+    [[nodiscard]] std::vector<QPoint> bestBySad(int count) const;
+    // How many offsets share the best SAD.
+    [[nodiscard]] int sharingTheBestSad() const;
+
+    // The template, the picture's patch at `at` and their difference as
+    // shown: gray 255 - value, and 255 - |difference|.
+    [[nodiscard]] QImage templateShown() const;
+    [[nodiscard]] QImage patchShown(QPoint at) const;
+    [[nodiscard]] QImage differenceShown(QPoint at) const;
+
+private:
+    // Every offset's SAD, worked out on first asking.
+    [[nodiscard]] const std::vector<std::uint32_t>& sadSurface() const;
+
+    std::vector<int> m_picture;
+    std::vector<int> m_template;
+    mutable std::vector<std::uint32_t> m_sads;
+};
 
 } // namespace niteiru::expected

@@ -12,6 +12,7 @@
 #include "text_expectations.h"
 #include "window_test_main.h"
 
+#include "every_tile_chart.h"
 #include "pass_scores_plot.h"
 #include "score.h"
 #include "score_histogram.h"
@@ -19,7 +20,9 @@
 #include "score_scale.h"
 #include "tiles.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QTest>
@@ -349,6 +352,70 @@ QString checkBars(const Counts& counts, const ScoreScale& scale) {
     return {};
 }
 
+// Every tile across the passes, of a few made-up lines: tile 0, the
+// template, flat at 0.95; tile 1 zigzagging between 0.55 after an even and
+// 0.85 after an odd number of passes, so steep that between two pass counts
+// it lies far from where it is at either; tiles 2 and 3 flat at 0.62 and
+// 0.78, a line on either side of tile 1's middle; tile 4 rising from 0.805
+// by 0.01 a pass, marked from 10 passes on.
+AcrossPasses madeUpLines(int passesNow, const std::string& separator = ".") {
+    AcrossPasses lines;
+    lines.settings.templateRow = 0;
+    lines.settings.passes = passesNow;
+    lines.settings.smoothTiles = true;
+    lines.settings.smoothTemplate = true;
+    lines.settings.decimalSeparator = separator;
+    lines.settings.mostPasses = LastPasses;
+    lines.scores.assign(5, Scores{});
+    for (int passes = 0; passes <= LastPasses; ++passes) {
+        lines.scores[0].push_back(0.95);
+        lines.scores[1].push_back(passes % 2 == 0 ? 0.55 : 0.85);
+        lines.scores[2].push_back(0.62);
+        lines.scores[3].push_back(0.78);
+        lines.scores[4].push_back(0.805 + 0.01 * passes);
+    }
+    return lines;
+}
+
+// The chart's axes as its flat lines give them: where a pass count and a
+// score lie, in between straight.
+struct ChartAxes {
+    double left = 0, right = 0;
+    double at62 = 0, at95 = 0;
+
+    explicit ChartAxes(const EveryTileChart& chart)
+        : left(chart.pointOf(2, 0).x()), right(chart.pointOf(2, LastPasses).x()),
+          at62(chart.pointOf(2, 0).y()), at95(chart.pointOf(0, 0).y()) {}
+
+    [[nodiscard]] double x(double passes) const {
+        return left + (right - left) * passes / LastPasses;
+    }
+    [[nodiscard]] double y(double score) const {
+        return at62 + (at95 - at62) * (score - 0.62) / (0.95 - 0.62);
+    }
+};
+
+// The chart's drawing at its own size, as it shows.
+QImage drawnChart(EveryTileChart& chart) {
+    return chart.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The pixel in which the centre of a line through `point` is drawn.
+QPoint pixelOf(QPointF point) {
+    return {static_cast<int>(std::floor(point.x() + 0.5)),
+            static_cast<int>(std::floor(point.y() + 0.5))};
+}
+
+void movePointerTo(QWidget& widget, QPointF at) {
+    const QPoint point = at.toPoint();
+    QMouseEvent move(QEvent::MouseMove, point, widget.mapToGlobal(point), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &move);
+}
+
+const QColor StrongLine(220, 110, 0);
+const QColor TemplateLine(0, 90, 200);
+
 } // namespace
 
 Q_DECLARE_METATYPE(niteiru::ScoreScale)
@@ -551,6 +618,187 @@ private slots:
         QVERIFY(!chart->name().isEmpty() && !chart->description().isEmpty());
         QCOMPARE(ex::symbolSpokenAsAWord(chart->name()), QString());
         QCOMPARE(ex::symbolSpokenAsAWord(chart->description()), QString());
+    }
+
+    void everyTilePicksTheLineUnderThePointer_data() {
+        QTest::addColumn<double>("passes");
+        QTest::addColumn<double>("score");
+        QTest::addColumn<int>("row");
+        // Tile 1 between pass counts, where it rises or falls steeply, from
+        // the first pass count to the last; the flat lines beside it.
+        QTest::newRow("tile 1 halfway from no passes to 1") << 0.5 << 0.70 << 1;
+        QTest::newRow("tile 1 a quarter of the way from 7 to 8") << 7.25 << 0.85 - 0.3 / 4 << 1;
+        QTest::newRow("tile 1 three quarters of the way from 12 to 13")
+            << 12.75 << 0.55 + 0.3 * 3 / 4 << 1;
+        QTest::newRow("tile 1 halfway from 19 to 20") << 19.5 << 0.70 << 1;
+        QTest::newRow("tile 1 at 6 passes") << 6.0 << 0.55 << 1;
+        QTest::newRow("tile 3 between 4 and 5 passes") << 4.4 << 0.78 << 3;
+        QTest::newRow("tile 4 between 14 and 15 passes") << 14.5 << 0.805 + 0.145 << 4;
+        QTest::newRow("the template's own line") << 16.2 << 0.95 << 0;
+        QTest::newRow("between the lines") << 9.5 << 0.66 << -1;
+    }
+
+    // The pointer on a line, at a pass count or between two, draws it
+    // strongly and tells its tile; between the lines, none.
+    void everyTilePicksTheLineUnderThePointer() {
+        QFETCH(double, passes);
+        QFETCH(double, score);
+        QFETCH(int, row);
+        EveryTileChart chart;
+        chart.setScores(madeUpLines(3));
+        chart.resize(chart.sizeHint());
+        const ChartAxes axes(chart);
+        QVERIFY2(axes.y(0.55) - axes.y(0.85) > 60, "tile 1 is not steep on this chart");
+        const QPointF at(axes.x(passes), axes.y(score));
+        movePointerTo(chart, at);
+        QCOMPARE(chart.highlightedRow(), row);
+        const QImage drawn = drawnChart(chart);
+        if (row < 0) {
+            QVERIFY2(!chart.accessibleDescription().startsWith(QStringLiteral("Tile")),
+                     qPrintable(chart.accessibleDescription()));
+            return;
+        }
+        const QColor shown = drawn.pixelColor(pixelOf(at));
+        QVERIFY2(isColour(shown.rgb(), StrongLine),
+                 qPrintable(QStringLiteral("the line there is %1").arg(shown.name())));
+        QVERIFY2(chart.accessibleDescription().startsWith(QStringLiteral("Tile %1, ").arg(row)),
+                 qPrintable(chart.accessibleDescription()));
+    }
+
+    void everyTileTellsTheStrongLinesScores_data() {
+        QTest::addColumn<int>("passesNow");
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("3 passes now")
+            << 3 << "."
+            << "Tile 1, 0.55 with no passes, 0.85 with 3 passes, as now and 0.55 with 20 passes.";
+        QTest::newRow("1 pass now, a decimal comma")
+            << 1 << ","
+            << "Tile 1, 0,55 with no passes, 0,85 with 1 pass, as now and 0,55 with 20 passes.";
+        QTest::newRow("no passes now")
+            << 0 << "."
+            << "Tile 1, 0.55 with no passes, 0.55 with no passes, as now and 0.55 with 20 "
+               "passes.";
+        QTest::newRow("20 passes now")
+            << 20 << "."
+            << "Tile 1, 0.55 with no passes, 0.55 with 20 passes, as now and 0.55 with 20 "
+               "passes.";
+    }
+
+    // What the strong line's tile scores, in words: with no passes, now and
+    // with the most; a screen reader hears it before the rest of the chart.
+    void everyTileTellsTheStrongLinesScores() {
+        QFETCH(int, passesNow);
+        QFETCH(QString, separator);
+        QFETCH(QString, told);
+        EveryTileChart chart;
+        const AcrossPasses lines = madeUpLines(passesNow, separator.toStdString());
+        chart.setScores(lines);
+        chart.resize(chart.sizeHint());
+        const ChartAxes axes(chart);
+        movePointerTo(chart, QPointF(axes.x(2), axes.y(0.55)));
+        QCOMPARE(chart.highlightedRow(), 1);
+        QCOMPARE(EveryTileTexts::rowSummary(chart.scores(), 1), told);
+        QVERIFY2(chart.accessibleDescription().startsWith(told + QLatin1Char(' ')),
+                 qPrintable(chart.accessibleDescription()));
+        QCOMPARE(ex::symbolSpokenAsAWord(chart.accessibleDescription()), QString());
+    }
+
+    // Up and Down step the strong line through the tiles in their order,
+    // from the first, and no further than the first and the last.
+    void everyTileStepsThroughTheTilesWithTheArrowKeys() {
+        EveryTileChart chart;
+        chart.setScores(madeUpLines(3));
+        chart.resize(chart.sizeHint());
+        const ChartAxes axes(chart);
+        // Halfway between two pass counts, where each line runs straight.
+        const auto drawnStrong = [&](int row, int passes) {
+            const Scores& scores = chart.scores().scores[static_cast<std::size_t>(row)];
+            const double score = (scores[static_cast<std::size_t>(passes)] +
+                                  scores[static_cast<std::size_t>(passes) + 1]) /
+                                 2;
+            const QPointF at(axes.x(passes + 0.5), axes.y(score));
+            return isColour(drawnChart(chart).pixel(pixelOf(at)), StrongLine);
+        };
+        QCOMPARE(chart.highlightedRow(), -1);
+        QTest::keyClick(&chart, Qt::Key_Up);
+        QCOMPARE(chart.highlightedRow(), 0);
+        QTest::keyClick(&chart, Qt::Key_Up);
+        QCOMPARE(chart.highlightedRow(), 0);
+        for (int row = 1; row <= 4; ++row) {
+            QTest::keyClick(&chart, Qt::Key_Down);
+            QCOMPARE(chart.highlightedRow(), row);
+            QVERIFY2(drawnStrong(row, 11), qPrintable(QStringLiteral("tile %1").arg(row)));
+        }
+        QTest::keyClick(&chart, Qt::Key_Down);
+        QCOMPARE(chart.highlightedRow(), 4);
+        QTest::keyClick(&chart, Qt::Key_Up);
+        QCOMPARE(chart.highlightedRow(), 3);
+        QVERIFY(drawnStrong(3, 11));
+        QVERIFY2(chart.accessibleDescription().startsWith(QStringLiteral("Tile 3, ")),
+                 qPrintable(chart.accessibleDescription()));
+        // The template's own line stays drawn in its colour.
+        QVERIFY(isColour(drawnChart(chart).pixel(pixelOf(QPointF(axes.x(11), axes.y(0.95)))),
+                         TemplateLine));
+    }
+
+    // Under the axis, each pass count's marked tiles as a number, written in
+    // the chart's font under that pass count; the pass count now dotted
+    // across the plot and no other.
+    void everyTileCountsTheMarkedTilesAndDotsThePassCountNow_data() {
+        QTest::addColumn<int>("passesNow");
+        QTest::newRow("3 passes") << 3;
+        QTest::newRow("12 passes") << 12;
+        QTest::newRow("19 passes") << 19;
+    }
+
+    void everyTileCountsTheMarkedTilesAndDotsThePassCountNow() {
+        QFETCH(int, passesNow);
+        EveryTileChart chart;
+        chart.setScores(madeUpLines(passesNow));
+        chart.resize(chart.sizeHint());
+        const ChartAxes axes(chart);
+        const QImage drawn = drawnChart(chart);
+        const QColor ink = chart.palette().color(QPalette::ToolTipText);
+        for (int passes = 0; passes <= LastPasses; ++passes) {
+            // Tile 0 always; tile 4 from 10 passes on.
+            const int marked = passes < 10 ? 1 : 2;
+            const QRect place = chart.markedCountRect(passes);
+            QVERIFY(std::abs(place.center().x() - axes.x(passes)) <= 1.5);
+            QImage wanted(place.size(), QImage::Format_RGB32);
+            wanted.fill(chart.palette().color(QPalette::ToolTipBase));
+            QPainter painter(&wanted);
+            painter.setFont(chart.font());
+            painter.setPen(ink);
+            painter.drawText(wanted.rect(), Qt::AlignCenter | Qt::TextSingleLine,
+                             QString::number(marked));
+            painter.end();
+            QVERIFY2(drawn.copy(place) == wanted,
+                     qPrintable(QStringLiteral("the count at %1 passes").arg(passes)));
+        }
+        // Ink on the pass count now, on and off down the plot, away from the
+        // mark's line; on no other pass count's.
+        const int top = qRound(axes.y(1.0)) + 2;
+        const int bottom = qRound(axes.y(0.55)) - 2;
+        const int mark = qRound(axes.y(MarkedFrom));
+        const auto inked = [&](int column) {
+            int count = 0;
+            for (int y = top; y <= bottom; ++y) {
+                count += std::abs(y - mark) > 1 && drawn.pixel(column, y) == ink.rgb() ? 1 : 0;
+            }
+            return count;
+        };
+        for (int passes = 1; passes <= LastPasses; ++passes) {
+            const int column = qRound(axes.x(passes));
+            if (passes == passesNow) {
+                QVERIFY2(inked(column) > (bottom - top) / 4 &&
+                             inked(column) < (bottom - top) * 3 / 4,
+                         "no dotted line at the pass count now");
+            } else {
+                QVERIFY2(inked(column) == 0,
+                         qPrintable(QStringLiteral("a line at %1 passes").arg(passes)));
+            }
+        }
     }
 
     void theSpreadSaysEachBarInWords() {

@@ -8,8 +8,6 @@
 #include "window_expectations.h"
 #include "window_test_main.h"
 
-#include "bitmaps/gray_bitmaps.h"
-#include "palette.h"
 #include "picture_at_start.h"
 #include "picture_file.h"
 #include "picture_fitting.h"
@@ -44,33 +42,8 @@ namespace {
 // The built-in picture turned left to right: a picture of the right size
 // whose tiles differ from the built-in ones.
 QImage mirroredBuiltInPicture() {
-    const TBitmap& builtIn = ex::sourcePicture();
-    QImage mirrored(builtIn.Width(), builtIn.Height(), QImage::Format_Grayscale8);
-    for (int y = 0; y < mirrored.height(); ++y) {
-        for (int x = 0; x < mirrored.width(); ++x) {
-            mirrored.scanLine(y)[x] =
-                niteiru::test::colorAt(builtIn, builtIn.Width() - 1 - x, y).red;
-        }
-    }
-    return mirrored;
-}
-
-// The source picture that a gray picture of 360 × 480 is: each gray level a
-// pixel value, over the linear gray colour table.
-TBitmap sourcePictureOf(const QImage& gray) {
-    niteiru::TLogPalette linear;
-    linear.palVersion = 0x300;
-    linear.palNumEntries = 256;
-    for (int g = 0; g < 256; ++g) {
-        const auto level = static_cast<std::uint8_t>(g);
-        linear.palPalEntry[static_cast<std::size_t>(g)] = {level, level, level, 0};
-    }
-    TBitmap picture =
-        TBitmap::create8bit(gray.width(), gray.height(), niteiru::CreatePalette(linear));
-    for (int y = 0; y < gray.height(); ++y) {
-        std::copy_n(gray.constScanLine(y), gray.width(), picture.ScanLine(y));
-    }
-    return picture;
+    return ex::grayImageOf(ex::sourcePicture())
+        .mirrored(/*horizontally=*/true, /*vertically=*/false);
 }
 
 // A local file dropped on the window at `position` of `target`, as the
@@ -194,7 +167,7 @@ private slots:
         QTRY_COMPARE(form().windowTitle(), m_caption + QStringLiteral(" - mirrored.png"));
         QCOMPARE(form().windowFilePath(), QFileInfo(m_mirrored).absoluteFilePath());
         QCOMPARE(ex::settingsOf(form()), settings);
-        QCOMPARE(checkWindowShows(sourcePictureOf(mirroredBuiltInPicture())), QString());
+        QCOMPARE(checkWindowShows(ex::sourcePictureOf(mirroredBuiltInPicture())), QString());
         QCOMPARE(form().PaintBox1->toolTip(),
                  QStringLiteral("mirrored.png, 360 × 480, shown pixel for pixel"));
         QCOMPARE(paneDescription(form()),
@@ -383,7 +356,7 @@ private slots:
         QCOMPARE(form().windowTitle(), title);
         QCOMPARE(form().PaintBox1->toolTip(), toolTip);
         QCOMPARE(ex::settingsOf(form()), settings);
-        QCOMPARE(checkWindowShows(sourcePictureOf(mirroredBuiltInPicture())), QString());
+        QCOMPARE(checkWindowShows(ex::sourcePictureOf(mirroredBuiltInPicture())), QString());
     }
 
     void theWindowTakesOnePictureAndQtsOptionsAtStart() {

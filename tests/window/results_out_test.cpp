@@ -7,12 +7,15 @@
 #include "window_expectations.h"
 #include "window_test_main.h"
 
+#include "application.h"
 #include "bitmaps/gray_bitmaps.h"
+#include "picture_commands.h"
 #include "picture_tool_tip.h"
 #include "qt_geometry.h"
 #include "score.h"
 #include "tiles.h"
 #include "unit1.h"
+#include "visible_file_name.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,12 +23,14 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMimeData>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
 #include <functional>
 
 namespace ex = niteiru::expected;
 namespace drive = niteiru::drive;
+using niteiru::PictureCommands;
 using niteiru::PictureToolTip;
 using niteiru::TBitmap;
 using niteiru::TForm1;
@@ -33,22 +38,101 @@ using niteiru::TForm1;
 namespace {
 
 // Each tile's line as the test works it out: its number, its SAD, its score
-// with `separator` and whether it is marked, joined by `between`.
+// with `separator` and whether it is marked, a SAD of at most 40,800, joined
+// by `between`; the tiles cut from `picture`.
 QStringList tileLines(const ex::Settings& settings, const QString& separator,
-                      const QString& between) {
-    const TBitmap templ = ex::templateFor(settings);
+                      const QString& between, const TBitmap& picture = ex::sourcePicture()) {
+    const TBitmap templ = ex::templateFor(settings, picture);
     QStringList lines;
     for (int tile = 0; tile < niteiru::TileCount; ++tile) {
-        const TBitmap shown = ex::tileFor(tile, settings);
-        const double score = niteiru::similarityScore(shown, templ);
-        lines << QStringList{QString::number(tile),
-                             QString::number(niteiru::sumOfAbsoluteDifferences(shown, templ)),
-                             QString::fromStdString(
-                                 niteiru::formatScore(score, separator.toStdString())),
-                             score >= 0.9 ? QStringLiteral("yes") : QStringLiteral("no")}
+        const TBitmap shown = ex::tileFor(tile, settings, picture);
+        const std::int32_t sad = niteiru::sumOfAbsoluteDifferences(shown, templ);
+        const QString score = QString::fromStdString(
+            niteiru::formatScore(niteiru::similarityScore(shown, templ), separator.toStdString()));
+        lines << QStringList{QString::number(tile), QString::number(sad), score,
+                             sad <= 40'800 ? QStringLiteral("yes") : QStringLiteral("no")}
                      .join(between);
     }
     return lines;
+}
+
+// The built-in picture but for tile 1, which differs from tile 0 by 25 gray
+// levels at half its pixels and by 26 at the other half: a SAD of exactly
+// 40,800 between them with no passes, the most that is still marked.
+QImage pictureWithAPairAtTheLimit() {
+    QImage gray = ex::grayImageOf(ex::sourcePicture());
+    for (int y = 0; y < niteiru::TileSize; ++y) {
+        for (int x = 0; x < niteiru::TileSize; ++x) {
+            const int level = gray.pixelColor(x, y).red();
+            const int difference = (x + y) % 2 == 0 ? 25 : 26;
+            gray.scanLine(y)[niteiru::TileSize + x] =
+                static_cast<uchar>(level >= difference ? level - difference : level + difference);
+        }
+    }
+    return gray;
+}
+
+// The records of `csv` read as RFC 4180 writes them: fields apart at commas,
+// a field in double quotes holding commas, line breaks and doubled quotes as
+// its text, every record ended by CR LF. At the first fault, what it is.
+QList<QStringList> csvRecords(const QString& csv, QString* fault) {
+    QList<QStringList> records;
+    QStringList record;
+    QString field;
+    qsizetype i = 0;
+    const auto failed = [&](const QString& what) {
+        *fault = QStringLiteral("%1 at character %2").arg(what).arg(i);
+        return QList<QStringList>{};
+    };
+    while (i < csv.size()) {
+        if (csv[i] == QLatin1Char('"')) {
+            if (!field.isEmpty()) {
+                return failed(QStringLiteral("a quote inside a field"));
+            }
+            for (++i;; ++i) {
+                if (i == csv.size()) {
+                    return failed(QStringLiteral("a quoted field without its end"));
+                }
+                if (csv[i] == QLatin1Char('"')) {
+                    if (i + 1 < csv.size() && csv[i + 1] == QLatin1Char('"')) {
+                        field += QLatin1Char('"');
+                        ++i;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                field += csv[i];
+            }
+            if (i < csv.size() && csv[i] != QLatin1Char(',') && csv[i] != QLatin1Char('\r')) {
+                return failed(QStringLiteral("text after a quoted field"));
+            }
+            continue;
+        }
+        if (csv[i] == QLatin1Char(',')) {
+            record << field;
+            field.clear();
+            ++i;
+        } else if (csv[i] == QLatin1Char('\r')) {
+            if (i + 1 == csv.size() || csv[i + 1] != QLatin1Char('\n')) {
+                return failed(QStringLiteral("a CR without LF"));
+            }
+            record << field;
+            field.clear();
+            records << record;
+            record.clear();
+            i += 2;
+        } else if (csv[i] == QLatin1Char('\n')) {
+            return failed(QStringLiteral("a line break outside quotes"));
+        } else {
+            field += csv[i];
+            ++i;
+        }
+    }
+    if (!record.isEmpty() || !field.isEmpty()) {
+        return failed(QStringLiteral("a last record without CR LF"));
+    }
+    return records;
 }
 
 // The view as its tool tip shows it, but for the tool tip's last line, which
@@ -141,14 +225,24 @@ private slots:
     void theScoresAreCopiedAsTabSeparatedText_data() {
         QTest::addColumn<ex::Settings>("settings");
         QTest::addColumn<bool>("byKey");
-        QTest::newRow("at start, Ctrl+C") << ex::Settings{} << true;
-        QTest::newRow("a cell of the grid, the menu") << ex::Settings{12, 0, true, true} << false;
-        QTest::newRow("template only smoothed, Ctrl+C") << ex::Settings{61, 9, false, true} << true;
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("at start, Ctrl+C") << ex::Settings{} << true << "";
+        QTest::newRow("a cell of the grid, the menu")
+            << ex::Settings{12, 0, true, true} << false << "";
+        QTest::newRow("template only smoothed, Ctrl+C")
+            << ex::Settings{61, 9, false, true} << true << "";
+        QTest::newRow("a decimal comma, 20 passes on the tiles, the menu")
+            << ex::Settings{107, 20, true, false} << false << "de_DE";
+        QTest::newRow("a decimal comma, neither smoothed, Ctrl+C")
+            << ex::Settings{33, 4, false, false} << true << "fr_FR";
     }
 
+    // The scores as the rows show them, with the rows' decimal separator.
     void theScoresAreCopiedAsTabSeparatedText() {
         QFETCH(ex::Settings, settings);
         QFETCH(bool, byKey);
+        QFETCH(QString, locale);
+        const drive::ChangedLocale inLocale(form(), locale);
         drive::applySettings(form(), settings);
         if (byKey) {
             form().ListBox1->setFocus();
@@ -157,30 +251,104 @@ private slots:
             drive::chooseFromContextMenu(form(), *form().ListBox1->viewport(), QPoint(60, 30),
                                          QStringLiteral("copyScores"));
         }
-        const QStringList wanted =
-            QStringList{QStringLiteral("tile\tSAD\tscore\tmarked")} +
-            tileLines(settings, ex::decimalSeparator(), QStringLiteral("\t"));
+        const QString separator = locale.isEmpty() ? ex::decimalSeparator() : ",";
+        const QStringList wanted = QStringList{QStringLiteral("tile\tSAD\tscore\tmarked")} +
+                                   tileLines(settings, separator, QStringLiteral("\t"));
         QCOMPARE(QGuiApplication::clipboard()->text(), wanted.join(QLatin1Char('\n')) + "\n");
         // Copying changed nothing in the window.
         QCOMPARE(ex::settingsOf(form()), settings);
     }
 
+    void theScoresAreSavedAsCsv_data() {
+        QTest::addColumn<QString>("pictureName");
+        QTest::addColumn<QByteArray>("firstLine");
+        QTest::addColumn<ex::Settings>("settings");
+        QTest::addColumn<QString>("smoothed");
+        QTest::addColumn<QString>("locale");
+        // The first line as RFC 4180 writes the name: in double quotes where
+        // it holds a comma, a double quote or a line break, its own quotes
+        // doubled; the bytes of UTF-8.
+        QTest::newRow("a comma, the pair at the limit, no passes")
+            << QStringLiteral("beach, 2024.png") << QByteArray("picture,\"beach, 2024.png\",,\r\n")
+            << ex::Settings{0, 0, true, true} << "both"
+            << "";
+        QTest::newRow("double quotes, 20 passes on the tiles")
+            << QStringLiteral("say \"cheese\".png")
+            << QByteArray("picture,\"say \"\"cheese\"\".png\",,\r\n")
+            << ex::Settings{107, 20, true, false} << "tiles"
+            << "";
+        // A line break in a name is written out as the title shows it.
+        QTest::newRow("a line break, the template smoothed")
+            << QStringLiteral("two\nlines.png") << QByteArray("picture,two\\nlines.png,,\r\n")
+            << ex::Settings{17, 3, false, true} << "template"
+            << "";
+        QTest::newRow("beyond ASCII, neither smoothed")
+            << QStringLiteral("浜辺の写真 été.png")
+            << QByteArray("picture,\xe6\xb5\x9c\xe8\xbe\xba\xe3\x81\xae\xe5\x86\x99\xe7\x9c\x9f "
+                          "\xc3\xa9t\xc3\xa9.png,,\r\n")
+            << ex::Settings{1, 20, false, false} << "none"
+            << "";
+        QTest::newRow("a decimal comma, both smoothed")
+            << QStringLiteral("plain.png") << QByteArray("picture,plain.png,,\r\n")
+            << ex::Settings{0, 2, true, true} << "both"
+            << "de_DE";
+        QTest::newRow("a decimal comma in the name and the locale")
+            << QStringLiteral("0,5 gain.png") << QByteArray("picture,\"0,5 gain.png\",,\r\n")
+            << ex::Settings{60, 0, false, true} << "template"
+            << "fr_FR";
+    }
+
+    // The saved file names the picture and the settings in its first lines,
+    // and has every tile's line; every line four fields, whatever the name
+    // holds, and the scores with a full stop in every locale.
     void theScoresAreSavedAsCsv() {
-        const ex::Settings settings{17, 3, false, true};
+        QFETCH(QString, pictureName);
+        QFETCH(QByteArray, firstLine);
+        QFETCH(ex::Settings, settings);
+        QFETCH(QString, smoothed);
+        QFETCH(QString, locale);
+        const drive::ChangedLocale inLocale(form(), locale);
+        const QImage gray = pictureWithAPairAtTheLimit();
+        const QString picturePath = m_folder.filePath(pictureName);
+        QVERIFY(gray.save(picturePath, "PNG"));
         drive::applySettings(form(), settings);
-        const QString path = m_folder.filePath(QStringLiteral("scores"));
+        niteiru::TApplication::invokeHandler(
+            [&] { PictureCommands::of(form())->openFile(picturePath); });
+        const QString shownName = niteiru::visibleFileName(QFile::encodeName(pictureName));
+        QVERIFY2(form().windowTitle().endsWith(shownName), qPrintable(form().windowTitle()));
+
+        const QString path =
+            m_folder.filePath(QStringLiteral("scores %1").arg(QTest::currentDataTag()));
         drive::chooseFromContextMenu(form(), *form().ListBox1->viewport(), QPoint(60, 30),
                                      QStringLiteral("saveScores"));
         drive::acceptInFileDialog(path);
         QFile saved(path + QStringLiteral(".csv"));
         QVERIFY(saved.open(QIODevice::ReadOnly));
-        const QStringList wanted =
-            QStringList{QStringLiteral("picture,built-in picture,,"),
-                        QStringLiteral("template,17,,"), QStringLiteral("passes,3,,"),
-                        QStringLiteral("smoothed,template,,"),
-                        QStringLiteral("tile,SAD,score,marked")} +
-            tileLines(settings, QStringLiteral("."), QStringLiteral(","));
-        QCOMPARE(QString::fromUtf8(saved.readAll()), wanted.join(QStringLiteral("\r\n")) + "\r\n");
+        const QByteArray bytes = saved.readAll();
+        QCOMPARE(bytes.left(firstLine.size()), firstLine);
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString text = utf8.decode(bytes);
+        QVERIFY2(!utf8.hasError(), "the file is not UTF-8");
+
+        QString fault;
+        const QList<QStringList> records = csvRecords(text, &fault);
+        QCOMPARE(fault, QString());
+        QList<QStringList> wanted{
+            {QStringLiteral("picture"), shownName, {}, {}},
+            {QStringLiteral("template"), QString::number(settings.selectedRow), {}, {}},
+            {QStringLiteral("passes"), QString::number(settings.passes), {}, {}},
+            {QStringLiteral("smoothed"), smoothed, {}, {}},
+            {QStringLiteral("tile"), QStringLiteral("SAD"), QStringLiteral("score"),
+             QStringLiteral("marked")}};
+        for (const QString& line : tileLines(settings, QStringLiteral("."), QStringLiteral(","),
+                                             ex::sourcePictureOf(gray))) {
+            wanted << line.split(QLatin1Char(','));
+        }
+        QCOMPARE(records, wanted);
+        if (settings.selectedRow == 0 && settings.passes == 0) {
+            // Tile 1 against template 0 at the limit: "0.90" and marked.
+            QCOMPARE(records[5 + 1], (QStringList{"1", "40800", "0.90", "yes"}));
+        }
     }
 
     void thePaneIsCopiedAndSavedAsShown_data() {

@@ -137,24 +137,29 @@ private slots:
     void theLegendsTextsNeverMeet_data() {
         QTest::addColumn<ScoreScale>("scale");
         QTest::addColumn<int>("pixels");
-        QTest::newRow("the picture at start") << ScoreScale{0.75, 1.0} << 12;
-        QTest::newRow("from the mark") << ScoreScale{0.9, 1.0} << 12;
-        QTest::newRow("up to the mark") << ScoreScale{0.8, 0.9} << 12;
-        QTest::newRow("the mark in the middle") << ScoreScale{0.85, 0.95} << 12;
-        QTest::newRow("the whole scale") << ScoreScale{0.0, 1.0} << 12;
-        QTest::newRow("the whole scale, a smaller font") << ScoreScale{0.0, 1.0} << 10;
-        QTest::newRow("the mark one step from the top") << ScoreScale{0.3, 0.95} << 12;
+        QTest::addColumn<QString>("separator");
+        QTest::newRow("the picture at start") << ScoreScale{0.75, 1.0} << 12 << ".";
+        QTest::newRow("from the mark") << ScoreScale{0.9, 1.0} << 12 << ".";
+        QTest::newRow("up to the mark") << ScoreScale{0.8, 0.9} << 12 << ".";
+        QTest::newRow("the mark in the middle") << ScoreScale{0.85, 0.95} << 12 << ".";
+        QTest::newRow("the whole scale") << ScoreScale{0.0, 1.0} << 12 << ".";
+        QTest::newRow("the whole scale, a smaller font") << ScoreScale{0.0, 1.0} << 10 << ".";
+        QTest::newRow("the mark one step from the top") << ScoreScale{0.3, 0.95} << 12 << ".";
+        QTest::newRow("a decimal comma") << ScoreScale{0.55, 1.0} << 12 << ",";
     }
 
-    // Every text of the legend lies in it, clear of the others and of the bar.
+    // Every text of the legend lies in it, clear of the others and of the
+    // bar; the ends' scores and the mark's written with the separator given.
     void theLegendsTextsNeverMeet() {
         QFETCH(ScoreScale, scale);
         QFETCH(int, pixels);
+        QFETCH(QString, separator);
         // The pane's font, which the legend writes in, at its own size.
         QFont font = form().PaintBox1->font();
         font.setPixelSize(pixels);
         const QSize size = legend()->size();
-        const ScoreMapLegend::Layout layout = ScoreMapLegend::layout(font, size, scale, ".");
+        const ScoreMapLegend::Layout layout =
+            ScoreMapLegend::layout(font, size, scale, separator.toStdString());
         QVERIFY(layout.labels.size() >= 3);
         QVERIFY(QRect(QPoint(0, 0), size).contains(layout.bar));
         for (std::size_t i = 0; i < layout.labels.size(); ++i) {
@@ -166,10 +171,16 @@ private slots:
                          qPrintable(layout.labels[i].text + " meets " + layout.labels[j].text));
             }
         }
-        const bool markShown =
-            std::any_of(layout.labels.begin(), layout.labels.end(),
-                        [](const ChartLabel& label) { return label.text == "0.90"; });
-        QVERIFY2(markShown, "the mark's score is not written");
+        const auto written = [&](const QString& text) {
+            return std::any_of(layout.labels.begin(), layout.labels.end(),
+                               [&](const ChartLabel& label) { return label.text == text; });
+        };
+        const auto score = [&](double value) {
+            return QString::fromStdString(formatScore(value, separator.toStdString()));
+        };
+        QVERIFY2(written(score(MarkedFrom)), "the mark's score is not written");
+        QVERIFY2(written(score(scale.low)) && written(score(scale.high)),
+                 "the ends' scores are not written");
     }
 
     void theMapTogglesFromTheMenusAndTheKeyboard_data() {
@@ -228,26 +239,39 @@ private slots:
 
     void theMapShowsEveryTilesScore_data() {
         QTest::addColumn<ex::Settings>("settings");
-        QTest::newRow("at start") << ex::Settings{};
-        QTest::newRow("a cell of the grid, 2 passes") << ex::Settings{12, 2, true, true};
-        QTest::newRow("no passes") << ex::Settings{40, 0, true, true};
-        QTest::newRow("20 passes on the tiles only") << ex::Settings{61, 20, true, false};
-        QTest::newRow("20 passes on the template only") << ex::Settings{61, 20, false, true};
-        QTest::newRow("the last tile, neither smoothed") << ex::Settings{107, 5, false, false};
-        QTest::newRow("a tile in the bottom left corner") << ex::Settings{100, 2, true, true};
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("at start") << ex::Settings{} << "";
+        QTest::newRow("a cell of the grid, 2 passes") << ex::Settings{12, 2, true, true} << "";
+        QTest::newRow("no passes") << ex::Settings{40, 0, true, true} << "";
+        QTest::newRow("20 passes on the tiles only") << ex::Settings{61, 20, true, false} << "";
+        QTest::newRow("20 passes on the template only") << ex::Settings{61, 20, false, true} << "";
+        QTest::newRow("the last tile, neither smoothed")
+            << ex::Settings{107, 5, false, false} << "";
+        QTest::newRow("a tile in the bottom left corner") << ex::Settings{100, 2, true, true} << "";
+        QTest::newRow("a decimal comma") << ex::Settings{12, 2, true, true} << "de_DE";
     }
 
     // Each tile's tint is the score its row shows, whatever the settings;
     // the map follows each change in the drawing that shows it in the rows.
     void theMapShowsEveryTilesScore() {
         QFETCH(ex::Settings, settings);
+        QFETCH(QString, locale);
+        const drive::ChangedLocale inLocale(form(), locale);
         toggle()->trigger();
         drive::applySettings(form(), settings);
         QCOMPARE(checkMap(settings), QString());
         QCOMPARE(ex::checkVisibleRows(form()), QString());
     }
 
+    void theScoresCanBeWrittenInTheTiles_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("a full stop") << "";
+        QTest::newRow("a decimal comma") << "fr_FR";
+    }
+
     void theScoresCanBeWrittenInTheTiles() {
+        QFETCH(QString, locale);
+        const drive::ChangedLocale inLocale(form(), locale);
         const ex::Settings settings{12, 2, true, true};
         drive::applySettings(form(), settings);
         toggle()->trigger();
@@ -268,13 +292,17 @@ private slots:
 
     void thePaneSaysWhatTheMapShows_data() {
         QTest::addColumn<ex::Settings>("settings");
-        QTest::newRow("at start") << ex::Settings{};
-        QTest::newRow("a cell of the grid") << ex::Settings{12, 2, true, true};
-        QTest::newRow("neither smoothed") << ex::Settings{61, 7, false, false};
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("at start") << ex::Settings{} << "";
+        QTest::newRow("a cell of the grid") << ex::Settings{12, 2, true, true} << "";
+        QTest::newRow("neither smoothed") << ex::Settings{61, 7, false, false} << "";
+        QTest::newRow("a decimal comma") << ex::Settings{20, 4, true, false} << "de_DE";
     }
 
     void thePaneSaysWhatTheMapShows() {
         QFETCH(ex::Settings, settings);
+        QFETCH(QString, locale);
+        const drive::ChangedLocale inLocale(form(), locale);
         drive::applySettings(form(), settings);
         toggle()->trigger();
         QAccessibleInterface* pane = QAccessible::queryAccessibleInterface(form().PaintBox1);

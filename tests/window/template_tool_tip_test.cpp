@@ -15,7 +15,11 @@
 #include "unit1.h"
 
 #include <QAccessible>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace niteiru;
 namespace ex = niteiru::expected;
@@ -120,15 +124,19 @@ private slots:
 
     void restingOnTheTemplateShowsItAndTheSpreadOfScores_data() {
         QTest::addColumn<ex::Settings>("settings");
-        QTest::newRow("at start") << ex::Settings{};
-        QTest::newRow("a cell of the grid, one pass") << ex::Settings{12, 1, true, true};
-        QTest::newRow("twenty passes on both") << ex::Settings{48, 20, true, true};
-        QTest::newRow("the template unticked") << ex::Settings{48, 20, true, false};
-        QTest::newRow("no passes") << ex::Settings{100, 0, true, true};
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("at start") << ex::Settings{} << "";
+        QTest::newRow("a cell of the grid, one pass") << ex::Settings{12, 1, true, true} << "";
+        QTest::newRow("twenty passes on both") << ex::Settings{48, 20, true, true} << "";
+        QTest::newRow("the template unticked") << ex::Settings{48, 20, true, false} << "";
+        QTest::newRow("no passes") << ex::Settings{100, 0, true, true} << "";
+        QTest::newRow("a decimal comma") << ex::Settings{12, 3, false, true} << "de_DE";
     }
 
     void restingOnTheTemplateShowsItAndTheSpreadOfScores() {
         QFETCH(ex::Settings, settings);
+        QFETCH(QString, locale);
+        const drive::ChangedLocale inLocale(form(), locale);
         drive::applySettings(form(), settings);
         hover();
         QCOMPARE(checkToolTip(settings), QString());
@@ -159,6 +167,34 @@ private slots:
         QVERIFY(!toolTip()->isVisible());
         // Escape closed it alone; another key went on to do what it does.
         QCOMPARE(ex::settingsOf(form()).passes, before.passes + (closingKey == Qt::Key_Up ? 1 : 0));
+    }
+
+    // The window pushed past the right edge of the rightmost screen, so that
+    // the edge cuts the template's picture: its tool tip opens on that
+    // screen, beside the picture and wholly on the screen. (ctest runs this
+    // on two screens too.)
+    void itOpensOnTheScreenOfThePicture() {
+        const QList<QScreen*> screens = QGuiApplication::screens();
+        const QScreen* rightmost = *std::max_element(
+            screens.begin(), screens.end(), [](const QScreen* a, const QScreen* b) {
+                return a->geometry().right() < b->geometry().right();
+            });
+        const QRect free = rightmost->availableGeometry();
+        QWidget& picture = *form().Image2;
+        QVERIFY(picture.width() > 20);
+        const QPoint wanted(free.right() - 9, free.top() + free.height() / 3);
+        form().move(form().pos() + wanted - picture.mapToGlobal(QPoint(0, 0)));
+        QTRY_COMPARE(picture.mapToGlobal(QPoint(0, 0)), wanted);
+        form().ListBox1->setFocus();
+        QTest::keyClick(form().ListBox1, Qt::Key_F1, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(toolTip() != nullptr && toolTip()->isVisible());
+        const QRect tip = toolTip()->geometry();
+        QVERIFY2(free.contains(tip), qPrintable(QStringLiteral("the tool tip at %1, %2, %3 by %4")
+                                                    .arg(tip.x())
+                                                    .arg(tip.y())
+                                                    .arg(tip.width())
+                                                    .arg(tip.height())));
+        QVERIFY(!tip.intersects(QRect(wanted, picture.size())));
     }
 
     // Whatever changes the rows changes the open tool tip with them; the

@@ -17,7 +17,7 @@
 #include "form_driver.h"
 #include "form_test_case.h"
 #include "resource_seam_testing.h"
-#include "search_expectations.h"
+#include "search_listing.h"
 #include "search_waiting.h"
 #include "text_expectations.h"
 #include "window_expectations.h"

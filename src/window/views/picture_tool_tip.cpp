@@ -12,6 +12,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <limits>
 
 namespace niteiru {
 
@@ -21,11 +22,22 @@ namespace {
 constexpr int Margin = 6;
 constexpr int Gap = 8;
 
-// The free area of the screen that holds `point`, or of the first screen.
+// The free area of the screen that holds `point`, or else of the screen
+// nearest to it: a window past a screen's edge has its tool tips there, not
+// on a screen far away.
 QRect screenAreaAt(QPoint point) {
     const QScreen* screen = QGuiApplication::screenAt(point);
     if (screen == nullptr) {
-        screen = QGuiApplication::primaryScreen();
+        int nearest = std::numeric_limits<int>::max();
+        for (const QScreen* candidate : QGuiApplication::screens()) {
+            const QRect area = candidate->geometry();
+            const QPoint inside(std::clamp(point.x(), area.left(), area.right()),
+                                std::clamp(point.y(), area.top(), area.bottom()));
+            if (const int distance = (point - inside).manhattanLength(); distance < nearest) {
+                nearest = distance;
+                screen = candidate;
+            }
+        }
     }
     return screen != nullptr ? screen->availableGeometry() : QRect();
 }

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 
 #include <algorithm>
@@ -100,6 +101,17 @@ void PinnedView::keepOnScreen() {
     }
     move(std::clamp(x(), free.left(), std::max(free.left(), free.right() + 1 - size.width())),
          std::clamp(y(), free.top(), std::max(free.top(), free.bottom() + 1 - size.height())));
+}
+
+void PinnedView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // Grown with what it shows, it may reach past the screen's edge: it moves
+    // back as far as it must. When it shrinks, it stays where it stands.
+    const QSize before = event->oldSize();
+    if (isVisible() && before.isValid() &&
+        (event->size().width() > before.width() || event->size().height() > before.height())) {
+        keepOnScreen();
+    }
 }
 
 void PinnedView::addButton(const QString& text, const QString& objectName,

@@ -61,6 +61,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     PinnedView(ViewFeed& feed, QWidget& owner, Maker make, QPoint place);

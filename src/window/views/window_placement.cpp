@@ -18,7 +18,11 @@ void placeBeside(QWidget& window, const QWidget& owner) {
     const QRect ownerFrame = owner.frameGeometry();
     const QScreen* screen = owner.screen();
     const QRect free = screen != nullptr ? screen->availableGeometry() : QRect();
-    const QSize size = window.frameGeometry().size();
+    QSize size = window.frameGeometry().size();
+    if (size == window.size()) {
+        // Before the window manager frames it, it is framed as the owner is.
+        size += owner.frameGeometry().size() - owner.geometry().size();
+    }
     QPoint place(ownerFrame.right() + Gap, ownerFrame.top());
     if (!free.isEmpty()) {
         if (place.x() + size.width() > free.right() + 1) {
