@@ -1,17 +1,9 @@
 #include "gray_work_bitmap.h"
 
-#include <cstddef>
-#include <cstdint>
-
 namespace niteiru {
 
 void fillInvertedGrayPalette(TLogPalette& record) {
-    record.palVersion = 0x300;
-    record.palNumEntries = 256;
-    for (std::size_t i = 0; i < record.palPalEntry.size(); ++i) {
-        const auto level = static_cast<std::uint8_t>(255 - i);
-        record.palPalEntry[i] = {level, level, level, 0};
-    }
+    record = grayRampRecord(GrayRamp::falling);
 }
 
 void makeGrayWorkBitmap(TBitmap& bitmap, int width, int height) {

@@ -197,14 +197,8 @@ TBitmap sourcePictureOf(std::span<const std::uint8_t> levels) {
         throw EInvalidGraphicOperation("A source picture holds 360 x 480 gray levels, not " +
                                        std::to_string(levels.size()));
     }
-    TLogPalette record;
-    record.palVersion = 0x300;
-    record.palNumEntries = 256;
-    for (std::size_t g = 0; g < record.palPalEntry.size(); ++g) {
-        const auto level = static_cast<std::uint8_t>(g);
-        record.palPalEntry[g] = {level, level, level, 0};
-    }
-    TBitmap picture = TBitmap::create8bit(PictureWidth, PictureHeight, CreatePalette(record));
+    TBitmap picture = TBitmap::create8bit(PictureWidth, PictureHeight,
+                                          CreatePalette(grayRampRecord(GrayRamp::rising)));
     for (int y = 0; y < PictureHeight; ++y) {
         std::memcpy(picture.ScanLine(y), levels.data() + static_cast<std::size_t>(y) * width,
                     width);

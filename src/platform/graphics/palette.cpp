@@ -94,6 +94,17 @@ const std::vector<TRgb>& halftoneColorTable() {
     return table;
 }
 
+TLogPalette grayRampRecord(GrayRamp ramp) {
+    TLogPalette record;
+    record.palVersion = LogPaletteVersion;
+    record.palNumEntries = static_cast<std::uint16_t>(record.palPalEntry.size());
+    for (std::size_t i = 0; i < record.palPalEntry.size(); ++i) {
+        const auto level = static_cast<std::uint8_t>(ramp == GrayRamp::rising ? i : 255 - i);
+        record.palPalEntry[i] = {level, level, level, 0};
+    }
+    return record;
+}
+
 HPALETTE createHalftonePalette() {
     return std::make_unique<PaletteObject>(copyOfEntries(halftoneColorTable()));
 }

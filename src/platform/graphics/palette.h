@@ -24,6 +24,16 @@ struct TLogPalette {
     std::array<TPaletteEntry, 256> palPalEntry{};
 };
 
+// The version that every palette record is written with.
+inline constexpr std::uint16_t LogPaletteVersion = 0x300;
+
+// How the 256 grays lie in a record: entry g is gray g (rising, as a gray
+// picture's colour table), or entry i is gray 255 - i (falling).
+enum class GrayRamp { rising, falling };
+
+// A record of the 256 grays in the order `ramp` says.
+[[nodiscard]] TLogPalette grayRampRecord(GrayRamp ramp);
+
 // A palette object: at most 256 colours, which never change. Creations and
 // releases are reported to the resource seam.
 class PaletteObject {

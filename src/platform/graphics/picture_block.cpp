@@ -207,7 +207,7 @@ PixelLayout layoutOf(const BitmapHeaders& headers, std::size_t fileSize) {
 
 HPALETTE storedPalette(Bytes file, const PixelLayout& layout) {
     TLogPalette record;
-    record.palVersion = 0x300;
+    record.palVersion = LogPaletteVersion;
     record.palNumEntries = static_cast<std::uint16_t>(layout.colorCount);
     for (std::size_t i = 0; i < layout.colorCount; ++i) {
         const std::size_t entry = HeadersSize + i * ColorTableEntrySize;
