@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# Usage: reproducible_test.sh SOURCE_DIR
-# Makes the .deb twice from the same source, as the README does, each time in a
-# fresh folder of another name and a little later, and checks that the two are
-# the same bytes. Nothing is set for the builds: the project itself has to fix
-# every time and keep every path out. Nothing here changes the machine.
+# Usage: reproducible_test.sh SOURCE_DIR BUILD_DIR
+# Makes the .deb twice from the same source: from the build the tests run in
+# (BUILD_DIR, a folder of the source), and from a copy of the source in a
+# fresh folder of another name, a little later, with neither the tests nor the
+# benchmarks; and checks that the two are the same bytes.
+# Nothing is set for the builds: the project itself has to fix every time and
+# keep every path out, and what else is built beside the program changes
+# nothing in it. Nothing here changes the machine.
 set -euo pipefail
 
 source_dir="$(cd "$1" && pwd)"
+build_dir="$(cd "$2" && pwd)"
 
 fail() {
     echo "FAIL: $*" >&2
@@ -28,19 +32,32 @@ quietly() {
     }
 }
 
-# Makes the package in $work/$1 and prints its path. The build sees the source
-# through a link of the folder's own, so that a path of the source folder that
-# leaks in differs between the two, as a path of the build folder does.
-make_package() {
+# Makes the package of the tests' own build in $work/$1 and prints its path.
+package_of_build() {
     local folder="$work/$1"
     mkdir "$folder"
-    ln -s "$source_dir" "$folder/source"
-    quietly cmake -S "$folder/source" -B "$folder/build" --preset default \
+    quietly cmake --build "$build_dir" --target niteiru niteiru_data
+    (cd "$folder" && quietly cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$folder")
+    local debs=("$folder"/niteiru_*.deb)
+    [[ -f "${debs[0]}" ]] || fail "cpack made no niteiru_*.deb in $folder"
+    echo "${debs[0]}"
+}
+
+# Makes the package in a fresh copy of the source in $work/$1, built in its
+# own build folder as the README builds it, and prints its path. The copy
+# holds what the source holds now, its history and uncommitted changes too,
+# but no build.
+make_package() {
+    local tree="$work/$1/tree"
+    mkdir -p "$tree"
+    (cd "$source_dir" && tar -cf - --exclude='./build' --exclude='./build-*' .) |
+        (cd "$tree" && tar -xf -)
+    quietly cmake -S "$tree" -B "$tree/build" --preset default \
         -DNITEIRU_BUILD_TESTS=OFF -DNITEIRU_BUILD_BENCHMARKS=OFF
-    quietly cmake --build "$folder/build" --target niteiru niteiru_data
-    (cd "$folder/build" && quietly cpack -G DEB)
-    local debs=("$folder"/build/niteiru_*.deb)
-    [[ -f "${debs[0]}" ]] || fail "cpack made no niteiru_*.deb in $folder/build"
+    quietly cmake --build "$tree/build" --target niteiru niteiru_data
+    (cd "$tree/build" && quietly cpack -G DEB)
+    local debs=("$tree"/build/niteiru_*.deb)
+    [[ -f "${debs[0]}" ]] || fail "cpack made no niteiru_*.deb in $tree/build"
     echo "${debs[0]}"
 }
 
@@ -70,8 +87,8 @@ dpkg_state() {
 }
 state_before="$(dpkg_state)"
 
-echo "== building the package in two folders"
-first="$(make_package first)"
+echo "== the package of the tests' build, and of a fresh build in another folder"
+first="$(package_of_build first)"
 # A second of the clock would show in any time stamp taken from it.
 sleep 2
 second="$(make_package second-of-two)"
