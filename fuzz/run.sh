@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzzers (fuzz preset) and runs each for its share of a fixed time
-# budget (NITEIRU_FUZZ_SECONDS, 90 by default, split evenly), from the
-# committed seeds. Fails on any crash, leak, sanitizer report or timeout.
+# budget of processor time (NITEIRU_FUZZ_SECONDS, 90 by default, split evenly),
+# both at once, from the committed seeds. Fails on any crash, leak, sanitizer
+# report or timeout.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -34,14 +35,23 @@ picture="$root/resources/source_picture.blk"
 blocks="$root/build-fuzz/corpus/picture_block"
 mkdir -p "$blocks"
 cp "$picture" "$blocks/built_in_picture"
-status=0
-run_fuzzer picture_block_fuzzer $((2 * $(stat -c %s "$picture"))) \
-    "$blocks" "$root/fuzz/corpus/picture_block" || status=1
-
 # Picture files of every format Qt reads, from a few hundred bytes up; what a
 # decoder makes of a few kilobytes can be a large picture already.
 files="$root/build-fuzz/corpus/picture_fitting"
 mkdir -p "$files"
+
+# The two run side by side, each on a core of its own where there are two,
+# and each says what it found once both are done.
+logs="$(mktemp -d)"
+trap 'rm -rf "$logs"' EXIT
+run_fuzzer picture_block_fuzzer $((2 * $(stat -c %s "$picture"))) \
+    "$blocks" "$root/fuzz/corpus/picture_block" >"$logs/block" 2>&1 &
+block=$!
 run_fuzzer picture_fitting_fuzzer 16384 \
-    "$files" "$root/fuzz/corpus/picture_fitting" || status=1
+    "$files" "$root/fuzz/corpus/picture_fitting" >"$logs/fitting" 2>&1 &
+fitting=$!
+status=0
+wait "$block" || status=1
+wait "$fitting" || status=1
+cat "$logs/block" "$logs/fitting"
 exit "$status"
