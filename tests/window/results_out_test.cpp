@@ -135,6 +135,33 @@ QList<QStringList> csvRecords(const QString& csv, QString* fault) {
     return records;
 }
 
+// The records of a CSV file read as a spreadsheet or a data frame reads
+// them: the first one names the columns, each later one a row of fields by
+// those names. At the first fault, what it is.
+QList<QMap<QString, QString>> csvRows(const QList<QStringList>& records, QString* fault) {
+    if (records.isEmpty()) {
+        *fault = QStringLiteral("no header line");
+        return {};
+    }
+    const QStringList& header = records.front();
+    QList<QMap<QString, QString>> rows;
+    for (qsizetype i = 1; i < records.size(); ++i) {
+        if (records[i].size() != header.size()) {
+            *fault = QStringLiteral("line %1 has %2 fields, the header %3")
+                         .arg(i + 1)
+                         .arg(records[i].size())
+                         .arg(header.size());
+            return {};
+        }
+        QMap<QString, QString> row;
+        for (qsizetype column = 0; column < header.size(); ++column) {
+            row.insert(header[column], records[i][column]);
+        }
+        rows << row;
+    }
+    return rows;
+}
+
 // The view as its tool tip shows it, but for the tool tip's last line, which
 // tells how to pin it and belongs to the tool tip alone: the same content in a
 // tool tip of its own, drawn as the shown one is.
@@ -261,49 +288,50 @@ private slots:
 
     void theScoresAreSavedAsCsv_data() {
         QTest::addColumn<QString>("pictureName");
-        QTest::addColumn<QByteArray>("firstLine");
+        QTest::addColumn<QByteArray>("pictureField");
         QTest::addColumn<ex::Settings>("settings");
         QTest::addColumn<QString>("smoothed");
         QTest::addColumn<QString>("locale");
-        // The first line as RFC 4180 writes the name: in double quotes where
-        // it holds a comma, a double quote or a line break, its own quotes
+        // The name's field as RFC 4180 writes it: in double quotes where it
+        // holds a comma, a double quote or a line break, its own quotes
         // doubled; the bytes of UTF-8.
         QTest::newRow("a comma, the pair at the limit, no passes")
-            << QStringLiteral("beach, 2024.png") << QByteArray("picture,\"beach, 2024.png\",,\r\n")
+            << QStringLiteral("beach, 2024.png") << QByteArray("\"beach, 2024.png\"")
             << ex::Settings{0, 0, true, true} << "both"
             << "";
         QTest::newRow("double quotes, 20 passes on the tiles")
-            << QStringLiteral("say \"cheese\".png")
-            << QByteArray("picture,\"say \"\"cheese\"\".png\",,\r\n")
+            << QStringLiteral("say \"cheese\".png") << QByteArray("\"say \"\"cheese\"\".png\"")
             << ex::Settings{107, 20, true, false} << "tiles"
             << "";
         // A line break in a name is written out as the title shows it.
         QTest::newRow("a line break, the template smoothed")
-            << QStringLiteral("two\nlines.png") << QByteArray("picture,two\\nlines.png,,\r\n")
+            << QStringLiteral("two\nlines.png") << QByteArray("two\\nlines.png")
             << ex::Settings{17, 3, false, true} << "template"
             << "";
         QTest::newRow("beyond ASCII, neither smoothed")
             << QStringLiteral("浜辺の写真 été.png")
-            << QByteArray("picture,\xe6\xb5\x9c\xe8\xbe\xba\xe3\x81\xae\xe5\x86\x99\xe7\x9c\x9f "
-                          "\xc3\xa9t\xc3\xa9.png,,\r\n")
+            << QByteArray("\xe6\xb5\x9c\xe8\xbe\xba\xe3\x81\xae\xe5\x86\x99\xe7\x9c\x9f "
+                          "\xc3\xa9t\xc3\xa9.png")
             << ex::Settings{1, 20, false, false} << "none"
             << "";
         QTest::newRow("a decimal comma, both smoothed")
-            << QStringLiteral("plain.png") << QByteArray("picture,plain.png,,\r\n")
+            << QStringLiteral("plain.png") << QByteArray("plain.png")
             << ex::Settings{0, 2, true, true} << "both"
             << "de_DE";
         QTest::newRow("a decimal comma in the name and the locale")
-            << QStringLiteral("0,5 gain.png") << QByteArray("picture,\"0,5 gain.png\",,\r\n")
+            << QStringLiteral("0,5 gain.png") << QByteArray("\"0,5 gain.png\"")
             << ex::Settings{60, 0, false, true} << "template"
             << "fr_FR";
     }
 
-    // The saved file names the picture and the settings in its first lines,
-    // and has every tile's line; every line four fields, whatever the name
-    // holds, and the scores with a full stop in every locale.
+    // The saved file starts with its header line, so that a spreadsheet or
+    // a CSV reader takes it as it is; every tile's line follows, with the
+    // picture and the settings in columns of their own: every line eight
+    // fields, whatever the name holds, and the scores with a full stop in
+    // every locale.
     void theScoresAreSavedAsCsv() {
         QFETCH(QString, pictureName);
-        QFETCH(QByteArray, firstLine);
+        QFETCH(QByteArray, pictureField);
         QFETCH(ex::Settings, settings);
         QFETCH(QString, smoothed);
         QFETCH(QString, locale);
@@ -325,29 +353,40 @@ private slots:
         QFile saved(path + QStringLiteral(".csv"));
         QVERIFY(saved.open(QIODevice::ReadOnly));
         const QByteArray bytes = saved.readAll();
-        QCOMPARE(bytes.left(firstLine.size()), firstLine);
+        const QByteArray header("tile,SAD,score,marked,picture,template,passes,smoothed\r\n");
+        QCOMPARE(bytes.left(header.size()), header);
+        const QByteArray tile0 =
+            bytes.mid(header.size(), bytes.indexOf('\n', header.size()) + 1 - header.size());
+        const QByteArray tile0End =
+            ',' + pictureField + ',' + QByteArray::number(settings.selectedRow) + ',' +
+            QByteArray::number(settings.passes) + ',' + smoothed.toLatin1() + "\r\n";
+        QVERIFY2(tile0.endsWith(tile0End), tile0.constData());
         QStringDecoder utf8(QStringDecoder::Utf8);
         const QString text = utf8.decode(bytes);
         QVERIFY2(!utf8.hasError(), "the file is not UTF-8");
 
         QString fault;
-        const QList<QStringList> records = csvRecords(text, &fault);
+        const QList<QMap<QString, QString>> rows = csvRows(csvRecords(text, &fault), &fault);
         QCOMPARE(fault, QString());
-        QList<QStringList> wanted{
-            {QStringLiteral("picture"), shownName, {}, {}},
-            {QStringLiteral("template"), QString::number(settings.selectedRow), {}, {}},
-            {QStringLiteral("passes"), QString::number(settings.passes), {}, {}},
-            {QStringLiteral("smoothed"), smoothed, {}, {}},
-            {QStringLiteral("tile"), QStringLiteral("SAD"), QStringLiteral("score"),
-             QStringLiteral("marked")}};
+        QList<QMap<QString, QString>> wanted;
         for (const QString& line : tileLines(settings, QStringLiteral("."), QStringLiteral(","),
                                              ex::sourcePictureOf(gray))) {
-            wanted << line.split(QLatin1Char(','));
+            const QStringList fields = line.split(QLatin1Char(','));
+            wanted << QMap<QString, QString>{{"tile", fields[0]},
+                                             {"SAD", fields[1]},
+                                             {"score", fields[2]},
+                                             {"marked", fields[3]},
+                                             {"picture", shownName},
+                                             {"template", QString::number(settings.selectedRow)},
+                                             {"passes", QString::number(settings.passes)},
+                                             {"smoothed", smoothed}};
         }
-        QCOMPARE(records, wanted);
+        QCOMPARE(rows, wanted);
         if (settings.selectedRow == 0 && settings.passes == 0) {
             // Tile 1 against template 0 at the limit: "0.90" and marked.
-            QCOMPARE(records[5 + 1], (QStringList{"1", "40800", "0.90", "yes"}));
+            QCOMPARE(rows[1].value("SAD"), QStringLiteral("40800"));
+            QCOMPARE(rows[1].value("score"), QStringLiteral("0.90"));
+            QCOMPARE(rows[1].value("marked"), QStringLiteral("yes"));
         }
     }
 
