@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja" sourcelanguage="en">
 <context>
+    <name>niteiru::BestOffsetsExport</name>
+    <message>
+        <source>There are no best offsets yet.</source>
+        <translation>まだ最良の位置がありません。</translation>
+    </message>
+    <message>
+        <source>Copy the best offsets</source>
+        <translation>最良の位置をコピー</translation>
+    </message>
+    <message>
+        <source>Save the best offsets…</source>
+        <translation>最良の位置を保存…</translation>
+    </message>
+    <message>
+        <source>Save the best offsets</source>
+        <translation>最良の位置を保存</translation>
+    </message>
+</context>
+<context>
     <name>niteiru::DifferenceView</name>
     <message>
         <source>Difference</source>
