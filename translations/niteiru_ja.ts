@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja" sourcelanguage="en">
 <context>
+    <name>niteiru::BestOffsetsExport</name>
+    <message>
+        <source>There are no best offsets yet.</source>
+        <translation>まだ最良の位置がありません。</translation>
+    </message>
+    <message>
+        <source>Copy the best offsets</source>
+        <translation>最良の位置をコピー</translation>
+    </message>
+    <message>
+        <source>Save the best offsets…</source>
+        <translation>最良の位置を保存…</translation>
+    </message>
+    <message>
+        <source>Save the best offsets</source>
+        <translation>最良の位置を保存</translation>
+    </message>
+</context>
+<context>
     <name>niteiru::DifferenceView</name>
     <message>
         <source>Difference</source>
@@ -548,10 +567,6 @@
         <translation>テンプレートの明るさ、階調</translation>
     </message>
     <message>
-        <source>Picture noise, gray levels</source>
-        <translation>画像のノイズ、階調</translation>
-    </message>
-    <message>
         <source>Best offsets of each measure</source>
         <translation>尺度ごとの最良の位置</translation>
     </message>
@@ -560,12 +575,24 @@
         <translation>%1、%2、%3</translation>
     </message>
     <message>
-        <source>The own place of the template, x %1, y %2, scores %3. The picture is smoothed as one, so the pixels by the edge of the tile take in the tiles beside it, while the ring of the template is kept.</source>
-        <translation>テンプレート自身の位置、x %1、y %2 のスコアは %3 です。画像は 1 枚として平滑化されるので、タイルの縁の画素は隣のタイルと混ざりますが、テンプレートの外周は元のままです。</translation>
-    </message>
-    <message>
         <source>The last search failed.</source>
         <translation>直前の探索は失敗しました。</translation>
+    </message>
+    <message>
+        <source>The own place of the template, x %1, y %2, has a sum of absolute differences of %3, so its score lies just below 1 and rounds to %4.</source>
+        <translation>テンプレート自身の位置、x %1、y %2 の差の絶対値の総和は %3 なので、スコアは 1 をわずかに下回り、丸めると %4 になります。</translation>
+    </message>
+    <message>
+        <source>The own place of the template, x %1, y %2, has a sum of absolute differences of %3 and scores %4.</source>
+        <translation>テンプレート自身の位置、x %1、y %2 の差の絶対値の総和は %3 で、スコアは %4 です。</translation>
+    </message>
+    <message>
+        <source>The picture is smoothed as one, so the pixels by the edge of the tile take in the tiles beside it, while the ring of the template is kept.</source>
+        <translation>画像は 1 枚として平滑化されるので、タイルの縁の画素は隣のタイルと混ざりますが、テンプレートの外周は元のままです。</translation>
+    </message>
+    <message>
+        <source>Picture noise, standard deviation in gray levels</source>
+        <translation>画像のノイズの標準偏差、階調</translation>
     </message>
 </context>
 <context>

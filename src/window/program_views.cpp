@@ -1,5 +1,6 @@
 #include "program_views.h"
 
+#include "best_offsets_export.h"
 #include "context_menu.h"
 #include "difference_tool_tip.h"
 #include "every_tile_view.h"
@@ -76,7 +77,16 @@ ProgramViews::ProgramViews(TForm1& form, ViewFeed::Inputs inputs)
     m_pictureCommands = new PictureCommands(form, *m_paneDescription);
     m_scoreExport = std::make_unique<ScoreExport>(
         form, m_list, m_feed, [this] { return m_pictureCommands->shownPictureName(); });
-    m_viewPictures = std::make_unique<ViewPictures>(form, *form.PaintBox1, m_list, m_feed);
+    m_viewPictures = std::make_unique<ViewPictures>(
+        form, *form.PaintBox1, m_list, m_feed, [this]() -> const QWidget* {
+            for (const QWidget* legend : {&m_scoreMap->legend(), &m_searchView->legend()}) {
+                if (!legend->isHidden()) {
+                    return legend;
+                }
+            }
+            return nullptr;
+        });
+    m_bestOffsetsExport = std::make_unique<BestOffsetsExport>(*m_searchView);
     m_everyTile = new EveryTileView(m_feed, form);
     m_pinnedViews = new PinnedViews(m_feed, form);
     m_pinnedViews->setEveryTileOpener([this] { m_everyTile->show(); });

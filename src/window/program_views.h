@@ -6,6 +6,7 @@
 
 namespace niteiru {
 
+class BestOffsetsExport;
 class ContextMenu;
 class DifferenceToolTip;
 class EveryTileView;
@@ -23,9 +24,10 @@ class ViewPictures;
 // The program's views and commands beside the form's look, wired to the
 // form's controls and fed by one ViewFeed: the rows' texts for assistive
 // technology, the row's tool tip, the score map, the template's tool tip,
-// the user's own picture, and the scores and the views out of the window;
-// the views pinned from the tool tips and every tile across the passes; the
-// context menus of the pane, the list and the template that offer them.
+// the user's own picture, and the scores, the search's best offsets and the
+// views out of the window; the views pinned from the tool tips and every
+// tile across the passes; the context menus of the pane, the list and the
+// template that offer them.
 class ProgramViews {
 public:
     // `inputs` gives what the rows are compared from now. The views must go
@@ -51,6 +53,7 @@ private:
     PictureCommands* m_pictureCommands; // owned by the form
     std::unique_ptr<ScoreExport> m_scoreExport;
     std::unique_ptr<ViewPictures> m_viewPictures;
+    std::unique_ptr<BestOffsetsExport> m_bestOffsetsExport;
     EveryTileView* m_everyTile; // owned by the form
     PinnedViews* m_pinnedViews; // owned by the form
 };

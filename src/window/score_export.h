@@ -21,7 +21,7 @@ class ScoreExport : public QObject {
     Q_OBJECT
 
 public:
-    // The name of the picture shown now, for the CSV's first line.
+    // The name of the picture shown now, for the CSV's picture column.
     using PictureName = std::function<QString()>;
 
     ScoreExport(QWidget& window, TListBox& list, ViewFeed& feed, PictureName pictureName);

@@ -1,10 +1,10 @@
 #include "score_sheet.h"
 
 #include "core_text.h"
+#include "csv_text.h"
 
 #include <QStringList>
 
-#include <algorithm>
 #include <cstddef>
 
 namespace niteiru {
@@ -26,7 +26,9 @@ QList<QStringList> tileLines(const TableFacts& facts, const std::string& decimal
     return lines;
 }
 
-QString smoothedSides(const ComparisonSettings& settings) {
+} // namespace
+
+QString smoothedSidesName(const ComparisonSettings& settings) {
     if (settings.smoothTiles && settings.smoothTemplate) {
         return QStringLiteral("both");
     }
@@ -35,20 +37,6 @@ QString smoothedSides(const ComparisonSettings& settings) {
     }
     return settings.smoothTemplate ? QStringLiteral("template") : QStringLiteral("none");
 }
-
-// A field as RFC 4180 writes it: in double quotes, its own doubled, when it
-// holds a comma, a quote or a line break.
-QString csvField(const QString& field) {
-    static const QString needsQuotes = QStringLiteral(",\"\r\n");
-    if (std::none_of(field.begin(), field.end(), [](QChar c) { return needsQuotes.contains(c); })) {
-        return field;
-    }
-    QString quoted = field;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
-} // namespace
 
 QString scoresAsTabSeparated(const TableFacts& facts) {
     QString text = ColumnNames.join(QLatin1Char('\t')) + QLatin1Char('\n');
@@ -59,23 +47,16 @@ QString scoresAsTabSeparated(const TableFacts& facts) {
 }
 
 QByteArray scoresAsCsv(const TableFacts& facts, const QString& pictureName) {
-    const QString none;
-    QList<QStringList> lines{
-        {QStringLiteral("picture"), pictureName, none, none},
-        {QStringLiteral("template"), QString::number(facts.settings.templateRow), none, none},
-        {QStringLiteral("passes"), QString::number(facts.settings.passes), none, none},
-        {QStringLiteral("smoothed"), smoothedSides(facts.settings), none, none},
-        ColumnNames};
-    lines.append(tileLines(facts, "."));
-    QString text;
-    for (const QStringList& fields : lines) {
-        QStringList quoted;
-        for (const QString& field : fields) {
-            quoted.append(csvField(field));
-        }
-        text += quoted.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+    const QStringList comparedWith{pictureName, QString::number(facts.settings.templateRow),
+                                   QString::number(facts.settings.passes),
+                                   smoothedSidesName(facts.settings)};
+    QList<QStringList> lines{ColumnNames +
+                             QStringList{QStringLiteral("picture"), QStringLiteral("template"),
+                                         QStringLiteral("passes"), QStringLiteral("smoothed")}};
+    for (QStringList& fields : tileLines(facts, ".")) {
+        lines.append(fields + comparedWith);
     }
-    return text.toUtf8();
+    return csvText(lines);
 }
 
 } // namespace niteiru

@@ -13,9 +13,16 @@ namespace niteiru {
 // decimal separator, and "yes" or "no" for the mark.
 [[nodiscard]] QString scoresAsTabSeparated(const TableFacts& facts);
 
-// The same as comma-separated values (RFC 4180, UTF-8, lines ending in CR
-// LF, every line of four fields), after lines that name the picture and the
-// settings; the score always with a full stop, as every reader of CSV reads it.
+// The same as comma-separated values (csvText) that a spreadsheet or a CSV
+// reader takes as it is: the header line first, then one line a tile, every
+// line with the same eight fields, the four above and the picture's name,
+// the template, the pass count and what is smoothed, so that each line
+// tells what it was scored with wherever it goes. The score always with a
+// full stop, as every reader of CSV reads it.
 [[nodiscard]] QByteArray scoresAsCsv(const TableFacts& facts, const QString& pictureName);
+
+// What the passes smooth, as the command line names it: "both", "tiles",
+// "template" or "none".
+[[nodiscard]] QString smoothedSidesName(const ComparisonSettings& settings);
 
 } // namespace niteiru

@@ -18,6 +18,7 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace niteiru {
@@ -25,6 +26,8 @@ namespace niteiru {
 namespace {
 
 constexpr int ProjectorScale = 2;
+// Between the pane and its legend under it.
+constexpr int LegendGap = 4;
 
 QImage renderedAt(QWidget& widget, const QRect& part, int scale) {
     QPixmap picture(part.size() * scale);
@@ -63,20 +66,39 @@ QImage windowPartAsPicture(QWidget& window, const QRect& part, int scale) {
     return renderedAt(window, part, scale);
 }
 
+QImage paneAsPicture(QWidget& window, const QRect& pane, const QWidget* legend, int scale) {
+    QImage picture = renderedAt(window, pane, scale);
+    if (legend == nullptr) {
+        return picture;
+    }
+    const QImage key = renderedAt(window, legend->geometry(), scale);
+    QImage whole(std::max(picture.width(), key.width()),
+                 picture.height() + LegendGap * scale + key.height(), QImage::Format_RGB32);
+    whole.fill(window.palette().color(QPalette::Window));
+    QPainter painter(&whole);
+    painter.drawImage(QPoint(0, 0), picture);
+    painter.drawImage(QPoint(0, picture.height() + LegendGap * scale), key);
+    return whole;
+}
+
 QImage toolTipAsPicture(PictureToolTip::Content content, int scale) {
     PictureToolTip toolTip;
     toolTip.setContent(std::move(content));
     return renderedAt(toolTip, toolTip.rect(), scale);
 }
 
-ViewPictures::ViewPictures(QWidget& window, QWidget& pane, TListBox& list, ViewFeed& feed)
-    : m_window(window), m_pane(pane), m_list(list), m_feed(feed) {}
+ViewPictures::ViewPictures(QWidget& window, QWidget& pane, TListBox& list, ViewFeed& feed,
+                           ShownLegend shownLegend)
+    : m_window(window), m_pane(pane), m_list(list), m_feed(feed),
+      m_shownLegend(std::move(shownLegend)) {}
 
 void ViewPictures::offerPaneIn(ContextMenu& menu) {
     menu.addEntries(*this, [this](QMenu& entries, const ContextMenu::Place& /*place*/) {
         addEntries(
             entries,
-            [this](int scale) { return windowPartAsPicture(m_window, m_pane.geometry(), scale); },
+            [this](int scale) {
+                return paneAsPicture(m_window, m_pane.geometry(), m_shownLegend(), scale);
+            },
             QStringLiteral("picture.png"));
     });
 }

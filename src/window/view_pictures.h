@@ -22,20 +22,31 @@ class ViewFeed;
 // its size on a display of one device pixel per pixel: text is drawn sharp
 // at that size, the pictures' pixels grow into blocks, never blurred.
 [[nodiscard]] QImage windowPartAsPicture(QWidget& window, const QRect& part, int scale);
+// The pane of `window` at `pane` as windowPartAsPicture draws it; when a
+// `legend` of its tint is given (a part of the same window), that legend
+// under it as the window shows it, so that the picture reads alone.
+[[nodiscard]] QImage paneAsPicture(QWidget& window, const QRect& pane, const QWidget* legend,
+                                   int scale);
 // A tool tip's content as its window draws it, `scale` times its size.
 [[nodiscard]] QImage toolTipAsPicture(PictureToolTip::Content content, int scale);
 
 // Every view can leave the window as a picture: the pane as it shows now
-// (with the score map when it is on) from the pane's context menu, a row's
-// view from the list's, and the template's view from the template's picture
-// and the list's; each copied to the clipboard or saved as PNG, at its size
-// on the screen or at twice that for a projector.
+// (with the score map's or the search's tint and its legend when one is on)
+// from the pane's context menu, a row's view from the list's, and the
+// template's view from the template's picture and the list's; each copied to
+// the clipboard or saved as PNG, at its size on the screen or at twice that
+// for a projector.
 class ViewPictures : public QObject {
     Q_OBJECT
 
 public:
-    // The pane's picture is what `window` shows where `pane` is.
-    ViewPictures(QWidget& window, QWidget& pane, TListBox& list, ViewFeed& feed);
+    // The legend of the tint over the pane now; null while none shows.
+    using ShownLegend = std::function<const QWidget*()>;
+
+    // The pane's picture is what `window` shows where `pane` is, with the
+    // legend that `shownLegend` gives.
+    ViewPictures(QWidget& window, QWidget& pane, TListBox& list, ViewFeed& feed,
+                 ShownLegend shownLegend);
 
     void offerPaneIn(ContextMenu& menu);
     void offerRowViewIn(ContextMenu& listMenu);
@@ -53,6 +64,7 @@ private:
     QWidget& m_pane;
     TListBox& m_list;
     ViewFeed& m_feed;
+    ShownLegend m_shownLegend;
 };
 
 } // namespace niteiru

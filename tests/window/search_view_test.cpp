@@ -23,6 +23,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
+#include <QFormLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QRegularExpression>
@@ -239,7 +240,8 @@ private:
 
     // What the search's window says of the template's own place: only where
     // smoothing the picture as one keeps it below 1.00, with neither side
-    // disturbed.
+    // disturbed; its sum always, and where its score still writes 1.00, that
+    // this is a rounding.
     static QString wantedOwnPlace(const ex::SearchAsked& asked,
                                   const ex::SearchReference& reference) {
         const ex::Settings& settings = asked.settings;
@@ -250,12 +252,19 @@ private:
             asked.brightness != 0 || asked.noise != 0 || score >= 1.0) {
             return {};
         }
-        return QStringLiteral("The own place of the template, x %1, y %2, scores %3. The picture "
-                              "is smoothed as one, so the pixels by the edge of the tile take in "
-                              "the tiles beside it, while the ring of the template is kept.")
-            .arg(own.x())
-            .arg(own.y())
-            .arg(scoreText(score));
+        const QString sum = QLocale().toString(reference.sad(own));
+        // 1 - SAD / 408,000 is 0.995 or more, written 1.00, up to a SAD of 2,040.
+        const QString scored =
+            reference.sad(own) <= 2040
+                ? QStringLiteral("The own place of the template, x %1, y %2, has a sum of "
+                                 "absolute differences of %3, so its score lies just below 1 and "
+                                 "rounds to %4.")
+                : QStringLiteral("The own place of the template, x %1, y %2, has a sum of "
+                                 "absolute differences of %3 and scores %4.");
+        return scored.arg(own.x()).arg(own.y()).arg(sum, scoreText(score)) +
+               QStringLiteral(" The picture is smoothed as one, so the pixels by the edge of the "
+                              "tile take in the tiles beside it, while the ring of the template "
+                              "is kept.");
     }
 
     // The pane tinted at every offset's middle, away from the template's
@@ -599,6 +608,74 @@ private slots:
                 QCOMPARE(listedBest(), wantedBest(reference));
             }
         }
+    }
+
+    void theOwnPlaceSaysWhatItsNumbersSay_data() {
+        QTest::addColumn<ex::Settings>("settings");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<std::uint32_t>("sum");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("no pass, 1.00 and nothing to say")
+            << ex::Settings{7, 0, true, true} << "" << 0u << "";
+        // Smoothed as one, tile 7's own place has a SAD of 1,686 at two
+        // passes: a score of 1 - 1,686 / 408,000, about 0.9959, which the
+        // rows write 1.00.
+        QTest::newRow("2 passes, just below 1, written 1.00")
+            << ex::Settings{7, 2, true, true} << "" << 1686u
+            << "The own place of the template, x 280, y 0, has a sum of absolute differences of "
+               "1,686, so its score lies just below 1 and rounds to 1.00.";
+        QTest::newRow("2 passes, just below 1, a decimal comma")
+            << ex::Settings{7, 2, true, true} << "de_DE" << 1686u
+            << "The own place of the template, x 280, y 0, has a sum of absolute differences of "
+               "1.686, so its score lies just below 1 and rounds to 1,00.";
+        // Tile 0's, 2,700: about 0.9934.
+        QTest::newRow("2 passes, 0.99") << ex::Settings{0, 2, true, true} << "" << 2700u
+                                        << "The own place of the template, x 0, y 0, has a sum of "
+                                           "absolute differences of 2,700 and scores 0.99.";
+    }
+
+    // What the search's window says of the template's own place, and of its
+    // noise: numbers that agree with each other, in words for a voice.
+    void theOwnPlaceSaysWhatItsNumbersSay() {
+        QFETCH(ex::Settings, settings);
+        QFETCH(QString, locale);
+        QFETCH(std::uint32_t, sum);
+        QFETCH(QString, said);
+        const drive::ChangedLocale inLocale(form(), locale);
+        drive::applySettings(form(), settings);
+        toggle()->trigger();
+        const ex::SearchReference reference({settings});
+        QTRY_COMPARE_WITH_TIMEOUT(listedBest(), wantedBest(reference), 10000);
+        const QString ownPlace = labelText("searchOwnPlace");
+        QCOMPARE(ownPlace, wantedOwnPlace({settings}, reference));
+        const QPoint own(Side * (settings.selectedRow % niteiru::TileColumns),
+                         Side * (settings.selectedRow / niteiru::TileColumns));
+        QCOMPARE(reference.sad(own), sum);
+        if (said.isEmpty()) {
+            QCOMPARE(ownPlace, QString());
+        } else {
+            QVERIFY2(ownPlace.startsWith(said + QLatin1Char(' ')), qPrintable(ownPlace));
+        }
+        QCOMPARE(ex::symbolSpokenAsAWord(ownPlace), QString());
+        // Shown whole, not cut at its foot.
+        auto* ownPlaceLabel = form().findChild<QLabel*>(QStringLiteral("searchOwnPlace"));
+        QVERIFY2(ownPlaceLabel->height() >= ownPlaceLabel->heightForWidth(ownPlaceLabel->width()),
+                 qPrintable(QStringLiteral("%1 pixels high for %2")
+                                .arg(ownPlaceLabel->height())
+                                .arg(ownPlaceLabel->heightForWidth(ownPlaceLabel->width()))));
+
+        // The noise's box says what its number is, on the screen and to a
+        // screen reader.
+        QSpinBox* noise = spinBox("pictureNoise");
+        QVERIFY(noise != nullptr);
+        const QString noiseName =
+            QStringLiteral("Picture noise, standard deviation in gray levels");
+        QCOMPARE(QAccessible::queryAccessibleInterface(noise)->text(QAccessible::Name), noiseName);
+        auto* label = qobject_cast<QLabel*>(
+            noise->parentWidget()->findChild<QFormLayout*>()->labelForField(noise));
+        QVERIFY(label != nullptr);
+        QCOMPARE(label->text(), noiseName);
+        QVERIFY(label->isVisible());
     }
 
     // The same search in another decimal separator: every text of it.

@@ -22,6 +22,16 @@ namespace {
 constexpr int Margin = 6;
 constexpr int Gap = 8;
 
+// A frame of one logical pixel along the inside of `frame`, filled rather
+// than stroked: drawn at twice the size, it stays on the pixels it frames,
+// where a pen's line would stand half a pixel off them.
+void drawFrame(QPainter& painter, const QRect& frame, const QColor& colour) {
+    painter.fillRect(QRect(frame.left(), frame.top(), frame.width(), 1), colour);
+    painter.fillRect(QRect(frame.left(), frame.bottom(), frame.width(), 1), colour);
+    painter.fillRect(QRect(frame.left(), frame.top(), 1, frame.height()), colour);
+    painter.fillRect(QRect(frame.right(), frame.top(), 1, frame.height()), colour);
+}
+
 // The free area of the screen that holds `point`, or else of the screen
 // nearest to it: a window past a screen's edge has its tool tips there, not
 // on a screen far away.
@@ -196,7 +206,7 @@ void PictureToolTip::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::ToolTipBase));
     painter.setPen(palette().color(QPalette::ToolTipText));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    drawFrame(painter, rect(), palette().color(QPalette::ToolTipText));
 
     // Each pixel becomes a block: scaled without smoothing, so by repetition.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -210,7 +220,8 @@ void PictureToolTip::paintEvent(QPaintEvent* /*event*/) {
         }
         if (picture.edge == Edge::Outlined) {
             // One logical pixel outside the picture, so that no pixel of it is hidden.
-            painter.drawRect(place.adjusted(-1, -1, 0, 0));
+            drawFrame(painter, place.adjusted(-1, -1, 1, 1),
+                      palette().color(QPalette::ToolTipText));
         }
         paintMarkedPixel(painter, place, picture.bitmap);
         const QRect caption(place.left() + place.width() / 2 - columnWidth(i) / 2, captionTop(),
@@ -244,13 +255,8 @@ void PictureToolTip::paintMarkedPixel(QPainter& painter, const QRect& place,
     // it shows on any gray.
     const QRect block(place.topLeft() + *m_markedPixel * PictureScale,
                       QSize(PictureScale, PictureScale));
-    painter.save();
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(Qt::white, 1));
-    painter.drawRect(block.adjusted(-1, -1, 0, 0));
-    painter.setPen(QPen(Qt::black, 1));
-    painter.drawRect(block.adjusted(-2, -2, 1, 1));
-    painter.restore();
+    drawFrame(painter, block.adjusted(-1, -1, 1, 1), Qt::white);
+    drawFrame(painter, block.adjusted(-2, -2, 2, 2), Qt::black);
 }
 
 void PictureToolTip::showEvent(QShowEvent* event) {

@@ -163,6 +163,10 @@ ScoreMap::ScoreMap(QWidget& pane, ViewFeed& feed, QWidget& owner, const QRect& l
     m_feed.followRowDrawings(*this, [this] { refresh(); });
 }
 
+const QWidget& ScoreMap::legend() const {
+    return *m_legend;
+}
+
 void ScoreMap::show(bool shown) {
     m_layer->setVisible(shown);
     refresh();

@@ -68,6 +68,9 @@ public:
     // Adds the map's entry to `menu`.
     void offerIn(ContextMenu& menu);
 
+    // The legend of the tint, shown while the map is.
+    [[nodiscard]] const QWidget& legend() const;
+
     // The entry that shows and hides the map.
     [[nodiscard]] QAction& toggle() const { return *m_toggle; }
 

@@ -108,8 +108,11 @@ void ScoreMapLegend::paintEvent(QPaintEvent* /*event*/) {
     }
     painter.setPen(palette().color(QPalette::WindowText));
     if (parts.markColumn >= 0) {
-        painter.drawLine(parts.markColumn, bar.top() - TickLength, parts.markColumn,
-                         bar.bottom() + TickLength);
+        // Filled, not stroked: at twice the size a pen's line would stand
+        // half a pixel off the bar's columns.
+        painter.fillRect(
+            QRect(parts.markColumn, bar.top() - TickLength, 1, bar.height() + 2 * TickLength),
+            palette().color(QPalette::WindowText));
     }
     for (const ChartLabel& label : parts.labels) {
         painter.drawText(label.place, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,

@@ -30,10 +30,13 @@ void SearchMapPicture::paint(QPainter& painter) const {
 
     const Offset own = ownOffset(m_outcome.settings);
     const QRect tile(own.x, own.y, TileSize, TileSize);
-    for (int inset = 0; inset < FrameWidth; ++inset) {
-        painter.setPen(QPen(Qt::black, 0));
-        painter.drawRect(tile.adjusted(inset, inset, -1 - inset, -1 - inset));
-    }
+    // Filled, not stroked, so that the frame keeps its width at any scale.
+    painter.fillRect(QRect(tile.topLeft(), QSize(tile.width(), FrameWidth)), Qt::black);
+    painter.fillRect(QRect(tile.left(), tile.bottom() + 1 - FrameWidth, tile.width(), FrameWidth),
+                     Qt::black);
+    painter.fillRect(QRect(tile.topLeft(), QSize(FrameWidth, tile.height())), Qt::black);
+    painter.fillRect(QRect(tile.right() + 1 - FrameWidth, tile.top(), FrameWidth, tile.height()),
+                     Qt::black);
 
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setBrush(Qt::NoBrush);

@@ -1,5 +1,6 @@
 #include "search_outcome.h"
 
+#include "search/search_measures.h"
 #include "tiles.h"
 
 namespace niteiru {
@@ -39,6 +40,19 @@ SearchOutcome searchEveryMeasure(const TBitmap& picture, const SearchSettings& s
     unsmoothed.comparison.passes = 0;
     outcome.unsmoothedProfile = scoreProfile(searchPicture(picture, unsmoothed), through);
     return outcome;
+}
+
+double listedScore(const SearchOutcome& outcome, SearchMeasure measure,
+                   const RankedOffset& ranked) {
+    switch (measure) {
+    case SearchMeasure::sad:
+        return outcome.sad.score(ranked.offset);
+    case SearchMeasure::ssd:
+        return ssdScore(static_cast<std::uint32_t>(ranked.value));
+    case SearchMeasure::zncc:
+        break;
+    }
+    return ranked.value;
 }
 
 Offset ownOffset(const SearchSettings& settings) {

@@ -34,6 +34,12 @@ struct SearchOutcome {
 [[nodiscard]] SearchOutcome searchEveryMeasure(const TBitmap& picture,
                                                const SearchSettings& settings);
 
+// The score that the search's window gives a best offset of `measure`: the
+// row's score of its sum for the sums, the correlation itself for the
+// correlation.
+[[nodiscard]] double listedScore(const SearchOutcome& outcome, SearchMeasure measure,
+                                 const RankedOffset& ranked);
+
 // Where the template's own tile lies, as the offset of its top left pixel.
 [[nodiscard]] Offset ownOffset(const SearchSettings& settings);
 

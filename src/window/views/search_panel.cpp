@@ -1,17 +1,20 @@
 #include "search_panel.h"
 
 #include "core_text.h"
-#include "search/search_measures.h"
 #include "search_profile_chart.h"
 #include "spoken_text.h"
 #include "window_placement.h"
 
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace niteiru {
 
@@ -52,6 +55,37 @@ QString tiesOf(std::size_t measure, const std::vector<RankedOffset>& best) {
         .arg(best.front().sharedBy);
 }
 
+// What the template's own place at `own` says where smoothing the picture as
+// one keeps it below 1: its sum, as the locale writes numbers, and its score
+// as the rows write it; where that score is written 1.00, it is a rounding,
+// and says so.
+QString ownPlaceBelowOne(Offset own, qlonglong sum, const QString& score, bool writtenAsOne) {
+    const QString scored =
+        writtenAsOne
+            ? SearchPanel::tr("The own place of the template, x %1, y %2, has a sum of absolute "
+                              "differences of %3, so its score lies just below 1 and rounds to "
+                              "%4.")
+            : SearchPanel::tr("The own place of the template, x %1, y %2, has a sum of absolute "
+                              "differences of %3 and scores %4.");
+    return scored.arg(own.x).arg(own.y).arg(QLocale().toString(sum), score) + QLatin1Char(' ') +
+           SearchPanel::tr("The picture is smoothed as one, so the pixels by the edge of the tile "
+                           "take in the tiles beside it, while the ring of the template is kept.");
+}
+
+// How high the own place's sentences may be at `width`: with the widest
+// numbers they may hold.
+int ownPlaceHeight(const QFontMetrics& metrics, int width) {
+    int height = 0;
+    for (const bool writtenAsOne : {true, false}) {
+        const QString widest =
+            ownPlaceBelowOne({320, 440}, 408000, QStringLiteral("0.00"), writtenAsOne);
+        height = std::max(
+            height,
+            metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, widest).height());
+    }
+    return height;
+}
+
 } // namespace
 
 SearchPanel::SearchPanel(QWidget& owner, std::function<void()> changed)
@@ -69,7 +103,9 @@ SearchPanel::SearchPanel(QWidget& owner, std::function<void()> changed)
     m_noise->setRange(0, MostNoise);
     auto* settings = new QFormLayout; // owned by the layout below
     settings->addRow(tr("Template brightness, gray levels"), m_brightness);
-    settings->addRow(tr("Picture noise, gray levels"), m_noise);
+    const QString noiseLabel = tr("Picture noise, standard deviation in gray levels");
+    settings->addRow(noiseLabel, m_noise);
+    m_noise->setAccessibleName(noiseLabel);
     for (QSpinBox* box : {m_brightness, m_noise}) {
         connect(box, &QSpinBox::valueChanged, this, [changed] { changed(); });
     }
@@ -106,6 +142,9 @@ SearchPanel::SearchPanel(QWidget& owner, std::function<void()> changed)
         label->setMinimumHeight(3 * label->fontMetrics().lineSpacing());
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
+    m_ownPlace->setMinimumHeight(
+        std::max(m_ownPlace->minimumHeight(),
+                 ownPlaceHeight(m_ownPlace->fontMetrics(), m_ownPlace->width())));
     adjustSize();
 }
 
@@ -138,10 +177,8 @@ void SearchPanel::setOutcome(std::shared_ptr<const SearchOutcome> outcome,
             QString text;
             if (row < static_cast<int>(best.size())) {
                 const RankedOffset& ranked = best[static_cast<std::size_t>(row)];
-                const double score = measure == 2 ? ranked.value
-                                     : measure == 0
-                                         ? outcome->sad.score(ranked.offset)
-                                         : ssdScore(static_cast<std::uint32_t>(ranked.value));
+                const double score =
+                    listedScore(*outcome, static_cast<SearchMeasure>(measure), ranked);
                 text = tr("%1, %2, %3")
                            .arg(ranked.offset.x)
                            .arg(ranked.offset.y)
@@ -163,15 +200,12 @@ void SearchPanel::setOutcome(std::shared_ptr<const SearchOutcome> outcome,
     const bool smoothedApart = comparison.smoothTiles && comparison.smoothTemplate &&
                                comparison.passes > 0 && outcome->settings.brightness == 0 &&
                                outcome->settings.noise == 0;
-    m_ownPlace->setText(
-        smoothedApart && ownScore < 1.0
-            ? tr("The own place of the template, x %1, y %2, scores %3. The picture is "
-                 "smoothed as one, so the pixels by the edge of the tile take in the tiles beside "
-                 "it, while the ring of the template is kept.")
-                  .arg(own.x)
-                  .arg(own.y)
-                  .arg(scoreText(ownScore, decimalSeparator))
-            : QString());
+    const QString ownScoreText = scoreText(ownScore, decimalSeparator);
+    m_ownPlace->setText(smoothedApart && ownScore < 1.0
+                            ? ownPlaceBelowOne(own, static_cast<qlonglong>(outcome->sad.value(own)),
+                                               ownScoreText,
+                                               ownScoreText == scoreText(1.0, decimalSeparator))
+                            : QString());
     m_profile->setOutcome(std::move(outcome), decimalSeparator);
 }
 

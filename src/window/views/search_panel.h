@@ -31,6 +31,9 @@ public:
     [[nodiscard]] int brightness() const;
     [[nodiscard]] int noise() const;
 
+    // The table of the best offsets of each measure.
+    [[nodiscard]] QTableWidget& bestOffsets() const { return *m_best; }
+
     // Shows `outcome`; its scores written with `decimalSeparator`.
     void setOutcome(std::shared_ptr<const SearchOutcome> outcome,
                     const std::string& decimalSeparator);

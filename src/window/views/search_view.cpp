@@ -87,6 +87,14 @@ void SearchView::offerPinningIn(ContextMenu& paneMenu) {
     });
 }
 
+QTableWidget& SearchView::bestOffsetsTable() const {
+    return m_panel->bestOffsets();
+}
+
+const QWidget& SearchView::legend() const {
+    return *m_legend;
+}
+
 bool SearchView::searching() const {
     return m_runner->busy();
 }

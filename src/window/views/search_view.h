@@ -10,6 +10,7 @@
 #include <optional>
 
 class QAction;
+class QTableWidget;
 class QWidget;
 
 namespace niteiru {
@@ -61,6 +62,14 @@ public:
 
     // The outcome shown now; null while none is.
     [[nodiscard]] std::shared_ptr<const SearchOutcome> outcome() const { return m_outcome; }
+    // The decimal separator that the search's texts are written with now.
+    [[nodiscard]] const std::string& decimalSeparator() const { return m_separator; }
+    // The table of the best offsets in the search's window.
+    [[nodiscard]] QTableWidget& bestOffsetsTable() const;
+
+    // The legend of the tint, shown while an outcome is.
+    [[nodiscard]] const QWidget& legend() const;
+
     // Whether a search runs or waits for its turn.
     [[nodiscard]] bool searching() const;
 
