@@ -4,6 +4,7 @@
 #include "device_pixel.h"
 #include "errors.h"
 #include "resource_seam.h"
+#include "thread_sanitizer.h"
 
 #include <algorithm>
 #include <array>
@@ -120,8 +121,10 @@ bool TBitmap::ownsContentAlone() const {
     }
     // The count is read without ordering: a copy just let go on another
     // thread (a search's) must be seen as done with the pixels before this
-    // one writes them.
+    // one writes them. ThreadSanitizer knows no fences, and says so.
+#if !defined(NITEIRU_THREAD_SANITIZER)
     std::atomic_thread_fence(std::memory_order_acquire);
+#endif
     return true;
 }
 
