@@ -151,6 +151,8 @@ inline std::string kernelName(SearchKernel kernel) {
         return "AVX2";
     case SearchKernel::avx512bw:
         return "AVX-512";
+    case SearchKernel::avx512vnni:
+        return "AVX-512 VNNI";
     }
     return "?";
 }

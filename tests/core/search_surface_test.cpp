@@ -68,8 +68,9 @@ TEST(SearchSurfaceTest, LowerSumsAndHigherCorrelationsAreBetter) {
 TEST(SearchSurfaceTest, HoldsTheMeasuresSurface) {
     const TBitmap picture = grayWorkBitmap(randomValues(70, 50, 61));
     const TBitmap templ = grayWorkBitmap(randomValues(40, 40, 62));
+    const std::vector<std::uint32_t> sad = sadSurface(picture, templ).values();
     EXPECT_EQ(searchSurface(picture, templ, SearchMeasure::sad).sums().values(),
-              sadSurface(picture, templ).values());
+              std::vector<std::uint64_t>(sad.begin(), sad.end()));
     EXPECT_EQ(searchSurface(picture, templ, SearchMeasure::ssd).sums().values(),
               ssdSurface(picture, templ).values());
     EXPECT_EQ(searchSurface(picture, templ, SearchMeasure::zncc).correlations().values(),

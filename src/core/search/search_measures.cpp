@@ -14,13 +14,12 @@ namespace niteiru {
 
 namespace {
 
-static_assert(std::int64_t{TileSize} * TileSize * 255 * 255 == LargestSsd);
+static_assert(LargestSsd == std::uint64_t{TileSize} * TileSize * 255 * 255);
 
-constexpr std::int64_t Pixels = std::int64_t{TileSize} * TileSize;
-
-SearchOperands checkedOperands(const TBitmap& picture, const TBitmap& templ, SearchKernel kernel) {
+SearchOperands checkedOperands(const TBitmap& picture, const TBitmap& templ,
+                               const SearchMethod& method) {
     SearchOperands operands(picture, templ);
-    if (!searchKernelRuns(kernel)) {
+    if (!searchKernelRuns(method.kernel)) {
         throw EInvalidGraphicOperation("This processor cannot run the chosen sums");
     }
     return operands;
@@ -33,62 +32,94 @@ template <typename Value> Value* rowOf(OffsetSurface<Value>& surface, int y) {
 
 } // namespace
 
-OffsetSurface<std::uint32_t> ssdSurface(const TBitmap& picture, const TBitmap& templ) {
-    return ssdSurface(picture, templ, fastestSearchKernel());
+OffsetSurface<std::uint64_t> ssdSurface(const TBitmap& picture, const TBitmap& templ) {
+    return ssdSurface(picture, templ, SearchMethod{});
 }
 
-OffsetSurface<std::uint32_t> ssdSurface(const TBitmap& picture, const TBitmap& templ,
+OffsetSurface<std::uint64_t> ssdSurface(const TBitmap& picture, const TBitmap& templ,
                                         SearchKernel kernel) {
-    const SearchOperands operands = checkedOperands(picture, templ, kernel);
+    return ssdSurface(picture, templ, SearchMethod{.kernel = kernel});
+}
+
+OffsetSurface<std::uint64_t> ssdSurface(const TBitmap& picture, const TBitmap& templ,
+                                        const SearchMethod& method) {
+    const SearchOperands operands = checkedOperands(picture, templ, method);
     const TemplateSums templateSide = templateSums(operands);
-    OffsetSurface<std::uint32_t> surface(operands.across(), operands.down());
-    forEachProductRow(operands, kernel, [&](const ProductRow& row) {
-        // sum (p - t)^2 = sum p^2 - 2 sum p t + sum t^2; the result is at most
-        // LargestSsd, and arithmetic modulo 2^32 gives it exactly.
-        std::uint32_t* values = rowOf(surface, row.y);
-        for (int x = 0; x < surface.width(); ++x) {
-            values[x] = row.patchSquares[x] - 2 * row.products[x] + templateSide.squares;
+    OffsetSurface<std::uint64_t> surface(operands.across(), operands.down());
+    forEachProductBand(operands, method, [&](const ProductBand& band) {
+        // sum (p - t)^2 = sum p^2 - 2 sum p t + sum t^2, which arithmetic
+        // modulo 2^64 gives exactly.
+        for (int y = band.first; y < band.end; ++y) {
+            std::uint64_t* values = rowOf(surface, y);
+            const auto at =
+                static_cast<std::size_t>(y - band.first) * static_cast<std::size_t>(band.across);
+            for (int x = 0; x < band.across; ++x) {
+                const auto index = at + static_cast<std::size_t>(x);
+                values[x] =
+                    band.patchSquares[index] - 2 * band.products[index] + templateSide.squares;
+            }
         }
     });
     return surface;
 }
 
 OffsetSurface<double> znccSurface(const TBitmap& picture, const TBitmap& templ) {
-    return znccSurface(picture, templ, fastestSearchKernel());
+    return znccSurface(picture, templ, SearchMethod{});
 }
 
 OffsetSurface<double> znccSurface(const TBitmap& picture, const TBitmap& templ,
                                   SearchKernel kernel) {
-    const SearchOperands operands = checkedOperands(picture, templ, kernel);
+    return znccSurface(picture, templ, SearchMethod{.kernel = kernel});
+}
+
+OffsetSurface<double> znccSurface(const TBitmap& picture, const TBitmap& templ,
+                                  const SearchMethod& method) {
+    const SearchOperands operands = checkedOperands(picture, templ, method);
     const TemplateSums templateSide = templateSums(operands);
     // Each sum times the number of pixels: the deviations from the means
-    // without a fraction. Every one fits 64 bits, and those under the square
-    // root fit a double's 53 bits exactly.
-    const std::int64_t templateSum = templateSide.values;
-    const std::int64_t templateSpread = Pixels * templateSide.squares - templateSum * templateSum;
+    // without a fraction. With at most MostTemplatePixels pixels every one
+    // fits 53 bits, so that a double holds it exactly.
+    const auto pixels = static_cast<std::int64_t>(operands.templateWidth()) *
+                        static_cast<std::int64_t>(operands.templateHeight());
+    const auto templateSum = static_cast<std::int64_t>(templateSide.values);
+    const std::int64_t templateSpread =
+        pixels * static_cast<std::int64_t>(templateSide.squares) - templateSum * templateSum;
     OffsetSurface<double> surface(operands.across(), operands.down());
-    forEachProductRow(operands, kernel, [&](const ProductRow& row) {
-        double* values = rowOf(surface, row.y);
-        for (int x = 0; x < surface.width(); ++x) {
-            const std::int64_t patchSum = row.patch[x];
-            const std::int64_t patchSpread = Pixels * row.patchSquares[x] - patchSum * patchSum;
-            if (patchSpread == 0 || templateSpread == 0) {
-                values[x] = 0.0;
-                continue;
+    forEachProductBand(operands, method, [&](const ProductBand& band) {
+        for (int y = band.first; y < band.end; ++y) {
+            double* values = rowOf(surface, y);
+            const auto at =
+                static_cast<std::size_t>(y - band.first) * static_cast<std::size_t>(band.across);
+            for (int x = 0; x < band.across; ++x) {
+                const auto index = at + static_cast<std::size_t>(x);
+                const auto patchSum = static_cast<std::int64_t>(band.patchSums[index]);
+                const std::int64_t patchSpread =
+                    pixels * static_cast<std::int64_t>(band.patchSquares[index]) -
+                    patchSum * patchSum;
+                if (patchSpread == 0 || templateSpread == 0) {
+                    values[x] = 0.0;
+                    continue;
+                }
+                const std::int64_t covariance =
+                    pixels * static_cast<std::int64_t>(band.products[index]) -
+                    patchSum * templateSum;
+                const double correlation = static_cast<double>(covariance) /
+                                           std::sqrt(static_cast<double>(patchSpread) *
+                                                     static_cast<double>(templateSpread));
+                values[x] = std::clamp(correlation, -1.0, 1.0);
             }
-            const std::int64_t covariance = Pixels * row.products[x] - patchSum * templateSum;
-            const double correlation =
-                static_cast<double>(covariance) /
-                std::sqrt(static_cast<double>(patchSpread) * static_cast<double>(templateSpread));
-            values[x] = std::clamp(correlation, -1.0, 1.0);
         }
     });
     return surface;
 }
 
-double ssdScore(std::uint32_t ssd) {
+double ssdScore(std::uint64_t ssd, int width, int height) {
     return static_cast<double>(1.0L - static_cast<long double>(ssd) /
-                                          static_cast<long double>(LargestSsd));
+                                          static_cast<long double>(largestSsd(width, height)));
+}
+
+double ssdScore(std::uint64_t ssd) {
+    return ssdScore(ssd, TileSize, TileSize);
 }
 
 } // namespace niteiru

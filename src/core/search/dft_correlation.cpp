@@ -1,0 +1,424 @@
+#include "search/dft_correlation.h"
+
+#include "search/loops/search_loops.h"
+#include "search/search_threads.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <numbers>
+#include <utility>
+#include <vector>
+
+namespace niteiru {
+
+namespace {
+
+using search_loops::DftBlockColumns;
+using search_loops::DftJob;
+using search_loops::KernelLoops;
+
+// Double precision's unit roundoff.
+constexpr double Epsilon = 0x1p-53;
+// How far a twiddle may lie from the root of unity it stands for: each of its
+// parts is worked out in extended precision and rounded once.
+constexpr double TwiddleError = 0x1p-52;
+
+// Rows the phases that go row by row take in one part.
+constexpr int RowsAPart = 16;
+
+int powerOfTwoAtLeast(int size) {
+    int power = 2;
+    while (power < size) {
+        power *= 2;
+    }
+    return power;
+}
+
+int log2Of(int power) {
+    int exponent = 0;
+    while ((1 << exponent) < power) {
+        ++exponent;
+    }
+    return exponent;
+}
+
+int roundedUp(int count, int multiple) {
+    return (count + multiple - 1) / multiple * multiple;
+}
+
+int partsOf(int count, int each) {
+    return (count + each - 1) / each;
+}
+
+// The twiddles of one length and where each index lies in reversed bits.
+struct DftPlan {
+    explicit DftPlan(int size) : length(size) {
+        const auto half = static_cast<std::size_t>(size / 2);
+        cosines.resize(half);
+        sines.resize(half);
+        for (std::size_t k = 0; k < half; ++k) {
+            const long double angle = -2.0L * std::numbers::pi_v<long double> *
+                                      static_cast<long double>(k) / static_cast<long double>(size);
+            cosines[k] = static_cast<double>(std::cos(angle));
+            sines[k] = static_cast<double>(std::sin(angle));
+        }
+        const int bits = log2Of(size);
+        reversed.resize(static_cast<std::size_t>(size));
+        for (int index = 0; index < size; ++index) {
+            int mirrored = 0;
+            for (int bit = 0; bit < bits; ++bit) {
+                mirrored |= ((index >> bit) & 1) << (bits - 1 - bit);
+            }
+            reversed[static_cast<std::size_t>(index)] = mirrored;
+        }
+    }
+
+    // Where the transform in reversed bits holds frequency `index`.
+    [[nodiscard]] int placeOf(int index) const {
+        return reversed[static_cast<std::size_t>(index & (length - 1))];
+    }
+
+    int length;
+    std::vector<double> cosines;
+    std::vector<double> sines;
+    std::vector<int> reversed;
+};
+
+// Rows of complex numbers, real and imaginary parts apart, each row padded to
+// whole blocks of columns; what it holds is undefined until written.
+class ComplexRows {
+public:
+    ComplexRows(int rows, int columns)
+        : m_columns(roundedUp(std::max(columns, 1), DftBlockColumns)),
+          m_re(std::make_unique_for_overwrite<double[]>(size(rows))),
+          m_im(std::make_unique_for_overwrite<double[]>(size(rows))) {}
+
+    [[nodiscard]] int columns() const { return m_columns; }
+    [[nodiscard]] double* re(int row) { return m_re.get() + offsetOf(row); }
+    [[nodiscard]] double* im(int row) { return m_im.get() + offsetOf(row); }
+    [[nodiscard]] const double* re(int row) const { return m_re.get() + offsetOf(row); }
+    [[nodiscard]] const double* im(int row) const { return m_im.get() + offsetOf(row); }
+
+    // The transform along the rows of the block of columns from `block` *
+    // DftBlockColumns on.
+    [[nodiscard]] DftJob job(int block, const DftPlan& plan) {
+        return {re(0) + block * DftBlockColumns,
+                im(0) + block * DftBlockColumns,
+                m_columns,
+                DftBlockColumns,
+                plan.length,
+                plan.cosines.data(),
+                plan.sines.data()};
+    }
+    [[nodiscard]] int blocks() const { return m_columns / DftBlockColumns; }
+
+    void clearRow(int row) {
+        std::fill_n(re(row), m_columns, 0.0);
+        std::fill_n(im(row), m_columns, 0.0);
+    }
+
+private:
+    [[nodiscard]] std::size_t size(int rows) const {
+        return static_cast<std::size_t>(rows) * static_cast<std::size_t>(m_columns);
+    }
+    [[nodiscard]] std::size_t offsetOf(int row) const {
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(m_columns);
+    }
+
+    int m_columns;
+    std::unique_ptr<double[]> m_re;
+    std::unique_ptr<double[]> m_im;
+};
+
+// Real values of `width` x `height` as complex numbers, columns 2k and 2k + 1
+// the real and imaginary parts of column k, on rows [first, end) of `rows`
+// rows, those past the values zero.
+void packPairs(const std::uint8_t* values, std::ptrdiff_t stride, int width, int height,
+               ComplexRows& packed, int first, int end) {
+    for (int y = first; y < end; ++y) {
+        if (y >= height) {
+            packed.clearRow(y);
+            continue;
+        }
+        const std::uint8_t* row = values + y * stride;
+        double* re = packed.re(y);
+        double* im = packed.im(y);
+        int k = 0;
+        for (; 2 * k + 1 < width; ++k) {
+            re[k] = row[2 * k];
+            im[k] = row[2 * k + 1];
+        }
+        if (2 * k < width) {
+            re[k] = row[2 * k];
+            im[k] = 0.0;
+            ++k;
+        }
+        std::fill(re + k, re + packed.columns(), 0.0);
+        std::fill(im + k, im + packed.columns(), 0.0);
+    }
+}
+
+// From the transform along the rows of packed column pairs, in reversed bits,
+// the transforms of the real columns themselves for frequencies [first, end)
+// up to half the length: with Z the pair's, A = (Z(v) + conj Z(-v)) / 2 is
+// column 2k's and B = (Z(v) - conj Z(-v)) / 2i column 2k + 1's. Column x's
+// goes to row x of `spectra` at column v; past the half, zeros.
+void untangle(const ComplexRows& packed, int width, const DftPlan& plan, ComplexRows& spectra,
+              int first, int end) {
+    const int half = plan.length / 2;
+    for (int k = 0; 2 * k < width; ++k) {
+        const bool hasOdd = 2 * k + 1 < width;
+        double* aRe = spectra.re(2 * k);
+        double* aIm = spectra.im(2 * k);
+        double* bRe = hasOdd ? spectra.re(2 * k + 1) : nullptr;
+        double* bIm = hasOdd ? spectra.im(2 * k + 1) : nullptr;
+        for (int v = first; v < end; ++v) {
+            if (v > half) {
+                aRe[v] = aIm[v] = 0.0;
+                if (hasOdd) {
+                    bRe[v] = bIm[v] = 0.0;
+                }
+                continue;
+            }
+            const int at = plan.placeOf(v);
+            const int mirror = plan.placeOf(-v);
+            const double zRe = packed.re(at)[k];
+            const double zIm = packed.im(at)[k];
+            const double mRe = packed.re(mirror)[k];
+            const double mIm = packed.im(mirror)[k];
+            aRe[v] = 0.5 * (zRe + mRe);
+            aIm[v] = 0.5 * (zIm - mIm);
+            if (hasOdd) {
+                bRe[v] = 0.5 * (zIm + mIm);
+                bIm[v] = 0.5 * (mRe - zRe);
+            }
+        }
+    }
+}
+
+// The other way: real columns 2k (A) and 2k + 1 (B) of `spectra`, for
+// frequencies [first, end) up to the half, as the packed pair A + iB at
+// every frequency, in reversed bits: A(-v) = conj A(v), and so for B.
+void retangle(const ComplexRows& spectra, int width, const DftPlan& plan, ComplexRows& packed,
+              int first, int end) {
+    const int half = plan.length / 2;
+    const int pairs = (width + 1) / 2;
+    for (int v = first; v < std::min(end, half + 1); ++v) {
+        const bool mirrored = v > 0 && v < half;
+        double* outRe = packed.re(plan.placeOf(v));
+        double* outIm = packed.im(plan.placeOf(v));
+        double* mirrorRe = packed.re(plan.placeOf(-v));
+        double* mirrorIm = packed.im(plan.placeOf(-v));
+        for (int k = 0; k < pairs; ++k) {
+            const double aRe = spectra.re(2 * k)[v];
+            const double aIm = spectra.im(2 * k)[v];
+            const double bRe = spectra.re(2 * k + 1)[v];
+            const double bIm = spectra.im(2 * k + 1)[v];
+            outRe[k] = aRe - bIm;
+            outIm[k] = aIm + bRe;
+            if (mirrored) {
+                mirrorRe[k] = aRe + bIm;
+                mirrorIm[k] = bRe - aIm;
+            }
+        }
+        std::fill(outRe + pairs, outRe + packed.columns(), 0.0);
+        std::fill(outIm + pairs, outIm + packed.columns(), 0.0);
+        if (mirrored) {
+            std::fill(mirrorRe + pairs, mirrorRe + packed.columns(), 0.0);
+            std::fill(mirrorIm + pairs, mirrorIm + packed.columns(), 0.0);
+        }
+    }
+}
+
+// The picture's spectrum times the conjugate of the template's, in place.
+void multiplyConjugate(ComplexRows& picture, const ComplexRows& templ, int rows, int block) {
+    const int first = block * DftBlockColumns;
+    for (int row = 0; row < rows; ++row) {
+        double* pRe = picture.re(row) + first;
+        double* pIm = picture.im(row) + first;
+        const double* tRe = templ.re(row) + first;
+        const double* tIm = templ.im(row) + first;
+        for (int column = 0; column < DftBlockColumns; ++column) {
+            const double a = pRe[column];
+            const double b = pIm[column];
+            const double c = tRe[column];
+            const double d = tIm[column];
+            pRe[column] = a * c + b * d;
+            pIm[column] = b * c - a * d;
+        }
+    }
+}
+
+std::uint64_t squaresOf(const std::uint8_t* values, std::ptrdiff_t stride, int width, int height) {
+    std::uint64_t sum = 0;
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = values + y * stride;
+        for (int x = 0; x < width; ++x) {
+            sum += std::uint64_t{row[x]} * row[x];
+        }
+    }
+    return sum;
+}
+
+} // namespace
+
+double dftErrorBound(double pictureNorm, double templateNorm, int columns, int rows) {
+    const double stages = 3.0 * (log2Of(columns) + log2Of(rows) + 1);
+    const double growth = stages * std::log1p(Epsilon) +
+                          (stages + 1.0) * std::log1p(Epsilon * std::sqrt(5.0)) +
+                          stages * std::log1p(TwiddleError);
+    return 2.0 * pictureNorm * templateNorm * std::expm1(growth);
+}
+
+std::optional<OffsetSurface<std::uint64_t>> dftProductSums(const SearchOperands& operands,
+                                                           SearchKernel kernel, int threads) {
+    const int width = operands.pictureWidth();
+    const int height = operands.pictureHeight();
+    const int templateWidth = operands.templateWidth();
+    const int templateHeight = operands.templateHeight();
+    const int across = operands.across();
+    const int down = operands.down();
+    const int columns = powerOfTwoAtLeast(width);
+    const int rows = powerOfTwoAtLeast(height);
+    if (static_cast<long long>(columns) * rows > MostDftPoints) {
+        return std::nullopt;
+    }
+    const double pictureNorm = std::sqrt(
+        static_cast<double>(squaresOf(operands.picture(), operands.stride(), width, height)));
+    const double templateNorm = std::sqrt(static_cast<double>(
+        squaresOf(operands.templ(), templateWidth, templateWidth, templateHeight)));
+    if (!(dftErrorBound(pictureNorm, templateNorm, columns, rows) < 0.5)) {
+        return std::nullopt;
+    }
+
+    const KernelLoops& loops = search_loops::kernelLoops(kernel);
+    const DftPlan alongColumns(columns);
+    const DftPlan alongRows(rows);
+    const int frequencies = rows / 2 + 1;
+    ComplexRows picturePairs(rows, (width + 1) / 2);
+    ComplexRows templatePairs(rows, (templateWidth + 1) / 2);
+    ComplexRows pictureSpectrum(columns, frequencies);
+    ComplexRows templateSpectrum(columns, frequencies);
+    // The picture's pairs are done with once its spectrum is made.
+    ComplexRows& sumPairs = picturePairs;
+    OffsetSurface<std::uint64_t> sums(across, down);
+
+    const int rowParts = partsOf(rows, RowsAPart);
+    const int frequencyParts = partsOf(frequencies, DftBlockColumns);
+    const int spectrumBlocks = pictureSpectrum.blocks();
+    const auto eitherSide = [](int part, int pictureParts, const auto& onPicture,
+                               const auto& onTemplate) {
+        if (part < pictureParts) {
+            onPicture(part);
+        } else {
+            onTemplate(part - pictureParts);
+        }
+    };
+    const auto rowsOfPart = [&](int part) {
+        return std::pair{part * RowsAPart, std::min(rows, (part + 1) * RowsAPart)};
+    };
+    const auto clearRowsFrom = [](ComplexRows& spectrum, int first, int end) {
+        for (int row = first; row < end; ++row) {
+            spectrum.clearRow(row);
+        }
+    };
+
+    const std::vector<WorkPhase> phases = {
+        // Both sides packed in pairs of columns; the spectra's rows past them
+        // cleared.
+        {2 * rowParts + 2,
+         [&](int part) {
+             if (part == 2 * rowParts) {
+                 clearRowsFrom(pictureSpectrum, width, columns);
+                 return;
+             }
+             if (part == 2 * rowParts + 1) {
+                 clearRowsFrom(templateSpectrum, templateWidth, columns);
+                 return;
+             }
+             eitherSide(
+                 part, rowParts,
+                 [&](int p) {
+                     const auto [first, end] = rowsOfPart(p);
+                     packPairs(operands.picture(), operands.stride(), width, height, picturePairs,
+                               first, end);
+                 },
+                 [&](int p) {
+                     const auto [first, end] = rowsOfPart(p);
+                     packPairs(operands.templ(), templateWidth, templateWidth, templateHeight,
+                               templatePairs, first, end);
+                 });
+         }},
+        // Along the columns.
+        {picturePairs.blocks() + templatePairs.blocks(),
+         [&](int part) {
+             eitherSide(
+                 part, picturePairs.blocks(),
+                 [&](int block) { loops.forwardDft(picturePairs.job(block, alongRows)); },
+                 [&](int block) { loops.forwardDft(templatePairs.job(block, alongRows)); });
+         }},
+        // The real columns' transforms, turned to lie along the rows.
+        {2 * frequencyParts,
+         [&](int part) {
+             eitherSide(
+                 part, frequencyParts,
+                 [&](int p) {
+                     untangle(picturePairs, width, alongRows, pictureSpectrum, p * DftBlockColumns,
+                              (p + 1) * DftBlockColumns);
+                 },
+                 [&](int p) {
+                     untangle(templatePairs, templateWidth, alongRows, templateSpectrum,
+                              p * DftBlockColumns, (p + 1) * DftBlockColumns);
+                 });
+         }},
+        // Along the rows.
+        {2 * spectrumBlocks,
+         [&](int part) {
+             eitherSide(
+                 part, spectrumBlocks,
+                 [&](int block) { loops.forwardDft(pictureSpectrum.job(block, alongColumns)); },
+                 [&](int block) { loops.forwardDft(templateSpectrum.job(block, alongColumns)); });
+         }},
+        // The product of the spectra, and back along the rows.
+        {spectrumBlocks,
+         [&](int block) {
+             multiplyConjugate(pictureSpectrum, templateSpectrum, columns, block);
+             loops.inverseDft(pictureSpectrum.job(block, alongColumns));
+         }},
+        // The offsets' real columns paired again, every frequency.
+        {frequencyParts,
+         [&](int part) {
+             retangle(pictureSpectrum, across, alongRows, sumPairs, part * DftBlockColumns,
+                      (part + 1) * DftBlockColumns);
+         }},
+        // Back along the columns.
+        {partsOf((across + 1) / 2, DftBlockColumns),
+         [&](int block) { loops.inverseDft(sumPairs.job(block, alongRows)); }},
+        // The sums, rounded; the transforms each multiplied by their length.
+        {partsOf(down, RowsAPart),
+         [&](int part) {
+             const double scale = 1.0 / (static_cast<double>(columns) * rows);
+             const auto rounded = [scale](double value) {
+                 return static_cast<std::uint64_t>(std::max(0.0, std::floor(value * scale + 0.5)));
+             };
+             for (int y = part * RowsAPart; y < std::min(down, (part + 1) * RowsAPart); ++y) {
+                 std::uint64_t* row = sums.values().data() + static_cast<std::size_t>(y) * across;
+                 const double* re = sumPairs.re(y);
+                 const double* im = sumPairs.im(y);
+                 for (int k = 0; 2 * k < across; ++k) {
+                     row[2 * k] = rounded(re[k]);
+                     if (2 * k + 1 < across) {
+                         row[2 * k + 1] = rounded(im[k]);
+                     }
+                 }
+             }
+         }},
+    };
+    runPhases(threads, phases);
+    return sums;
+}
+
+} // namespace niteiru
