@@ -2,12 +2,12 @@
 
 #include "search/loops/search_loops.h"
 #include "search/search_threads.h"
+#include "search/workspace.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <numbers>
 #include <utility>
 #include <vector>
@@ -88,19 +88,26 @@ struct DftPlan {
 };
 
 // Rows of complex numbers, real and imaginary parts apart, each row padded to
-// whole blocks of columns; what it holds is undefined until written.
+// whole blocks of columns, in a workspace; what it holds is undefined until
+// written.
 class ComplexRows {
 public:
     ComplexRows(int rows, int columns)
-        : m_columns(roundedUp(std::max(columns, 1), DftBlockColumns)),
-          m_re(std::make_unique_for_overwrite<double[]>(size(rows))),
-          m_im(std::make_unique_for_overwrite<double[]>(size(rows))) {}
+        : m_rows(rows), m_columns(roundedUp(std::max(columns, 1), DftBlockColumns)) {}
+
+    // The doubles that rows x columns take.
+    [[nodiscard]] std::size_t doubles() const { return 2 * size(); }
+
+    void placeIn(Workspace<double>& workspace) {
+        m_re = workspace.take(size());
+        m_im = workspace.take(size());
+    }
 
     [[nodiscard]] int columns() const { return m_columns; }
-    [[nodiscard]] double* re(int row) { return m_re.get() + offsetOf(row); }
-    [[nodiscard]] double* im(int row) { return m_im.get() + offsetOf(row); }
-    [[nodiscard]] const double* re(int row) const { return m_re.get() + offsetOf(row); }
-    [[nodiscard]] const double* im(int row) const { return m_im.get() + offsetOf(row); }
+    [[nodiscard]] double* re(int row) { return m_re + offsetOf(row); }
+    [[nodiscard]] double* im(int row) { return m_im + offsetOf(row); }
+    [[nodiscard]] const double* re(int row) const { return m_re + offsetOf(row); }
+    [[nodiscard]] const double* im(int row) const { return m_im + offsetOf(row); }
 
     // The transform along the rows of the block of columns from `block` *
     // DftBlockColumns on.
@@ -121,16 +128,17 @@ public:
     }
 
 private:
-    [[nodiscard]] std::size_t size(int rows) const {
-        return static_cast<std::size_t>(rows) * static_cast<std::size_t>(m_columns);
+    [[nodiscard]] std::size_t size() const {
+        return static_cast<std::size_t>(m_rows) * static_cast<std::size_t>(m_columns);
     }
     [[nodiscard]] std::size_t offsetOf(int row) const {
         return static_cast<std::size_t>(row) * static_cast<std::size_t>(m_columns);
     }
 
+    int m_rows;
     int m_columns;
-    std::unique_ptr<double[]> m_re;
-    std::unique_ptr<double[]> m_im;
+    double* m_re = nullptr;
+    double* m_im = nullptr;
 };
 
 // Real values of `width` x `height` as complex numbers, columns 2k and 2k + 1
@@ -273,8 +281,8 @@ double dftErrorBound(double pictureNorm, double templateNorm, int columns, int r
     return 2.0 * pictureNorm * templateNorm * std::expm1(growth);
 }
 
-std::optional<OffsetSurface<std::uint64_t>> dftProductSums(const SearchOperands& operands,
-                                                           SearchKernel kernel, int threads) {
+bool dftProductSums(const SearchOperands& operands, SearchKernel kernel, int threads,
+                    std::uint64_t* sums) {
     const int width = operands.pictureWidth();
     const int height = operands.pictureHeight();
     const int templateWidth = operands.templateWidth();
@@ -284,14 +292,14 @@ std::optional<OffsetSurface<std::uint64_t>> dftProductSums(const SearchOperands&
     const int columns = powerOfTwoAtLeast(width);
     const int rows = powerOfTwoAtLeast(height);
     if (static_cast<long long>(columns) * rows > MostDftPoints) {
-        return std::nullopt;
+        return false;
     }
     const double pictureNorm = std::sqrt(
         static_cast<double>(squaresOf(operands.picture(), operands.stride(), width, height)));
     const double templateNorm = std::sqrt(static_cast<double>(
         squaresOf(operands.templ(), templateWidth, templateWidth, templateHeight)));
     if (!(dftErrorBound(pictureNorm, templateNorm, columns, rows) < 0.5)) {
-        return std::nullopt;
+        return false;
     }
 
     const KernelLoops& loops = search_loops::kernelLoops(kernel);
@@ -302,9 +310,14 @@ std::optional<OffsetSurface<std::uint64_t>> dftProductSums(const SearchOperands&
     ComplexRows templatePairs(rows, (templateWidth + 1) / 2);
     ComplexRows pictureSpectrum(columns, frequencies);
     ComplexRows templateSpectrum(columns, frequencies);
+    Workspace<double> workspace(picturePairs.doubles() + templatePairs.doubles() +
+                                pictureSpectrum.doubles() + templateSpectrum.doubles());
+    for (ComplexRows* rowsOfSide :
+         {&picturePairs, &templatePairs, &pictureSpectrum, &templateSpectrum}) {
+        rowsOfSide->placeIn(workspace);
+    }
     // The picture's pairs are done with once its spectrum is made.
     ComplexRows& sumPairs = picturePairs;
-    OffsetSurface<std::uint64_t> sums(across, down);
 
     const int rowParts = partsOf(rows, RowsAPart);
     const int frequencyParts = partsOf(frequencies, DftBlockColumns);
@@ -405,7 +418,7 @@ std::optional<OffsetSurface<std::uint64_t>> dftProductSums(const SearchOperands&
                  return static_cast<std::uint64_t>(std::max(0.0, std::floor(value * scale + 0.5)));
              };
              for (int y = part * RowsAPart; y < std::min(down, (part + 1) * RowsAPart); ++y) {
-                 std::uint64_t* row = sums.values().data() + static_cast<std::size_t>(y) * across;
+                 std::uint64_t* row = sums + static_cast<std::size_t>(y) * across;
                  const double* re = sumPairs.re(y);
                  const double* im = sumPairs.im(y);
                  for (int k = 0; 2 * k < across; ++k) {
@@ -418,7 +431,7 @@ std::optional<OffsetSurface<std::uint64_t>> dftProductSums(const SearchOperands&
          }},
     };
     runPhases(threads, phases);
-    return sums;
+    return true;
 }
 
 } // namespace niteiru

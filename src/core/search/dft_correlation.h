@@ -1,11 +1,9 @@
 #pragma once
 
-#include "search/offset_surface.h"
 #include "search/search_kernel.h"
 #include "search/search_operands.h"
 
 #include <cstdint>
-#include <optional>
 
 namespace niteiru {
 
@@ -29,8 +27,10 @@ inline constexpr long long MostDftPoints = 1LL << 22;
 // `kernel` on up to `threads` threads, and rounded to whole numbers: exactly
 // the sums wherever dftErrorBound lies below one half, which holds for every
 // picture and template of the program. Nothing where it does not, or where the
-// transform would have more than MostDftPoints points.
-[[nodiscard]] std::optional<OffsetSurface<std::uint64_t>>
-dftProductSums(const SearchOperands& operands, SearchKernel kernel, int threads);
+// transform would have more than MostDftPoints points: then it returns false
+// and leaves `sums` as they were. Offset (x, y)'s sum goes to sums[y * across +
+// x].
+[[nodiscard]] bool dftProductSums(const SearchOperands& operands, SearchKernel kernel, int threads,
+                                  std::uint64_t* sums);
 
 } // namespace niteiru

@@ -4,6 +4,7 @@
 #include "search/dft_correlation.h"
 #include "search/loops/search_loops.h"
 #include "search/search_threads.h"
+#include "search/workspace.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +24,11 @@ using search_loops::SumsJob;
 // The fewest offset rows a thread takes: fewer would cost more in starting
 // the thread and in reading the lines that two bands share than they save.
 constexpr int LeastRowsPerBand = 8;
+
+// The offset rows whose sums are worked out together: few enough that what
+// they take stays in the nearest caches, and a multiple of each kernel's rows
+// at once.
+constexpr int ChunkRows = 40;
 
 // The most template pixels, padding counted, whose sums of products the
 // loops' 32-bit sums hold: taller templates are summed in strips of rows.
@@ -123,40 +129,52 @@ void directProducts(const SearchOperands& operands, const KernelLoops& loops,
     }
 }
 
-// The sums of the patches' values and of their squares, offset rows [first,
-// end).
-void patchWindows(const SearchOperands& operands, int first, int end, std::uint64_t* sums,
-                  std::uint64_t* squares) {
-    const int width = operands.templateWidth();
-    const auto across = static_cast<std::size_t>(operands.across());
-    ColumnSums columns(operands, operands.pictureWidth(), operands.templateHeight(), first,
-                       /*withSquares=*/true);
-    for (int y = first; y < end; ++y) {
-        if (y > first) {
-            columns.moveDown();
-        }
-        const std::uint32_t* columnSums = columns.sums();
-        const std::uint64_t* columnSquares = columns.squares();
-        std::uint64_t sum = 0;
-        std::uint64_t square = 0;
-        for (int x = 0; x < width; ++x) {
-            sum += columnSums[x];
-            square += columnSquares[x];
-        }
-        std::uint64_t* rowSums = sums + static_cast<std::size_t>(y - first) * across;
-        std::uint64_t* rowSquares = squares + static_cast<std::size_t>(y - first) * across;
-        rowSums[0] = sum;
-        rowSquares[0] = square;
-        for (std::size_t x = 1; x < across; ++x) {
-            sum += columnSums[x + static_cast<std::size_t>(width) - 1];
-            sum -= columnSums[x - 1];
-            square += columnSquares[x + static_cast<std::size_t>(width) - 1];
-            square -= columnSquares[x - 1];
-            rowSums[x] = sum;
-            rowSquares[x] = square;
+// The sums of the patches' values and of their squares, offset row by offset
+// row down from the first one asked for.
+class PatchWindows {
+public:
+    PatchWindows(const SearchOperands& operands, int firstRow)
+        : m_operands(operands), m_row(firstRow),
+          m_columns(operands, operands.pictureWidth(), operands.templateHeight(), firstRow,
+                    /*withSquares=*/true) {}
+
+    // Offset rows [first, end), first the row after the last one filled (or
+    // the first row).
+    void fill(int first, int end, std::uint64_t* sums, std::uint64_t* squares) {
+        const auto width = static_cast<std::size_t>(m_operands.templateWidth());
+        const auto across = static_cast<std::size_t>(m_operands.across());
+        for (int y = first; y < end; ++y) {
+            for (; m_row < y; ++m_row) {
+                m_columns.moveDown();
+            }
+            const std::uint32_t* columnSums = m_columns.sums();
+            const std::uint64_t* columnSquares = m_columns.squares();
+            std::uint64_t sum = 0;
+            std::uint64_t square = 0;
+            for (std::size_t x = 0; x < width; ++x) {
+                sum += columnSums[x];
+                square += columnSquares[x];
+            }
+            std::uint64_t* rowSums = sums + static_cast<std::size_t>(y - first) * across;
+            std::uint64_t* rowSquares = squares + static_cast<std::size_t>(y - first) * across;
+            rowSums[0] = sum;
+            rowSquares[0] = square;
+            for (std::size_t x = 1; x < across; ++x) {
+                sum += columnSums[x + width - 1];
+                sum -= columnSums[x - 1];
+                square += columnSquares[x + width - 1];
+                square -= columnSquares[x - 1];
+                rowSums[x] = sum;
+                rowSquares[x] = square;
+            }
         }
     }
-}
+
+private:
+    const SearchOperands& m_operands;
+    int m_row;
+    ColumnSums m_columns;
+};
 
 } // namespace
 
@@ -183,34 +201,45 @@ bool dftIsFaster(const SearchOperands& operands, SearchKernel kernel) {
 void forEachProductBand(const SearchOperands& operands, const SearchMethod& method,
                         const std::function<void(const ProductBand&)>& take) {
     const int across = operands.across();
-    std::optional<OffsetSurface<std::uint64_t>> transformed;
     const bool tryDft =
         method.products == ProductMethod::dft ||
         (method.products == ProductMethod::fastest && dftIsFaster(operands, method.kernel));
+    const auto offsets =
+        static_cast<std::size_t>(across) * static_cast<std::size_t>(operands.down());
+    std::optional<Workspace<std::uint64_t>> workspace;
+    const std::uint64_t* transformed = nullptr;
     if (tryDft) {
-        transformed = dftProductSums(operands, method.kernel, method.threads);
+        workspace.emplace(offsets);
+        std::uint64_t* sums = workspace->take(offsets);
+        if (dftProductSums(operands, method.kernel, method.threads, sums)) {
+            transformed = sums;
+        }
     }
     const KernelLoops& loops = search_loops::kernelLoops(method.kernel);
     std::optional<ProductOperands> prepared;
     if (!transformed) {
         prepared.emplace(operands, loops.products);
     }
-    splitRows(operands.down(), method.threads, LeastRowsPerBand, [&](int first, int end) {
-        const auto count = static_cast<std::size_t>(end - first) * static_cast<std::size_t>(across);
-        std::vector<std::uint64_t> sums(count);
-        std::vector<std::uint64_t> squares(count);
-        patchWindows(operands, first, end, sums.data(), squares.data());
-        std::vector<std::uint64_t> direct;
-        const std::uint64_t* products = nullptr;
-        if (transformed) {
-            products = transformed->values().data() +
-                       static_cast<std::size_t>(first) * static_cast<std::size_t>(across);
-        } else {
-            direct.resize(count);
-            directProducts(operands, loops, *prepared, first, end, sums.data(), direct.data());
-            products = direct.data();
+    splitRows(operands.down(), method.threads, LeastRowsPerBand, [&](int bandFirst, int bandEnd) {
+        const auto most = static_cast<std::size_t>(std::min(ChunkRows, bandEnd - bandFirst)) *
+                          static_cast<std::size_t>(across);
+        std::vector<std::uint64_t> sums(most);
+        std::vector<std::uint64_t> squares(most);
+        std::vector<std::uint64_t> direct(transformed ? 0 : most);
+        PatchWindows windows(operands, bandFirst);
+        for (int first = bandFirst; first < bandEnd; first += ChunkRows) {
+            const int end = std::min(bandEnd, first + ChunkRows);
+            windows.fill(first, end, sums.data(), squares.data());
+            const std::uint64_t* products = nullptr;
+            if (transformed) {
+                products = transformed +
+                           static_cast<std::size_t>(first) * static_cast<std::size_t>(across);
+            } else {
+                directProducts(operands, loops, *prepared, first, end, sums.data(), direct.data());
+                products = direct.data();
+            }
+            take({first, end, across, products, sums.data(), squares.data()});
         }
-        take({first, end, across, products, sums.data(), squares.data()});
     });
 }
 

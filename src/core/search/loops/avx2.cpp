@@ -30,6 +30,7 @@ struct SadVectors {
     static constexpr int Offsets = 32;
     static constexpr int GroupPixels = 8;
     static constexpr int Rows = 1;
+    static constexpr bool SharesLines = true;
     static constexpr int GroupsBetweenWidening = NoWidening;
     struct Sums {
         __m256i values[8];
@@ -99,6 +100,7 @@ struct ProductVectors {
     static constexpr int Offsets = 16;
     static constexpr int GroupPixels = 2;
     static constexpr int Rows = 4;
+    static constexpr bool SharesLines = true;
     static constexpr int GroupsBetweenWidening = NoWidening;
     struct Sums {
         __m256i even;

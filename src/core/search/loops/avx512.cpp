@@ -66,13 +66,16 @@ inline void storeSums(std::uint32_t* out, __m512i sums, int count) {
 // differences of 4 bytes, those of offsets p + 16q + {0, 1, 2, 3, 8, 9, 10,
 // 11} in quarter q; the bytes from p + 4 on give offsets p + 16q + {4 … 7,
 // 12 … 15}. So two reads give a group's part of 64 offsets, in 16-bit sums,
-// which are widened to 32 bits before they can overflow.
+// which are widened to 32 bits before they can overflow. Each template group
+// serves four offset rows: with the picture's reads shared among offset rows
+// instead, the group's broadcast for each competes with vdbpsadbw itself.
 struct SadVectors {
     using Pixel = std::uint8_t;
     using TemplateValue = std::uint8_t;
     static constexpr int Offsets = 64;
     static constexpr int GroupPixels = 4;
     static constexpr int Rows = 4;
+    static constexpr bool SharesLines = false;
     // 64 sums of 4 differences, each at most 4 * 255, still fit 16 bits.
     static constexpr int GroupsBetweenWidening = 64;
     struct Sums {
@@ -135,6 +138,7 @@ struct ProductVectors {
     static constexpr int Offsets = 32;
     static constexpr int GroupPixels = 2;
     static constexpr int Rows = 8;
+    static constexpr bool SharesLines = true;
     static constexpr int GroupsBetweenWidening = NoWidening;
     struct Sums {
         __m512i even;
@@ -205,6 +209,7 @@ struct ProductVectors {
     static constexpr int Offsets = 64;
     static constexpr int GroupPixels = 4;
     static constexpr int Rows = 5;
+    static constexpr bool SharesLines = true;
     static constexpr int GroupsBetweenWidening = 1 << 30;
     struct Sums {
         __m512i values[4];

@@ -19,6 +19,7 @@ struct SadVectors {
     static constexpr int Offsets = 32;
     static constexpr int GroupPixels = 1;
     static constexpr int Rows = 2;
+    static constexpr bool SharesLines = true;
     static constexpr int GroupsBetweenWidening = NoWidening;
     struct Sums {
         std::uint32_t values[Offsets];
@@ -53,6 +54,7 @@ struct ProductVectors {
     static constexpr int Offsets = 32;
     static constexpr int GroupPixels = 1;
     static constexpr int Rows = 2;
+    static constexpr bool SharesLines = true;
     static constexpr int GroupsBetweenWidening = NoWidening;
     struct Sums {
         std::uint32_t values[Offsets];
