@@ -90,9 +90,11 @@ inline double referenceZncc(const Values& picture, const Values& templ, Offset a
 // The same three for a template of any size: over all of its rows and
 // columns, from the patch of the picture under it at `at`.
 inline std::int64_t referenceSadOver(const Values& picture, const Values& templ, Offset at) {
+    const int width = widthOf(templ);
+    const int height = heightOf(templ);
     std::int64_t sum = 0;
-    for (int j = 0; j < heightOf(templ); ++j) {
-        for (int i = 0; i < widthOf(templ); ++i) {
+    for (int j = 0; j < height; ++j) {
+        for (int i = 0; i < width; ++i) {
             sum += std::abs(valueAt(picture, at.x + i, at.y + j) - valueAt(templ, i, j));
         }
     }
@@ -100,9 +102,11 @@ inline std::int64_t referenceSadOver(const Values& picture, const Values& templ,
 }
 
 inline std::int64_t referenceSsdOver(const Values& picture, const Values& templ, Offset at) {
+    const int width = widthOf(templ);
+    const int height = heightOf(templ);
     std::int64_t sum = 0;
-    for (int j = 0; j < heightOf(templ); ++j) {
-        for (int i = 0; i < widthOf(templ); ++i) {
+    for (int j = 0; j < height; ++j) {
+        for (int i = 0; i < width; ++i) {
             const std::int64_t difference =
                 valueAt(picture, at.x + i, at.y + j) - valueAt(templ, i, j);
             sum += difference * difference;
@@ -112,11 +116,13 @@ inline std::int64_t referenceSsdOver(const Values& picture, const Values& templ,
 }
 
 inline double referenceZnccOver(const Values& picture, const Values& templ, Offset at) {
-    const double pixels = static_cast<double>(widthOf(templ)) * heightOf(templ);
+    const int width = widthOf(templ);
+    const int height = heightOf(templ);
+    const double pixels = static_cast<double>(width) * height;
     double patchMean = 0;
     double templateMean = 0;
-    for (int j = 0; j < heightOf(templ); ++j) {
-        for (int i = 0; i < widthOf(templ); ++i) {
+    for (int j = 0; j < height; ++j) {
+        for (int i = 0; i < width; ++i) {
             patchMean += valueAt(picture, at.x + i, at.y + j);
             templateMean += valueAt(templ, i, j);
         }
@@ -126,8 +132,8 @@ inline double referenceZnccOver(const Values& picture, const Values& templ, Offs
     double product = 0;
     double patchSquares = 0;
     double templateSquares = 0;
-    for (int j = 0; j < heightOf(templ); ++j) {
-        for (int i = 0; i < widthOf(templ); ++i) {
+    for (int j = 0; j < height; ++j) {
+        for (int i = 0; i < width; ++i) {
             const double p = valueAt(picture, at.x + i, at.y + j) - patchMean;
             const double t = valueAt(templ, i, j) - templateMean;
             product += p * t;
@@ -143,9 +149,11 @@ inline double referenceZnccOver(const Values& picture, const Values& templ, Offs
 
 // The sum over the template of picture value times template value at `at`.
 inline std::int64_t referenceProductsOver(const Values& picture, const Values& templ, Offset at) {
+    const int width = widthOf(templ);
+    const int height = heightOf(templ);
     std::int64_t sum = 0;
-    for (int j = 0; j < heightOf(templ); ++j) {
-        for (int i = 0; i < widthOf(templ); ++i) {
+    for (int j = 0; j < height; ++j) {
+        for (int i = 0; i < width; ++i) {
             sum += std::int64_t{valueAt(picture, at.x + i, at.y + j)} * valueAt(templ, i, j);
         }
     }

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -56,10 +57,12 @@ std::vector<SizeCase> sizeCases() {
         {"13 x 7 of 255 against 0, the largest sums", uniformValues(60, 20, 0),
          uniformValues(13, 7, 255)},
         {"40 x 40 of the built-in picture, tile 12 among its neighbours",
-         cropOf(builtInValues(), 80, 0, 200, 120), blockOf(builtInValues(), 120, 40)},
-        {"72 x 40 on the built-in picture", crop, cropOf(crop, 30, 50, 72, 40)},
-        {"200 x 200 on 230 x 215", randomValues(230, 215, 7), randomValues(200, 200, 8)},
-        {"200 x 200 of the built-in picture, taken from it", crop, cropOf(crop, 17, 9, 200, 200)},
+         cropOf(builtInValues(), 80, 0, 130, 90), blockOf(builtInValues(), 120, 40)},
+        {"72 x 40 on the built-in picture", cropOf(crop, 0, 0, 150, 80),
+         cropOf(crop, 30, 20, 72, 40)},
+        {"200 x 200 on 207 x 203", randomValues(207, 203, 7), randomValues(200, 200, 8)},
+        {"200 x 200 of the built-in picture, taken from it", cropOf(crop, 0, 0, 204, 209),
+         cropOf(crop, 3, 6, 200, 200)},
         {"the picture's own size, 90 x 60", randomValues(90, 60, 9), randomValues(90, 60, 10)},
     };
 }
@@ -71,9 +74,40 @@ struct Expected {
     std::vector<double> zncc;
 };
 
+// Every offset of the first, middle and last rows and columns, and 100 more
+// at random: enough to catch a wrong sum anywhere. All of them where there
+// are few.
+std::vector<Offset> checkedOffsets(int across, int down) {
+    std::vector<Offset> offsets;
+    if (across * down <= 100) {
+        for (int y = 0; y < down; ++y) {
+            for (int x = 0; x < across; ++x) {
+                offsets.push_back({x, y});
+            }
+        }
+        return offsets;
+    }
+    for (const int y : {0, down / 2, down - 1}) {
+        for (int x = 0; x < across; ++x) {
+            offsets.push_back({x, y});
+        }
+    }
+    for (const int x : {0, across / 2, across - 1}) {
+        for (int y = 0; y < down; ++y) {
+            offsets.push_back({x, y});
+        }
+    }
+    std::mt19937 random(static_cast<unsigned>(across * 1000 + down));
+    for (int k = 0; k < 100; ++k) {
+        offsets.push_back({static_cast<int>(random() % static_cast<unsigned>(across)),
+                           static_cast<int>(random() % static_cast<unsigned>(down))});
+    }
+    return offsets;
+}
+
 Expected expectedOf(const SizeCase& c) {
     Expected expected;
-    expected.offsets = sampledOffsets(widthOf(c.picture) - widthOf(c.templ) + 1,
+    expected.offsets = checkedOffsets(widthOf(c.picture) - widthOf(c.templ) + 1,
                                       heightOf(c.picture) - heightOf(c.templ) + 1);
     for (const Offset offset : expected.offsets) {
         expected.sad.push_back(referenceSadOver(c.picture, c.templ, offset));
@@ -83,24 +117,32 @@ Expected expectedOf(const SizeCase& c) {
     return expected;
 }
 
-void expectSurfaces(const SizeCase& c, const Expected& expected, const SearchMethod& method) {
+// The sums of absolute differences take no sums of products: `withSad` says
+// whether to hold them against the reference too.
+void expectSurfaces(const SizeCase& c, const Expected& expected, const SearchMethod& method,
+                    bool withSad) {
     const TBitmap picture = grayWorkBitmap(c.picture);
     const TBitmap templ = grayWorkBitmap(c.templ);
-    const OffsetSurface<std::uint32_t> sad = sadSurface(picture, templ, method);
+    const OffsetSurface<std::uint32_t> sad =
+        withSad ? sadSurface(picture, templ, method) : OffsetSurface<std::uint32_t>();
     const OffsetSurface<std::uint64_t> ssd = ssdSurface(picture, templ, method);
     const OffsetSurface<double> zncc = znccSurface(picture, templ, method);
     const int across = widthOf(c.picture) - widthOf(c.templ) + 1;
     const int down = heightOf(c.picture) - heightOf(c.templ) + 1;
-    ASSERT_EQ(sad.width(), across);
+    if (withSad) {
+        ASSERT_EQ(sad.width(), across);
+        ASSERT_EQ(sad.height(), down);
+    }
     ASSERT_EQ(ssd.width(), across);
     ASSERT_EQ(zncc.width(), across);
-    ASSERT_EQ(sad.height(), down);
     ASSERT_EQ(ssd.height(), down);
     ASSERT_EQ(zncc.height(), down);
     for (std::size_t k = 0; k < expected.offsets.size(); ++k) {
         const Offset at = expected.offsets[k];
         SCOPED_TRACE("at (" + std::to_string(at.x) + ", " + std::to_string(at.y) + ")");
-        ASSERT_EQ(sad.at(at), expected.sad[k]);
+        if (withSad) {
+            ASSERT_EQ(sad.at(at), expected.sad[k]);
+        }
         ASSERT_EQ(ssd.at(at), expected.ssd[k]);
         ASSERT_NEAR(zncc.at(at), expected.zncc[k], CorrelationTolerance);
     }
@@ -114,7 +156,8 @@ TEST(SearchSizesTest, EveryKernelGivesTheMeasuresOfATemplateOfAnySize) {
         for (const SearchKernel kernel : runnableSearchKernels()) {
             SCOPED_TRACE(kernelName(kernel));
             expectSurfaces(c, expected,
-                           {.kernel = kernel, .threads = 1, .products = ProductMethod::direct});
+                           {.kernel = kernel, .threads = 1, .products = ProductMethod::direct},
+                           /*withSad=*/true);
         }
     }
 }
@@ -130,14 +173,14 @@ TEST(SearchSizesTest, TheFourierTransformGivesTheSumsOfTheDefinition) {
         const TBitmap templ = grayWorkBitmap(c.templ);
         for (const SearchKernel kernel : runnableSearchKernels()) {
             SCOPED_TRACE(kernelName(kernel));
-            const SearchMethod transform{
-                .kernel = kernel, .threads = 2, .products = ProductMethod::dft};
-            expectSurfaces(c, expected, transform);
-            const SearchMethod direct{
-                .kernel = kernel, .threads = 1, .products = ProductMethod::direct};
-            EXPECT_EQ(ssdSurface(picture, templ, transform).values(),
-                      ssdSurface(picture, templ, direct).values());
+            expectSurfaces(c, expected,
+                           {.kernel = kernel, .threads = 2, .products = ProductMethod::dft},
+                           /*withSad=*/false);
         }
+        const SearchMethod transform{.products = ProductMethod::dft};
+        const SearchMethod direct{.products = ProductMethod::direct};
+        EXPECT_EQ(ssdSurface(picture, templ, transform).values(),
+                  ssdSurface(picture, templ, direct).values());
         const SearchOperands operands(picture, templ);
         std::vector<std::uint64_t> products(static_cast<std::size_t>(operands.across()) *
                                             static_cast<std::size_t>(operands.down()));

@@ -1,5 +1,6 @@
 #include "search/product_sums.h"
 
+#include "instruction_sets.h"
 #include "search/column_sums.h"
 #include "search/dft_correlation.h"
 #include "search/loops/search_loops.h"
@@ -82,15 +83,35 @@ struct ProductOperands {
     std::vector<std::uint16_t> widePicture;
 };
 
-// The sums of products of offset rows [first, end), straight from the pixels.
+// Adds a strip's sums to the products: signed where the template's values
+// are biased, and the bias times the patches' sums once the last strip is in.
+NITEIRU_FOR_EACH_INSTRUCTION_SET
+void addStrip(const std::uint32_t* strip, std::size_t count, bool signedSums, bool first,
+              std::uint64_t* products) {
+    for (std::size_t at = 0; at < count; ++at) {
+        const std::uint64_t sum =
+            signedSums ? static_cast<std::uint64_t>(static_cast<std::int32_t>(strip[at]))
+                       : std::uint64_t{strip[at]};
+        products[at] = first ? sum : products[at] + sum;
+    }
+}
+
+NITEIRU_FOR_EACH_INSTRUCTION_SET
+void addBias(const std::uint32_t* patchSums, std::size_t count, std::uint64_t bias,
+             std::uint64_t* products) {
+    for (std::size_t at = 0; at < count; ++at) {
+        products[at] += bias * patchSums[at];
+    }
+}
+
+// The sums of products of offset rows [first, end), straight from the pixels,
+// with `strip` as room for the loops' own sums.
 void directProducts(const SearchOperands& operands, const KernelLoops& loops,
                     const ProductOperands& prepared, int first, int end,
-                    const std::uint64_t* patchSums, std::uint64_t* products) {
+                    const std::uint32_t* patchSums, std::uint32_t* strip, std::uint64_t* products) {
     const ProductLayout& layout = loops.products;
     const int across = operands.across();
     const auto count = static_cast<std::size_t>(end - first) * static_cast<std::size_t>(across);
-    std::fill_n(products, count, std::uint64_t{0});
-    std::vector<std::uint32_t> strip(count);
     for (int top = 0; top < operands.templateHeight(); top += prepared.stripRows) {
         const int stripRows = std::min(prepared.stripRows, operands.templateHeight() - top);
         SumsJob job;
@@ -113,19 +134,12 @@ void directProducts(const SearchOperands& operands, const KernelLoops& loops,
         job.across = across;
         job.firstRow = first;
         job.endRow = end;
-        job.sums = strip.data();
+        job.sums = strip;
         loops.productSums(job);
-        // With a bias the loops' sums are signed.
-        for (std::size_t at = 0; at < count; ++at) {
-            products[at] += layout.templateBias == 0
-                                ? std::uint64_t{strip[at]}
-                                : static_cast<std::uint64_t>(static_cast<std::int64_t>(
-                                      static_cast<std::int32_t>(strip[at])));
-        }
+        addStrip(strip, count, layout.templateBias != 0, /*first=*/top == 0, products);
     }
-    const auto bias = static_cast<std::uint64_t>(layout.templateBias);
-    for (std::size_t at = 0; bias != 0 && at < count; ++at) {
-        products[at] += bias * patchSums[at];
+    if (layout.templateBias != 0) {
+        addBias(patchSums, count, static_cast<std::uint64_t>(layout.templateBias), products);
     }
 }
 
@@ -140,33 +154,16 @@ public:
 
     // Offset rows [first, end), first the row after the last one filled (or
     // the first row).
-    void fill(int first, int end, std::uint64_t* sums, std::uint64_t* squares) {
-        const auto width = static_cast<std::size_t>(m_operands.templateWidth());
-        const auto across = static_cast<std::size_t>(m_operands.across());
+    void fill(int first, int end, std::uint32_t* sums, std::uint64_t* squares) {
+        const int width = m_operands.templateWidth();
+        const int across = m_operands.across();
         for (int y = first; y < end; ++y) {
             for (; m_row < y; ++m_row) {
                 m_columns.moveDown();
             }
-            const std::uint32_t* columnSums = m_columns.sums();
-            const std::uint64_t* columnSquares = m_columns.squares();
-            std::uint64_t sum = 0;
-            std::uint64_t square = 0;
-            for (std::size_t x = 0; x < width; ++x) {
-                sum += columnSums[x];
-                square += columnSquares[x];
-            }
-            std::uint64_t* rowSums = sums + static_cast<std::size_t>(y - first) * across;
-            std::uint64_t* rowSquares = squares + static_cast<std::size_t>(y - first) * across;
-            rowSums[0] = sum;
-            rowSquares[0] = square;
-            for (std::size_t x = 1; x < across; ++x) {
-                sum += columnSums[x + width - 1];
-                sum -= columnSums[x - 1];
-                square += columnSquares[x + width - 1];
-                square -= columnSquares[x - 1];
-                rowSums[x] = sum;
-                rowSquares[x] = square;
-            }
+            const auto at = static_cast<std::size_t>(y - first) * static_cast<std::size_t>(across);
+            windowSums(m_columns.sums(), width, across, sums + at);
+            windowSums(m_columns.squares(), width, across, squares + at);
         }
     }
 
@@ -223,9 +220,10 @@ void forEachProductBand(const SearchOperands& operands, const SearchMethod& meth
     splitRows(operands.down(), method.threads, LeastRowsPerBand, [&](int bandFirst, int bandEnd) {
         const auto most = static_cast<std::size_t>(std::min(ChunkRows, bandEnd - bandFirst)) *
                           static_cast<std::size_t>(across);
-        std::vector<std::uint64_t> sums(most);
+        std::vector<std::uint32_t> sums(most);
         std::vector<std::uint64_t> squares(most);
         std::vector<std::uint64_t> direct(transformed ? 0 : most);
+        std::vector<std::uint32_t> strip(transformed ? 0 : most);
         PatchWindows windows(operands, bandFirst);
         for (int first = bandFirst; first < bandEnd; first += ChunkRows) {
             const int end = std::min(bandEnd, first + ChunkRows);
@@ -235,7 +233,8 @@ void forEachProductBand(const SearchOperands& operands, const SearchMethod& meth
                 products = transformed +
                            static_cast<std::size_t>(first) * static_cast<std::size_t>(across);
             } else {
-                directProducts(operands, loops, *prepared, first, end, sums.data(), direct.data());
+                directProducts(operands, loops, *prepared, first, end, sums.data(), strip.data(),
+                               direct.data());
                 products = direct.data();
             }
             take({first, end, across, products, sums.data(), squares.data()});

@@ -26,7 +26,7 @@ struct ProductBand {
     // The sum over the template's pixels of picture value times template
     // value, the sum of the patch's values and the sum of their squares.
     const std::uint64_t* products = nullptr;
-    const std::uint64_t* patchSums = nullptr;
+    const std::uint32_t* patchSums = nullptr;
     const std::uint64_t* patchSquares = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include "search/search_measures.h"
 
 #include "errors.h"
+#include "instruction_sets.h"
 #include "search/product_sums.h"
 #include "search/search_operands.h"
 #include "tiles.h"
@@ -30,6 +31,45 @@ template <typename Value> Value* rowOf(OffsetSurface<Value>& surface, int y) {
            static_cast<std::size_t>(y) * static_cast<std::size_t>(surface.width());
 }
 
+// sum (p - t)^2 = sum p^2 - 2 sum p t + sum t^2, which arithmetic modulo 2^64
+// gives exactly.
+NITEIRU_FOR_EACH_INSTRUCTION_SET
+void squaredDifferences(const std::uint64_t* patchSquares, const std::uint64_t* products,
+                        std::uint64_t templateSquares, std::size_t count, std::uint64_t* values) {
+    for (std::size_t at = 0; at < count; ++at) {
+        values[at] = patchSquares[at] - 2 * products[at] + templateSquares;
+    }
+}
+
+// The template's side of the correlation: its pixels, its sum, and its sum
+// of squared deviations times the pixels.
+struct TemplateSpread {
+    std::int64_t pixels;
+    std::int64_t sum;
+    std::int64_t spread;
+};
+
+// Each sum times the number of pixels: the deviations from the means without
+// a fraction. With at most MostTemplatePixels pixels every one fits 53 bits,
+// so that a double holds it exactly.
+NITEIRU_FOR_EACH_INSTRUCTION_SET
+void correlations(const std::uint32_t* patchSums, const std::uint64_t* patchSquares,
+                  const std::uint64_t* products, const TemplateSpread& templ, std::size_t count,
+                  double* values) {
+    for (std::size_t at = 0; at < count; ++at) {
+        const auto patchSum = static_cast<std::int64_t>(patchSums[at]);
+        const std::int64_t patchSpread =
+            templ.pixels * static_cast<std::int64_t>(patchSquares[at]) - patchSum * patchSum;
+        const std::int64_t covariance =
+            templ.pixels * static_cast<std::int64_t>(products[at]) - patchSum * templ.sum;
+        const double correlation =
+            static_cast<double>(covariance) /
+            std::sqrt(static_cast<double>(patchSpread) * static_cast<double>(templ.spread));
+        values[at] =
+            patchSpread == 0 || templ.spread == 0 ? 0.0 : std::clamp(correlation, -1.0, 1.0);
+    }
+}
+
 } // namespace
 
 OffsetSurface<std::uint64_t> ssdSurface(const TBitmap& picture, const TBitmap& templ) {
@@ -47,18 +87,10 @@ OffsetSurface<std::uint64_t> ssdSurface(const TBitmap& picture, const TBitmap& t
     const TemplateSums templateSide = templateSums(operands);
     OffsetSurface<std::uint64_t> surface(operands.across(), operands.down());
     forEachProductBand(operands, method, [&](const ProductBand& band) {
-        // sum (p - t)^2 = sum p^2 - 2 sum p t + sum t^2, which arithmetic
-        // modulo 2^64 gives exactly.
-        for (int y = band.first; y < band.end; ++y) {
-            std::uint64_t* values = rowOf(surface, y);
-            const auto at =
-                static_cast<std::size_t>(y - band.first) * static_cast<std::size_t>(band.across);
-            for (int x = 0; x < band.across; ++x) {
-                const auto index = at + static_cast<std::size_t>(x);
-                values[x] =
-                    band.patchSquares[index] - 2 * band.products[index] + templateSide.squares;
-            }
-        }
+        squaredDifferences(band.patchSquares, band.products, templateSide.squares,
+                           static_cast<std::size_t>(band.end - band.first) *
+                               static_cast<std::size_t>(band.across),
+                           rowOf(surface, band.first));
     });
     return surface;
 }
@@ -76,39 +108,18 @@ OffsetSurface<double> znccSurface(const TBitmap& picture, const TBitmap& templ,
                                   const SearchMethod& method) {
     const SearchOperands operands = checkedOperands(picture, templ, method);
     const TemplateSums templateSide = templateSums(operands);
-    // Each sum times the number of pixels: the deviations from the means
-    // without a fraction. With at most MostTemplatePixels pixels every one
-    // fits 53 bits, so that a double holds it exactly.
     const auto pixels = static_cast<std::int64_t>(operands.templateWidth()) *
                         static_cast<std::int64_t>(operands.templateHeight());
     const auto templateSum = static_cast<std::int64_t>(templateSide.values);
-    const std::int64_t templateSpread =
-        pixels * static_cast<std::int64_t>(templateSide.squares) - templateSum * templateSum;
+    const TemplateSpread spread{pixels, templateSum,
+                                pixels * static_cast<std::int64_t>(templateSide.squares) -
+                                    templateSum * templateSum};
     OffsetSurface<double> surface(operands.across(), operands.down());
     forEachProductBand(operands, method, [&](const ProductBand& band) {
-        for (int y = band.first; y < band.end; ++y) {
-            double* values = rowOf(surface, y);
-            const auto at =
-                static_cast<std::size_t>(y - band.first) * static_cast<std::size_t>(band.across);
-            for (int x = 0; x < band.across; ++x) {
-                const auto index = at + static_cast<std::size_t>(x);
-                const auto patchSum = static_cast<std::int64_t>(band.patchSums[index]);
-                const std::int64_t patchSpread =
-                    pixels * static_cast<std::int64_t>(band.patchSquares[index]) -
-                    patchSum * patchSum;
-                if (patchSpread == 0 || templateSpread == 0) {
-                    values[x] = 0.0;
-                    continue;
-                }
-                const std::int64_t covariance =
-                    pixels * static_cast<std::int64_t>(band.products[index]) -
-                    patchSum * templateSum;
-                const double correlation = static_cast<double>(covariance) /
-                                           std::sqrt(static_cast<double>(patchSpread) *
-                                                     static_cast<double>(templateSpread));
-                values[x] = std::clamp(correlation, -1.0, 1.0);
-            }
-        }
+        correlations(band.patchSums, band.patchSquares, band.products, spread,
+                     static_cast<std::size_t>(band.end - band.first) *
+                         static_cast<std::size_t>(band.across),
+                     rowOf(surface, band.first));
     });
     return surface;
 }
