@@ -25,16 +25,33 @@ void addSquares(const std::uint8_t* values, std::size_t count, std::uint64_t tim
     }
 }
 
-// Each window from the one before it: one column in, one out.
-template <typename Sum> void slidingSums(const Sum* columns, int width, int count, Sum* windows) {
-    Sum sum = 0;
-    for (int x = 0; x < width; ++x) {
-        sum += columns[x];
-    }
-    windows[0] = sum;
-    for (int x = 1; x < count; ++x) {
-        sum += columns[x + width - 1] - columns[x - 1];
-        windows[x] = sum;
+// The windows' sums built from those of windows of 1, 2, 4 … columns, each
+// pass of whole rows of sums at once: windows of 2^b columns from two of
+// 2^(b - 1), and the windows of `width` columns from those of the powers of
+// two that make it up, one after the other along the row.
+template <typename Sum>
+NITEIRU_FOR_EACH_INSTRUCTION_SET void doublingSums(const Sum* columns, int width, int count,
+                                                   Sum* windows, std::vector<Sum>& scratch) {
+    const auto reach = static_cast<std::size_t>(count + width - 1);
+    scratch.assign(columns, columns + reach);
+    Sum* powers = scratch.data();
+    std::size_t length = reach;
+    std::size_t offset = 0;
+    bool started = false;
+    for (std::size_t span = 1; span <= static_cast<std::size_t>(width); span *= 2) {
+        if ((static_cast<std::size_t>(width) & span) != 0) {
+            for (std::size_t x = 0; x < static_cast<std::size_t>(count); ++x) {
+                windows[x] = (started ? windows[x] : Sum{0}) + powers[x + offset];
+            }
+            started = true;
+            offset += span;
+        }
+        if (span * 2 <= static_cast<std::size_t>(width)) {
+            length -= span;
+            for (std::size_t x = 0; x < length; ++x) {
+                powers[x] += powers[x + span];
+            }
+        }
     }
 }
 
@@ -65,12 +82,12 @@ void ColumnSums::add(int line, int sign) {
     }
 }
 
-void windowSums(const std::uint32_t* columns, int width, int count, std::uint32_t* windows) {
-    slidingSums(columns, width, count, windows);
+void WindowSums::of(const std::uint32_t* columns, int width, int count, std::uint32_t* windows) {
+    doublingSums(columns, width, count, windows, m_narrow);
 }
 
-void windowSums(const std::uint64_t* columns, int width, int count, std::uint64_t* windows) {
-    slidingSums(columns, width, count, windows);
+void WindowSums::of(const std::uint64_t* columns, int width, int count, std::uint64_t* windows) {
+    doublingSums(columns, width, count, windows, m_wide);
 }
 
 } // namespace niteiru

@@ -34,8 +34,16 @@ private:
 };
 
 // The sums of `width` consecutive column sums from each of `count` columns
-// on: windows[x] = columns[x] + … + columns[x + width - 1].
-void windowSums(const std::uint32_t* columns, int width, int count, std::uint32_t* windows);
-void windowSums(const std::uint64_t* columns, int width, int count, std::uint64_t* windows);
+// on: windows[x] = columns[x] + … + columns[x + width - 1], with room of its
+// own for the sums on the way.
+class WindowSums {
+public:
+    void of(const std::uint32_t* columns, int width, int count, std::uint32_t* windows);
+    void of(const std::uint64_t* columns, int width, int count, std::uint64_t* windows);
+
+private:
+    std::vector<std::uint32_t> m_narrow;
+    std::vector<std::uint64_t> m_wide;
+};
 
 } // namespace niteiru

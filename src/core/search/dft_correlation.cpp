@@ -414,8 +414,11 @@ bool dftProductSums(const SearchOperands& operands, SearchKernel kernel, int thr
         {partsOf(down, RowsAPart),
          [&](int part) {
              const double scale = 1.0 / (static_cast<double>(columns) * rows);
+             // The sums are whole and at least 0, so a value below 0 can only
+             // be 0 to within the bound.
              const auto rounded = [scale](double value) {
-                 return static_cast<std::uint64_t>(std::max(0.0, std::floor(value * scale + 0.5)));
+                 const double sum = value * scale;
+                 return sum <= 0.0 ? std::uint64_t{0} : static_cast<std::uint64_t>(sum + 0.5);
              };
              for (int y = part * RowsAPart; y < std::min(down, (part + 1) * RowsAPart); ++y) {
                  std::uint64_t* row = sums + static_cast<std::size_t>(y) * across;

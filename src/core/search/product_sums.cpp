@@ -162,8 +162,8 @@ public:
                 m_columns.moveDown();
             }
             const auto at = static_cast<std::size_t>(y - first) * static_cast<std::size_t>(across);
-            windowSums(m_columns.sums(), width, across, sums + at);
-            windowSums(m_columns.squares(), width, across, squares + at);
+            m_windows.of(m_columns.sums(), width, across, sums + at);
+            m_windows.of(m_columns.squares(), width, across, squares + at);
         }
     }
 
@@ -171,6 +171,7 @@ private:
     const SearchOperands& m_operands;
     int m_row;
     ColumnSums m_columns;
+    WindowSums m_windows;
 };
 
 } // namespace
@@ -188,11 +189,44 @@ TemplateSums templateSums(const SearchOperands& operands) {
 }
 
 bool dftIsFaster(const SearchOperands& operands, SearchKernel kernel) {
-    (void)kernel;
-    const double direct = static_cast<double>(operands.across()) * operands.down() *
-                          operands.templateWidth() * operands.templateHeight();
-    const double points = static_cast<double>(operands.pictureWidth()) * operands.pictureHeight();
-    return direct > 400.0 * points;
+    // What each kernel's direct loops and its transforms take, measured on
+    // the program's picture: nanoseconds for a thousand multiply-adds of the
+    // direct sums, and for a thousand points times stages of the transforms.
+    struct Rates {
+        double direct;
+        double transform;
+    };
+    const Rates rates = [kernel] {
+        switch (kernel) {
+        case SearchKernel::plain:
+            return Rates{125.0, 1000.0};
+        case SearchKernel::sse2:
+            return Rates{33.0, 750.0};
+        case SearchKernel::avx2:
+            return Rates{18.0, 530.0};
+        case SearchKernel::avx512bw:
+            return Rates{7.7, 530.0};
+        case SearchKernel::avx512vnni:
+            return Rates{5.4, 530.0};
+        }
+        return Rates{125.0, 1000.0};
+    }();
+    const ProductLayout& layout = search_loops::kernelLoops(kernel).products;
+    const int paddedWidth = (operands.templateWidth() + layout.groupPixels - 1) /
+                            layout.groupPixels * layout.groupPixels;
+    const double multiplyAdds = static_cast<double>(operands.across()) * operands.down() *
+                                paddedWidth * operands.templateHeight();
+    double points = 1.0;
+    double stages = 0.0;
+    for (const int side : {operands.pictureWidth(), operands.pictureHeight()}) {
+        int length = 2;
+        for (; length < side; length *= 2) {
+            stages += 1.0;
+        }
+        points *= length;
+        stages += 1.0;
+    }
+    return multiplyAdds * rates.direct > points * stages * rates.transform;
 }
 
 void forEachProductBand(const SearchOperands& operands, const SearchMethod& method,

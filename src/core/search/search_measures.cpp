@@ -7,6 +7,7 @@
 #include "tiles.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -41,32 +42,38 @@ void squaredDifferences(const std::uint64_t* patchSquares, const std::uint64_t* 
     }
 }
 
+// A whole number below 2^52 as a double, exactly: its bits under those of
+// 2^52, less 2^52. Unlike a conversion, every instruction set has this in
+// vectors.
+inline double exactDouble(std::uint64_t whole) {
+    return std::bit_cast<double>(whole | 0x4330000000000000U) - 0x1p52;
+}
+
 // The template's side of the correlation: its pixels, its sum, and its sum
 // of squared deviations times the pixels.
 struct TemplateSpread {
-    std::int64_t pixels;
-    std::int64_t sum;
-    std::int64_t spread;
+    double pixels;
+    double sum;
+    double spread;
 };
 
 // Each sum times the number of pixels: the deviations from the means without
-// a fraction. With at most MostTemplatePixels pixels every one fits 53 bits,
-// so that a double holds it exactly.
+// a fraction. With at most MostTemplatePixels pixels every product and
+// difference here is a whole number below 2^53, which a double holds
+// exactly: only the square root and the quotient round.
 NITEIRU_FOR_EACH_INSTRUCTION_SET
 void correlations(const std::uint32_t* patchSums, const std::uint64_t* patchSquares,
                   const std::uint64_t* products, const TemplateSpread& templ, std::size_t count,
                   double* values) {
     for (std::size_t at = 0; at < count; ++at) {
-        const auto patchSum = static_cast<std::int64_t>(patchSums[at]);
-        const std::int64_t patchSpread =
-            templ.pixels * static_cast<std::int64_t>(patchSquares[at]) - patchSum * patchSum;
-        const std::int64_t covariance =
-            templ.pixels * static_cast<std::int64_t>(products[at]) - patchSum * templ.sum;
-        const double correlation =
-            static_cast<double>(covariance) /
-            std::sqrt(static_cast<double>(patchSpread) * static_cast<double>(templ.spread));
-        values[at] =
-            patchSpread == 0 || templ.spread == 0 ? 0.0 : std::clamp(correlation, -1.0, 1.0);
+        const double patchSum = exactDouble(patchSums[at]);
+        const double patchSpread =
+            templ.pixels * exactDouble(patchSquares[at]) - patchSum * patchSum;
+        const double covariance = templ.pixels * exactDouble(products[at]) - patchSum * templ.sum;
+        const double correlation = covariance / std::sqrt(patchSpread * templ.spread);
+        values[at] = patchSpread == 0.0 || templ.spread == 0.0
+                         ? 0.0
+                         : std::min(1.0, std::max(-1.0, correlation));
     }
 }
 
@@ -111,9 +118,10 @@ OffsetSurface<double> znccSurface(const TBitmap& picture, const TBitmap& templ,
     const auto pixels = static_cast<std::int64_t>(operands.templateWidth()) *
                         static_cast<std::int64_t>(operands.templateHeight());
     const auto templateSum = static_cast<std::int64_t>(templateSide.values);
-    const TemplateSpread spread{pixels, templateSum,
-                                pixels * static_cast<std::int64_t>(templateSide.squares) -
-                                    templateSum * templateSum};
+    const TemplateSpread spread{
+        static_cast<double>(pixels), static_cast<double>(templateSum),
+        static_cast<double>(pixels * static_cast<std::int64_t>(templateSide.squares) -
+                            templateSum * templateSum)};
     OffsetSurface<double> surface(operands.across(), operands.down());
     forEachProductBand(operands, method, [&](const ProductBand& band) {
         correlations(band.patchSums, band.patchSquares, band.products, spread,
