@@ -123,6 +123,11 @@ void unitSums(const SumsJob& job, int x0, int y, int count) {
                 }
             }
         }
+    } else if (rows * groups <= V::GroupsBetweenWidening) {
+        // The whole template before the sums need widening: nothing to count.
+        for (int row = 0; row < rows; ++row) {
+            addTemplateRow<V, Rows, Groups>(sums, reads, row, 0, groups);
+        }
     } else {
         for (int row = 0; row < rows; ++row) {
             for (int first = 0; first < groups; first += chunk) {
