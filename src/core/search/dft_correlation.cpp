@@ -87,58 +87,77 @@ struct DftPlan {
     std::vector<int> reversed;
 };
 
-// Rows of complex numbers, real and imaginary parts apart, each row padded to
-// whole blocks of columns, in a workspace; what it holds is undefined until
-// written.
+// Rows of complex numbers, each row padded to whole blocks of columns, in a
+// workspace; what it holds is undefined until written. Each block of
+// DftBlockColumns columns lies apart, row after row, each row its real parts
+// then its imaginary ones: the transform along a block's rows then works
+// within a few kilobytes of memory.
 class ComplexRows {
 public:
     ComplexRows(int rows, int columns)
         : m_rows(rows), m_columns(roundedUp(std::max(columns, 1), DftBlockColumns)) {}
 
     // The doubles that rows x columns take.
-    [[nodiscard]] std::size_t doubles() const { return 2 * size(); }
-
-    void placeIn(Workspace<double>& workspace) {
-        m_re = workspace.take(size());
-        m_im = workspace.take(size());
+    [[nodiscard]] std::size_t doubles() const {
+        return 2 * static_cast<std::size_t>(m_rows) * static_cast<std::size_t>(m_columns);
     }
 
+    void placeIn(Workspace<double>& workspace) { m_values = workspace.take(doubles()); }
+
     [[nodiscard]] int columns() const { return m_columns; }
-    [[nodiscard]] double* re(int row) { return m_re + offsetOf(row); }
-    [[nodiscard]] double* im(int row) { return m_im + offsetOf(row); }
-    [[nodiscard]] const double* re(int row) const { return m_re + offsetOf(row); }
-    [[nodiscard]] const double* im(int row) const { return m_im + offsetOf(row); }
+    [[nodiscard]] double& re(int row, int column) { return m_values[offsetOf(row, column)]; }
+    [[nodiscard]] double& im(int row, int column) {
+        return m_values[offsetOf(row, column) + DftBlockColumns];
+    }
+    [[nodiscard]] double re(int row, int column) const { return m_values[offsetOf(row, column)]; }
+    [[nodiscard]] double im(int row, int column) const {
+        return m_values[offsetOf(row, column) + DftBlockColumns];
+    }
 
     // The transform along the rows of the block of columns from `block` *
     // DftBlockColumns on.
     [[nodiscard]] DftJob job(int block, const DftPlan& plan) {
-        return {re(0) + block * DftBlockColumns,
-                im(0) + block * DftBlockColumns,
-                m_columns,
-                DftBlockColumns,
-                plan.length,
-                plan.cosines.data(),
-                plan.sines.data()};
+        double* first = &re(0, block * DftBlockColumns);
+        return {first,       first + DftBlockColumns, 2 * DftBlockColumns, DftBlockColumns,
+                plan.length, plan.cosines.data(),     plan.sines.data()};
     }
     [[nodiscard]] int blocks() const { return m_columns / DftBlockColumns; }
 
-    void clearRow(int row) {
-        std::fill_n(re(row), m_columns, 0.0);
-        std::fill_n(im(row), m_columns, 0.0);
+    // The real parts of `row` in block `block`, its imaginary parts
+    // DftBlockColumns further on.
+    [[nodiscard]] double* blockRow(int row, int block) { return &re(row, block * DftBlockColumns); }
+
+    // Zeros in rows [first, rows) of block `block`, which lie together.
+    void clearRows(int first, int block) {
+        if (first < m_rows) {
+            std::fill_n(blockRow(first, block),
+                        static_cast<std::size_t>(m_rows - first) * 2 * DftBlockColumns, 0.0);
+        }
+    }
+
+    // Zeros in columns [first, columns()) of `row`.
+    void clearRow(int row, int first = 0) {
+        for (int column = first; column < m_columns && column % DftBlockColumns != 0; ++column) {
+            re(row, column) = 0.0;
+            im(row, column) = 0.0;
+        }
+        for (int block = (first + DftBlockColumns - 1) / DftBlockColumns; block < blocks();
+             ++block) {
+            std::fill_n(blockRow(row, block), 2 * DftBlockColumns, 0.0);
+        }
     }
 
 private:
-    [[nodiscard]] std::size_t size() const {
-        return static_cast<std::size_t>(m_rows) * static_cast<std::size_t>(m_columns);
-    }
-    [[nodiscard]] std::size_t offsetOf(int row) const {
-        return static_cast<std::size_t>(row) * static_cast<std::size_t>(m_columns);
+    [[nodiscard]] std::size_t offsetOf(int row, int column) const {
+        const auto block = static_cast<std::size_t>(column / DftBlockColumns);
+        return (block * static_cast<std::size_t>(m_rows) + static_cast<std::size_t>(row)) * 2 *
+                   DftBlockColumns +
+               static_cast<std::size_t>(column % DftBlockColumns);
     }
 
     int m_rows;
     int m_columns;
-    double* m_re = nullptr;
-    double* m_im = nullptr;
+    double* m_values = nullptr;
 };
 
 // Real values of `width` x `height` as complex numbers, columns 2k and 2k + 1
@@ -146,26 +165,22 @@ private:
 // rows, those past the values zero.
 void packPairs(const std::uint8_t* values, std::ptrdiff_t stride, int width, int height,
                ComplexRows& packed, int first, int end) {
+    const int pairs = (width + 1) / 2;
     for (int y = first; y < end; ++y) {
         if (y >= height) {
             packed.clearRow(y);
             continue;
         }
         const std::uint8_t* row = values + y * stride;
-        double* re = packed.re(y);
-        double* im = packed.im(y);
-        int k = 0;
-        for (; 2 * k + 1 < width; ++k) {
-            re[k] = row[2 * k];
-            im[k] = row[2 * k + 1];
+        for (int block = 0; block < packed.blocks(); ++block) {
+            double* re = packed.blockRow(y, block);
+            double* im = re + DftBlockColumns;
+            for (int c = 0; c < DftBlockColumns; ++c) {
+                const int k = block * DftBlockColumns + c;
+                re[c] = k < pairs ? row[2 * k] : 0.0;
+                im[c] = 2 * k + 1 < width ? row[2 * k + 1] : 0.0;
+            }
         }
-        if (2 * k < width) {
-            re[k] = row[2 * k];
-            im[k] = 0.0;
-            ++k;
-        }
-        std::fill(re + k, re + packed.columns(), 0.0);
-        std::fill(im + k, im + packed.columns(), 0.0);
     }
 }
 
@@ -173,35 +188,33 @@ void packPairs(const std::uint8_t* values, std::ptrdiff_t stride, int width, int
 // the transforms of the real columns themselves for frequencies [first, end)
 // up to half the length: with Z the pair's, A = (Z(v) + conj Z(-v)) / 2 is
 // column 2k's and B = (Z(v) - conj Z(-v)) / 2i column 2k + 1's. Column x's
-// goes to row x of `spectra` at column v; past the half, zeros.
+// goes to row x of `spectra` at column v; past the half, and on the rows past
+// the columns, zeros. [first, end) is one block of columns.
 void untangle(const ComplexRows& packed, int width, const DftPlan& plan, ComplexRows& spectra,
               int first, int end) {
+    spectra.clearRows(width, first / DftBlockColumns);
     const int half = plan.length / 2;
     for (int k = 0; 2 * k < width; ++k) {
         const bool hasOdd = 2 * k + 1 < width;
-        double* aRe = spectra.re(2 * k);
-        double* aIm = spectra.im(2 * k);
-        double* bRe = hasOdd ? spectra.re(2 * k + 1) : nullptr;
-        double* bIm = hasOdd ? spectra.im(2 * k + 1) : nullptr;
         for (int v = first; v < end; ++v) {
             if (v > half) {
-                aRe[v] = aIm[v] = 0.0;
+                spectra.re(2 * k, v) = spectra.im(2 * k, v) = 0.0;
                 if (hasOdd) {
-                    bRe[v] = bIm[v] = 0.0;
+                    spectra.re(2 * k + 1, v) = spectra.im(2 * k + 1, v) = 0.0;
                 }
                 continue;
             }
             const int at = plan.placeOf(v);
             const int mirror = plan.placeOf(-v);
-            const double zRe = packed.re(at)[k];
-            const double zIm = packed.im(at)[k];
-            const double mRe = packed.re(mirror)[k];
-            const double mIm = packed.im(mirror)[k];
-            aRe[v] = 0.5 * (zRe + mRe);
-            aIm[v] = 0.5 * (zIm - mIm);
+            const double zRe = packed.re(at, k);
+            const double zIm = packed.im(at, k);
+            const double mRe = packed.re(mirror, k);
+            const double mIm = packed.im(mirror, k);
+            spectra.re(2 * k, v) = 0.5 * (zRe + mRe);
+            spectra.im(2 * k, v) = 0.5 * (zIm - mIm);
             if (hasOdd) {
-                bRe[v] = 0.5 * (zIm + mIm);
-                bIm[v] = 0.5 * (mRe - zRe);
+                spectra.re(2 * k + 1, v) = 0.5 * (zIm + mIm);
+                spectra.im(2 * k + 1, v) = 0.5 * (mRe - zRe);
             }
         }
     }
@@ -216,27 +229,23 @@ void retangle(const ComplexRows& spectra, int width, const DftPlan& plan, Comple
     const int pairs = (width + 1) / 2;
     for (int v = first; v < std::min(end, half + 1); ++v) {
         const bool mirrored = v > 0 && v < half;
-        double* outRe = packed.re(plan.placeOf(v));
-        double* outIm = packed.im(plan.placeOf(v));
-        double* mirrorRe = packed.re(plan.placeOf(-v));
-        double* mirrorIm = packed.im(plan.placeOf(-v));
+        const int at = plan.placeOf(v);
+        const int mirror = plan.placeOf(-v);
         for (int k = 0; k < pairs; ++k) {
-            const double aRe = spectra.re(2 * k)[v];
-            const double aIm = spectra.im(2 * k)[v];
-            const double bRe = spectra.re(2 * k + 1)[v];
-            const double bIm = spectra.im(2 * k + 1)[v];
-            outRe[k] = aRe - bIm;
-            outIm[k] = aIm + bRe;
+            const double aRe = spectra.re(2 * k, v);
+            const double aIm = spectra.im(2 * k, v);
+            const double bRe = spectra.re(2 * k + 1, v);
+            const double bIm = spectra.im(2 * k + 1, v);
+            packed.re(at, k) = aRe - bIm;
+            packed.im(at, k) = aIm + bRe;
             if (mirrored) {
-                mirrorRe[k] = aRe + bIm;
-                mirrorIm[k] = bRe - aIm;
+                packed.re(mirror, k) = aRe + bIm;
+                packed.im(mirror, k) = bRe - aIm;
             }
         }
-        std::fill(outRe + pairs, outRe + packed.columns(), 0.0);
-        std::fill(outIm + pairs, outIm + packed.columns(), 0.0);
+        packed.clearRow(at, pairs);
         if (mirrored) {
-            std::fill(mirrorRe + pairs, mirrorRe + packed.columns(), 0.0);
-            std::fill(mirrorIm + pairs, mirrorIm + packed.columns(), 0.0);
+            packed.clearRow(mirror, pairs);
         }
     }
 }
@@ -245,15 +254,13 @@ void retangle(const ComplexRows& spectra, int width, const DftPlan& plan, Comple
 void multiplyConjugate(ComplexRows& picture, const ComplexRows& templ, int rows, int block) {
     const int first = block * DftBlockColumns;
     for (int row = 0; row < rows; ++row) {
-        double* pRe = picture.re(row) + first;
-        double* pIm = picture.im(row) + first;
-        const double* tRe = templ.re(row) + first;
-        const double* tIm = templ.im(row) + first;
+        double* pRe = &picture.re(row, first);
+        double* pIm = &picture.im(row, first);
         for (int column = 0; column < DftBlockColumns; ++column) {
             const double a = pRe[column];
             const double b = pIm[column];
-            const double c = tRe[column];
-            const double d = tIm[column];
+            const double c = templ.re(row, first + column);
+            const double d = templ.im(row, first + column);
             pRe[column] = a * c + b * d;
             pIm[column] = b * c - a * d;
         }
@@ -333,25 +340,11 @@ bool dftProductSums(const SearchOperands& operands, SearchKernel kernel, int thr
     const auto rowsOfPart = [&](int part) {
         return std::pair{part * RowsAPart, std::min(rows, (part + 1) * RowsAPart)};
     };
-    const auto clearRowsFrom = [](ComplexRows& spectrum, int first, int end) {
-        for (int row = first; row < end; ++row) {
-            spectrum.clearRow(row);
-        }
-    };
 
     const std::vector<WorkPhase> phases = {
-        // Both sides packed in pairs of columns; the spectra's rows past them
-        // cleared.
-        {2 * rowParts + 2,
+        // Both sides packed in pairs of columns.
+        {2 * rowParts,
          [&](int part) {
-             if (part == 2 * rowParts) {
-                 clearRowsFrom(pictureSpectrum, width, columns);
-                 return;
-             }
-             if (part == 2 * rowParts + 1) {
-                 clearRowsFrom(templateSpectrum, templateWidth, columns);
-                 return;
-             }
              eitherSide(
                  part, rowParts,
                  [&](int p) {
@@ -422,12 +415,10 @@ bool dftProductSums(const SearchOperands& operands, SearchKernel kernel, int thr
              };
              for (int y = part * RowsAPart; y < std::min(down, (part + 1) * RowsAPart); ++y) {
                  std::uint64_t* row = sums + static_cast<std::size_t>(y) * across;
-                 const double* re = sumPairs.re(y);
-                 const double* im = sumPairs.im(y);
                  for (int k = 0; 2 * k < across; ++k) {
-                     row[2 * k] = rounded(re[k]);
+                     row[2 * k] = rounded(sumPairs.re(y, k));
                      if (2 * k + 1 < across) {
-                         row[2 * k + 1] = rounded(im[k]);
+                         row[2 * k + 1] = rounded(sumPairs.im(y, k));
                      }
                  }
              }
