@@ -30,8 +30,8 @@ void addSquares(const std::uint8_t* values, std::size_t count, std::uint64_t tim
 // 2^(b - 1), and the windows of `width` columns from those of the powers of
 // two that make it up, one after the other along the row.
 template <typename Sum>
-NITEIRU_FOR_EACH_INSTRUCTION_SET void doublingSums(const Sum* columns, int width, int count,
-                                                   Sum* windows, std::vector<Sum>& scratch) {
+[[gnu::always_inline]] inline void doublingSums(const Sum* columns, int width, int count,
+                                                Sum* windows, std::vector<Sum>& scratch) {
     const auto reach = static_cast<std::size_t>(count + width - 1);
     scratch.assign(columns, columns + reach);
     Sum* powers = scratch.data();
@@ -53,6 +53,19 @@ NITEIRU_FOR_EACH_INSTRUCTION_SET void doublingSums(const Sum* columns, int width
             }
         }
     }
+}
+
+// Each compiled for every instruction set, with doublingSums in it.
+NITEIRU_FOR_EACH_INSTRUCTION_SET
+void narrowWindows(const std::uint32_t* columns, int width, int count, std::uint32_t* windows,
+                   std::vector<std::uint32_t>& scratch) {
+    doublingSums(columns, width, count, windows, scratch);
+}
+
+NITEIRU_FOR_EACH_INSTRUCTION_SET
+void wideWindows(const std::uint64_t* columns, int width, int count, std::uint64_t* windows,
+                 std::vector<std::uint64_t>& scratch) {
+    doublingSums(columns, width, count, windows, scratch);
 }
 
 } // namespace
@@ -83,11 +96,11 @@ void ColumnSums::add(int line, int sign) {
 }
 
 void WindowSums::of(const std::uint32_t* columns, int width, int count, std::uint32_t* windows) {
-    doublingSums(columns, width, count, windows, m_narrow);
+    narrowWindows(columns, width, count, windows, m_narrow);
 }
 
 void WindowSums::of(const std::uint64_t* columns, int width, int count, std::uint64_t* windows) {
-    doublingSums(columns, width, count, windows, m_wide);
+    wideWindows(columns, width, count, windows, m_wide);
 }
 
 } // namespace niteiru

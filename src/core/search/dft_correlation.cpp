@@ -414,7 +414,8 @@ bool dftProductSums(const SearchOperands& operands, SearchKernel kernel, int thr
                  return sum <= 0.0 ? std::uint64_t{0} : static_cast<std::uint64_t>(sum + 0.5);
              };
              for (int y = part * RowsAPart; y < std::min(down, (part + 1) * RowsAPart); ++y) {
-                 std::uint64_t* row = sums + static_cast<std::size_t>(y) * across;
+                 std::uint64_t* row =
+                     sums + static_cast<std::size_t>(y) * static_cast<std::size_t>(across);
                  for (int k = 0; 2 * k < across; ++k) {
                      row[2 * k] = rounded(sumPairs.re(y, k));
                      if (2 * k + 1 < across) {

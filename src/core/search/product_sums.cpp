@@ -54,7 +54,8 @@ struct ProductOperands {
             narrowTemplate.assign(cells, 0);
         }
         for (int y = 0; y < operands.templateHeight(); ++y) {
-            const std::uint8_t* row = operands.templ() + static_cast<std::size_t>(y) * width;
+            const std::uint8_t* row =
+                operands.templ() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
             const auto at = static_cast<std::size_t>(y) * static_cast<std::size_t>(paddedWidth);
             for (int x = 0; x < width; ++x) {
                 if (layout.wideTemplate) {

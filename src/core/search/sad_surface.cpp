@@ -32,7 +32,8 @@ void takeAwayPadding(const SearchOperands& operands, int paddedWidth, int first,
             columns.moveDown();
         }
         const std::uint32_t* columnSums = columns.sums();
-        std::uint32_t* row = sums + static_cast<std::size_t>(y - first) * across;
+        std::uint32_t* row =
+            sums + static_cast<std::size_t>(y - first) * static_cast<std::size_t>(across);
         for (int x = 0; x < across; ++x) {
             std::uint32_t padding = 0;
             for (int c = width; c < paddedWidth; ++c) {
@@ -68,8 +69,9 @@ OffsetSurface<std::uint32_t> sadSurface(const TBitmap& picture, const TBitmap& t
     std::vector<std::uint8_t> padded(static_cast<std::size_t>(paddedWidth) *
                                      static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y) {
-        std::copy_n(operands.templ() + static_cast<std::size_t>(y) * width, width,
-                    padded.begin() + static_cast<std::ptrdiff_t>(y) * paddedWidth);
+        std::copy_n(operands.templ() +
+                        static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
+                    width, padded.begin() + static_cast<std::ptrdiff_t>(y) * paddedWidth);
     }
 
     const int across = operands.across();
