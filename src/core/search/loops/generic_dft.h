@@ -22,7 +22,7 @@ static_assert(DftBlockColumns % DoublesLanes == 0);
     __builtin_memcpy(at, &values, sizeof values);
 }
 
-// x * (c + is), for vectors x = (re, im) and one twiddle.
+// Complex numbers, one in each lane: real parts and imaginary parts.
 struct ComplexDoubles {
     Doubles re;
     Doubles im;
@@ -45,6 +45,7 @@ struct ComplexDoubles {
     return {a.re - b.re, a.im - b.im};
 }
 
+// z * (c + is): each lane times one twiddle.
 [[gnu::always_inline]] inline ComplexDoubles times(ComplexDoubles z, double c, double s) {
     return {z.re * c - z.im * s, z.re * s + z.im * c};
 }
