@@ -21,6 +21,10 @@ namespace niteiru {
 [[nodiscard]] OffsetSurface<std::uint32_t> sadSurface(const TBitmap& picture, const TBitmap& templ,
                                                       const SearchMethod& method);
 
+// The same sums as 64-bit values, as a SearchSurface holds them.
+[[nodiscard]] OffsetSurface<std::uint64_t>
+wideSadSurface(const TBitmap& picture, const TBitmap& templ, const SearchMethod& method);
+
 // With the loops of `kernel`, on the default search's threads.
 [[nodiscard]] OffsetSurface<std::uint32_t> sadSurface(const TBitmap& picture, const TBitmap& templ,
                                                       SearchKernel kernel);

@@ -106,7 +106,7 @@ SearchSurface searchSurface(const TBitmap& picture, const TBitmap& templ, Search
     const int height = templ.Height();
     switch (measure) {
     case SearchMeasure::sad:
-        return {measure, sadSurface(picture, templ, method), width, height};
+        return {measure, wideSadSurface(picture, templ, method), width, height};
     case SearchMeasure::ssd:
         return {measure, ssdSurface(picture, templ, method), width, height};
     case SearchMeasure::zncc:
