@@ -227,3 +227,174 @@ TEST(OffsetSearchTest, APatchIsThePicturesValuesThereAndLiesWhollyOnIt) {
         EXPECT_THROW((void)patchAt(sides, offset), EInvalidGraphicOperation);
     }
 }
+
+namespace {
+
+// The gray level g of a stored value, and back.
+int grayOfStored(int stored) {
+    return 255 - stored;
+}
+
+// The region's stored values with their contrast stretched by `gain` about
+// their mean gray level, each rounded to the nearest level, halves up, and
+// clipped; then lighter by `brightness` levels, clipped.
+Values stretchedAndShifted(const Values& region, double gain, int brightness) {
+    double mean = 0;
+    for (const auto& row : region) {
+        for (const int value : row) {
+            mean += grayOfStored(value);
+        }
+    }
+    mean /= static_cast<double>(widthOf(region)) * heightOf(region);
+    return mapped(region, [&](int value) {
+        const double stretched = mean + gain * (grayOfStored(value) - mean);
+        const int level = clippedLevel(static_cast<long>(std::floor(stretched + 0.5)));
+        return 255 - clippedLevel(level + brightness);
+    });
+}
+
+SearchSettings regionSettings(const TemplateRegion& region, int passes, bool smoothTemplate) {
+    SearchSettings settings;
+    settings.comparison.templateRow = -1;
+    settings.comparison.passes = passes;
+    settings.comparison.smoothTiles = false;
+    settings.comparison.smoothTemplate = smoothTemplate;
+    settings.region = region;
+    return settings;
+}
+
+TEST(OffsetSearchTest, ARegionOfAnySizeIsTheTemplateSmoothedAsABitmapOfItsOwn) {
+    ASSERT_EQ(builtInPicture().Width(), PictureWidth) << "cannot read " << NITEIRU_SOURCE_PICTURE;
+    const Values clean = storedValuesOf(builtInPicture());
+    struct Case {
+        TemplateRegion region;
+        int passes;
+        SearchMeasure measure;
+    };
+    for (const Case& c :
+         {Case{{0, 0, 1, 1}, 0, SearchMeasure::sad}, Case{{17, 233, 13, 7}, 2, SearchMeasure::ssd},
+          Case{{288, 300, 72, 40}, 1, SearchMeasure::zncc},
+          Case{{100, 150, 200, 200}, 3, SearchMeasure::sad},
+          Case{{0, 0, PictureWidth, PictureHeight}, 1, SearchMeasure::ssd}}) {
+        const TemplateRegion& r = c.region;
+        SCOPED_TRACE(std::to_string(r.width) + " x " + std::to_string(r.height) + " at " +
+                     std::to_string(r.x) + ", " + std::to_string(r.y));
+        SearchSettings settings = regionSettings(r, c.passes, /*smoothTemplate=*/true);
+        settings.measure = c.measure;
+        const Values templ =
+            referenceSmoothed(cropOf(clean, r.x, r.y, r.width, r.height), c.passes);
+        const SearchSides sides = searchSides(builtInPicture(), settings);
+        EXPECT_EQ(valuesOf(sides.templ), templ);
+        EXPECT_TRUE(isGrayWorkBitmap(sides.templ));
+        const SearchSurface surface = searchPicture(builtInPicture(), settings);
+        ASSERT_EQ(surface.width(), PictureWidth - r.width + 1);
+        ASSERT_EQ(surface.height(), PictureHeight - r.height + 1);
+        EXPECT_EQ(surface.templateWidth(), r.width);
+        EXPECT_EQ(surface.templateHeight(), r.height);
+        std::vector<Offset> offsets = {
+            {r.x, r.y}, {0, 0}, {surface.width() - 1, surface.height() - 1}};
+        std::mt19937 random(static_cast<unsigned>(r.width));
+        for (int k = 0; k < 6; ++k) {
+            offsets.push_back(
+                {static_cast<int>(random() % static_cast<unsigned>(surface.width())),
+                 static_cast<int>(random() % static_cast<unsigned>(surface.height()))});
+        }
+        for (const Offset offset : offsets) {
+            SCOPED_TRACE(std::to_string(offset.x) + ", " + std::to_string(offset.y));
+            switch (c.measure) {
+            case SearchMeasure::sad:
+                EXPECT_EQ(surface.value(offset),
+                          static_cast<double>(referenceSadOver(clean, templ, offset)));
+                break;
+            case SearchMeasure::ssd:
+                EXPECT_EQ(surface.value(offset),
+                          static_cast<double>(referenceSsdOver(clean, templ, offset)));
+                break;
+            case SearchMeasure::zncc:
+                EXPECT_NEAR(surface.value(offset), referenceZnccOver(clean, templ, offset), 1e-12);
+                break;
+            }
+            const TBitmap patch = patchAt(sides, offset);
+            EXPECT_EQ(valuesOf(patch), cropOf(clean, offset.x, offset.y, r.width, r.height));
+        }
+    }
+}
+
+// Turned by 0, at scale 1 and gain 1 the template is the picture's own pixels:
+// the tile's region gives the template that the tiles' search gives.
+TEST(OffsetSearchTest, TheDisturbancesAtTheirNeutralValuesLeaveTodaysTemplate) {
+    ASSERT_EQ(builtInPicture().Width(), PictureWidth) << "cannot read " << NITEIRU_SOURCE_PICTURE;
+    for (const Setting& s :
+         {Setting{"tile 33, both smoothed 4 times, brighter by 9", 33, 4, true, true, 9, 0.0,
+                  SearchMeasure::sad},
+          Setting{"tile 107 in noise of 5", 107, 0, false, false, 0, 5.0, SearchMeasure::zncc}}) {
+        SCOPED_TRACE(s.name);
+        const SearchSides tile = searchSides(builtInPicture(), settingsOf(s));
+        SearchSettings neutral = settingsOf(s);
+        neutral.turnDegrees = 0.0;
+        neutral.scale = 1.0;
+        neutral.contrastGain = 1.0;
+        neutral.region = TemplateRegion{40 * (s.tile % 9), 40 * (s.tile / 9), 40, 40};
+        const SearchSides region = searchSides(builtInPicture(), neutral);
+        EXPECT_EQ(valuesOf(region.templ), valuesOf(tile.templ));
+        EXPECT_EQ(valuesOf(region.picture), valuesOf(tile.picture));
+        const ReferenceSides expected = referenceSides(s);
+        EXPECT_EQ(valuesOf(tile.templ), expected.templ);
+        EXPECT_EQ(valuesOf(tile.picture), expected.picture);
+        EXPECT_EQ(searchPicture(builtInPicture(), neutral).sums().values(),
+                  searchPicture(builtInPicture(), settingsOf(s)).sums().values());
+    }
+}
+
+// Sampled, then its contrast stretched, then its brightness shifted, then
+// smoothed: each step on what the one before made.
+TEST(OffsetSearchTest, TheTemplateIsStretchedThenShiftedThenSmoothed) {
+    ASSERT_EQ(builtInPicture().Width(), PictureWidth) << "cannot read " << NITEIRU_SOURCE_PICTURE;
+    const Values clean = storedValuesOf(builtInPicture());
+    const TemplateRegion region{61, 95, 21, 21};
+    SearchSettings settings = regionSettings(region, 1, /*smoothTemplate=*/true);
+    settings.contrastGain = 2.5;
+    settings.brightness = -20;
+    const Values stretched = stretchedAndShifted(
+        cropOf(clean, region.x, region.y, region.width, region.height), 2.5, -20);
+    EXPECT_EQ(valuesOf(searchSides(builtInPicture(), settings).templ),
+              referenceSmoothed(stretched, 1));
+
+    // A quarter turn counterclockwise: the template's pixel (i, j) is the
+    // region's (20 - j, i).
+    settings.contrastGain = 1.0;
+    settings.brightness = 0;
+    settings.comparison.smoothTemplate = false;
+    settings.turnDegrees = 90.0;
+    Values turned = uniformValues(21, 21, 0);
+    for (int j = 0; j < 21; ++j) {
+        for (int i = 0; i < 21; ++i) {
+            turned[static_cast<std::size_t>(j)][static_cast<std::size_t>(i)] =
+                valueAt(clean, region.x + 20 - j, region.y + i);
+        }
+    }
+    EXPECT_EQ(valuesOf(searchSides(builtInPicture(), settings).templ), turned);
+}
+
+TEST(OffsetSearchTest, RefusesARegionOrDisturbanceOutOfRange) {
+    ASSERT_EQ(builtInPicture().Width(), PictureWidth) << "cannot read " << NITEIRU_SOURCE_PICTURE;
+    const auto refused = [](const SearchSettings& settings) {
+        EXPECT_THROW((void)searchPicture(builtInPicture(), settings), EInvalidGraphicOperation);
+    };
+    refused(regionSettings({300, 0, 61, 40}, 0, false));
+    refused(regionSettings({0, -1, 10, 10}, 0, false));
+    refused(regionSettings({0, 0, 0, 10}, 0, false));
+    SearchSettings settings = regionSettings({10, 10, 30, 30}, 0, false);
+    settings.turnDegrees = 181.0;
+    refused(settings);
+    settings.turnDegrees = 0.0;
+    settings.scale = 2.5;
+    refused(settings);
+    settings.scale = 1.0;
+    settings.contrastGain = 0.2;
+    refused(settings);
+    settings.contrastGain = 1.0;
+    EXPECT_NO_THROW((void)searchPicture(builtInPicture(), settings));
+}
+
+} // namespace

@@ -131,10 +131,11 @@ TEST(SadSurfaceTest, RefusesWhatCannotBeSearched) {
         TBitmap templ;
     };
     const std::vector<Case> cases = {
-        {"template too narrow", grayWorkBitmap(uniformValues(100, 100, 1)),
-         grayWorkBitmap(uniformValues(39, 40, 1))},
-        {"template too tall", grayWorkBitmap(uniformValues(100, 100, 1)),
-         grayWorkBitmap(uniformValues(40, 41, 1))},
+        {"template without columns", grayWorkBitmap(uniformValues(100, 100, 1)),
+         grayWorkBitmap(uniformValues(0, 40, 1))},
+        {"template without rows", grayWorkBitmap(uniformValues(100, 100, 1)), grayWorkBitmap({})},
+        {"template of more than 2^18 pixels", grayWorkBitmap(uniformValues(600, 600, 1)),
+         grayWorkBitmap(uniformValues(513, 512, 1))},
         {"picture narrower than the template", grayWorkBitmap(uniformValues(39, 100, 1)),
          grayWorkBitmap(uniformValues(40, 40, 1))},
         {"picture lower than the template", grayWorkBitmap(uniformValues(100, 39, 1)),

@@ -71,7 +71,7 @@ TEST(SearchMeasuresTest, EveryKernelGivesTheMeasuresOfTheDefinitionAtEachOffset)
         const TBitmap templ = grayWorkBitmap(c.templ);
         for (const SearchKernel kernel : runnableSearchKernels()) {
             SCOPED_TRACE(kernelName(kernel));
-            const OffsetSurface<std::uint32_t> ssd = ssdSurface(picture, templ, kernel);
+            const OffsetSurface<std::uint64_t> ssd = ssdSurface(picture, templ, kernel);
             const OffsetSurface<double> zncc = znccSurface(picture, templ, kernel);
             ASSERT_EQ(ssd.width(), widthOf(c.picture) - 39);
             ASSERT_EQ(ssd.height(), heightOf(c.picture) - 39);
@@ -93,7 +93,7 @@ TEST(SearchMeasuresTest, EveryKernelGivesTheWholeSurfacesOfThePlainLoops) {
     ASSERT_EQ(builtInPicture().Width(), PictureWidth) << "cannot read " << NITEIRU_SOURCE_PICTURE;
     const TBitmap picture = grayWorkBitmap(cropOf(builtInValues(), 0, 100, PictureWidth, 92));
     const TBitmap templ = grayWorkBitmap(randomValues(40, 40, 32));
-    const OffsetSurface<std::uint32_t> plainSsd = ssdSurface(picture, templ, SearchKernel::plain);
+    const OffsetSurface<std::uint64_t> plainSsd = ssdSurface(picture, templ, SearchKernel::plain);
     const OffsetSurface<double> plainZncc = znccSurface(picture, templ, SearchKernel::plain);
     for (const SearchKernel kernel : runnableSearchKernels()) {
         if (kernel != SearchKernel::plain) {
@@ -159,8 +159,10 @@ TEST(SearchMeasuresTest, RefusesWhatCannotBeSearched) {
         Values templ;
     };
     const std::vector<Case> cases = {
-        {"template too small", uniformValues(100, 100, 1), uniformValues(39, 39, 1)},
-        {"template too large", uniformValues(100, 100, 1), uniformValues(41, 40, 1)},
+        {"template without columns", uniformValues(100, 100, 1), uniformValues(0, 39, 1)},
+        {"template wider than the picture", uniformValues(100, 100, 1), uniformValues(101, 40, 1)},
+        {"template of more than 2^18 pixels", uniformValues(600, 600, 1),
+         uniformValues(512, 513, 1)},
         {"picture too small", uniformValues(39, 100, 1), uniformValues(40, 40, 1)},
     };
     for (const Case& c : cases) {

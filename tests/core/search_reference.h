@@ -87,6 +87,79 @@ inline double referenceZncc(const Values& picture, const Values& templ, Offset a
     return product / std::sqrt(patchSquares * templateSquares);
 }
 
+// The same three for a template of any size: over all of its rows and
+// columns, from the patch of the picture under it at `at`.
+inline std::int64_t referenceSadOver(const Values& picture, const Values& templ, Offset at) {
+    const int width = widthOf(templ);
+    const int height = heightOf(templ);
+    std::int64_t sum = 0;
+    for (int j = 0; j < height; ++j) {
+        for (int i = 0; i < width; ++i) {
+            sum += std::abs(valueAt(picture, at.x + i, at.y + j) - valueAt(templ, i, j));
+        }
+    }
+    return sum;
+}
+
+inline std::int64_t referenceSsdOver(const Values& picture, const Values& templ, Offset at) {
+    const int width = widthOf(templ);
+    const int height = heightOf(templ);
+    std::int64_t sum = 0;
+    for (int j = 0; j < height; ++j) {
+        for (int i = 0; i < width; ++i) {
+            const std::int64_t difference =
+                valueAt(picture, at.x + i, at.y + j) - valueAt(templ, i, j);
+            sum += difference * difference;
+        }
+    }
+    return sum;
+}
+
+inline double referenceZnccOver(const Values& picture, const Values& templ, Offset at) {
+    const int width = widthOf(templ);
+    const int height = heightOf(templ);
+    const double pixels = static_cast<double>(width) * height;
+    double patchMean = 0;
+    double templateMean = 0;
+    for (int j = 0; j < height; ++j) {
+        for (int i = 0; i < width; ++i) {
+            patchMean += valueAt(picture, at.x + i, at.y + j);
+            templateMean += valueAt(templ, i, j);
+        }
+    }
+    patchMean /= pixels;
+    templateMean /= pixels;
+    double product = 0;
+    double patchSquares = 0;
+    double templateSquares = 0;
+    for (int j = 0; j < height; ++j) {
+        for (int i = 0; i < width; ++i) {
+            const double p = valueAt(picture, at.x + i, at.y + j) - patchMean;
+            const double t = valueAt(templ, i, j) - templateMean;
+            product += p * t;
+            patchSquares += p * p;
+            templateSquares += t * t;
+        }
+    }
+    if (patchSquares == 0 || templateSquares == 0) {
+        return 0;
+    }
+    return product / std::sqrt(patchSquares * templateSquares);
+}
+
+// The sum over the template of picture value times template value at `at`.
+inline std::int64_t referenceProductsOver(const Values& picture, const Values& templ, Offset at) {
+    const int width = widthOf(templ);
+    const int height = heightOf(templ);
+    std::int64_t sum = 0;
+    for (int j = 0; j < height; ++j) {
+        for (int i = 0; i < width; ++i) {
+            sum += std::int64_t{valueAt(picture, at.x + i, at.y + j)} * valueAt(templ, i, j);
+        }
+    }
+    return sum;
+}
+
 // One 3 x 3 pass: centre twice, neighbours once, the sum divided by 10 and cut;
 // the outer ring kept.
 inline Values referenceSmoothed(Values values, int passes) {
@@ -151,6 +224,8 @@ inline std::string kernelName(SearchKernel kernel) {
         return "AVX2";
     case SearchKernel::avx512bw:
         return "AVX-512";
+    case SearchKernel::avx512vnni:
+        return "AVX-512 VNNI";
     }
     return "?";
 }

@@ -68,8 +68,9 @@ TEST(SearchSurfaceTest, LowerSumsAndHigherCorrelationsAreBetter) {
 TEST(SearchSurfaceTest, HoldsTheMeasuresSurface) {
     const TBitmap picture = grayWorkBitmap(randomValues(70, 50, 61));
     const TBitmap templ = grayWorkBitmap(randomValues(40, 40, 62));
+    const std::vector<std::uint32_t> sad = sadSurface(picture, templ).values();
     EXPECT_EQ(searchSurface(picture, templ, SearchMeasure::sad).sums().values(),
-              sadSurface(picture, templ).values());
+              std::vector<std::uint64_t>(sad.begin(), sad.end()));
     EXPECT_EQ(searchSurface(picture, templ, SearchMeasure::ssd).sums().values(),
               ssdSurface(picture, templ).values());
     EXPECT_EQ(searchSurface(picture, templ, SearchMeasure::zncc).correlations().values(),
@@ -80,6 +81,57 @@ TEST(SearchSurfaceTest, HoldsTheMeasuresSurface) {
     EXPECT_TRUE(surface.contains({30, 10}));
     EXPECT_FALSE(surface.contains({31, 10}));
     EXPECT_THROW((void)surface.value({31, 10}), EInvalidGraphicOperation);
+}
+
+// 1 - SAD / (w h 255) and 1 - SSD / (w h 255^2) over the template's own
+// pixels, marked from 0.9 as the rows mark their scores.
+TEST(SearchSurfaceTest, ScoresAreTakenOverTheTemplatesOwnPixels) {
+    struct Case {
+        SearchMeasure measure;
+        int width;
+        int height;
+        std::uint64_t value;
+        double score;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {SearchMeasure::sad, 1, 1, 25, 1.0 - 25 / 255.0, "0.90#"},
+        {SearchMeasure::sad, 1, 1, 26, 1.0 - 26 / 255.0, "0.90 "},
+        {SearchMeasure::sad, 13, 7, 2'320, 1.0 - 2'320 / 23'205.0, "0.90#"},
+        {SearchMeasure::sad, 13, 7, 2'321, 1.0 - 2'321 / 23'205.0, "0.90 "},
+        {SearchMeasure::sad, 72, 40, 734'400, 0.0, "0.00 "},
+        {SearchMeasure::ssd, 13, 7, 591'727, 1.0 - 591'727 / 5'917'275.0, "0.90#"},
+        {SearchMeasure::ssd, 13, 7, 591'728, 1.0 - 591'728 / 5'917'275.0, "0.90 "},
+        {SearchMeasure::ssd, 360, 480, 5'618'160'000, 0.5, "0.50 "},
+        {SearchMeasure::ssd, 360, 480, 11'236'320'000, 0.0, "0.00 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + ": " +
+                     std::to_string(c.value));
+        OffsetSurface<std::uint64_t> sums(1, 1);
+        sums.set({0, 0}, c.value);
+        const SearchSurface surface(c.measure, std::move(sums), c.width, c.height);
+        EXPECT_EQ(surface.templateWidth(), c.width);
+        EXPECT_EQ(surface.templateHeight(), c.height);
+        EXPECT_DOUBLE_EQ(surface.score({0, 0}), c.score);
+        EXPECT_DOUBLE_EQ(surface.scoreOf(static_cast<double>(c.value)), c.score);
+        EXPECT_EQ(surface.resultText({0, 0}, "."), c.text);
+    }
+}
+
+TEST(SearchSurfaceTest, ASearchedSurfaceKnowsItsTemplatesSize) {
+    const TBitmap picture = grayWorkBitmap(randomValues(70, 50, 63));
+    const TBitmap templ = grayWorkBitmap(randomValues(13, 7, 64));
+    for (const SearchMeasure measure :
+         {SearchMeasure::sad, SearchMeasure::ssd, SearchMeasure::zncc}) {
+        const SearchSurface surface = searchSurface(picture, templ, measure);
+        EXPECT_EQ(surface.templateWidth(), 13);
+        EXPECT_EQ(surface.templateHeight(), 7);
+        EXPECT_EQ(surface.width(), 58);
+        EXPECT_EQ(surface.height(), 44);
+    }
+    EXPECT_THROW(SearchSurface(SearchMeasure::sad, OffsetSurface<std::uint64_t>(1, 1), 0, 7),
+                 EInvalidGraphicOperation);
 }
 
 TEST(SearchSurfaceTest, SumsCannotBeTakenForCorrelations) {

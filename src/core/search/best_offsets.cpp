@@ -14,20 +14,15 @@ namespace {
 
 // Ranks the values of one surface, given row by row: an index stands for the
 // offset (index mod width, index div width), so that a lower index of the
-// same value comes first.
-template <typename Value>
-std::vector<RankedOffset> bestOf(const std::vector<Value>& values, int width,
-                                 const SearchSurface& surface, std::size_t count) {
-    // The measure's order asked once: every offset is compared at least once.
-    const bool higherIsBetter = surface.isBetter(1.0, 0.0);
-    const auto isBetter = [higherIsBetter](double a, double b) {
-        return higherIsBetter ? a > b : a < b;
-    };
+// same value comes first. The values are compared as they are, in the
+// measure's order: most offsets are turned away by one comparison with the
+// worst of those kept.
+template <typename Value, bool HigherIsBetter>
+std::vector<RankedOffset> bestOf(const std::vector<Value>& values, int width, std::size_t count) {
+    const auto isBetter = [](Value a, Value b) { return HigherIsBetter ? a > b : a < b; };
     const auto before = [&](std::size_t a, std::size_t b) {
-        const auto valueA = static_cast<double>(values[a]);
-        const auto valueB = static_cast<double>(values[b]);
-        if (valueA != valueB) {
-            return isBetter(valueA, valueB);
+        if (values[a] != values[b]) {
+            return isBetter(values[a], values[b]);
         }
         return a < b;
     };
@@ -35,15 +30,20 @@ std::vector<RankedOffset> bestOf(const std::vector<Value>& values, int width,
     if (count == 0) {
         return {};
     }
-    // The best so far, the worst of them on top: most offsets are turned away
-    // by one comparison with it.
+    // The best so far, the worst of them on top. Offsets come in the order of
+    // their indices, so one of the worst kept value comes after those kept
+    // and is never before them: only a better value takes a place.
     std::priority_queue<std::size_t, std::vector<std::size_t>, decltype(before)> kept(before);
-    for (std::size_t index = 0; index < values.size(); ++index) {
-        if (kept.size() < count) {
-            kept.push(index);
-        } else if (before(index, kept.top())) {
+    std::size_t index = 0;
+    for (; index < count; ++index) {
+        kept.push(index);
+    }
+    Value worstKept = values[kept.top()];
+    for (; index < values.size(); ++index) {
+        if (isBetter(values[index], worstKept)) {
             kept.pop();
             kept.push(index);
+            worstKept = values[kept.top()];
         }
     }
     std::vector<std::size_t> order;
@@ -54,17 +54,15 @@ std::vector<RankedOffset> bestOf(const std::vector<Value>& values, int width,
     std::reverse(order.begin(), order.end());
 
     // How many offsets have each value the list shows, and how many are better.
-    std::vector<double> shown;
-    for (const std::size_t index : order) {
-        const auto value = static_cast<double>(values[index]);
-        if (shown.empty() || shown.back() != value) {
-            shown.push_back(value);
+    std::vector<Value> shown;
+    for (const std::size_t at : order) {
+        if (shown.empty() || shown.back() != values[at]) {
+            shown.push_back(values[at]);
         }
     }
     std::vector<int> sharing(shown.size(), 0);
-    const double worstShown = shown.back();
-    for (const Value raw : values) {
-        const auto value = static_cast<double>(raw);
+    const Value worstShown = shown.back();
+    for (const Value value : values) {
         if (isBetter(worstShown, value)) {
             continue;
         }
@@ -78,15 +76,14 @@ std::vector<RankedOffset> bestOf(const std::vector<Value>& values, int width,
     ranked.reserve(count);
     std::size_t group = 0;
     int better = 0;
-    for (const std::size_t index : order) {
-        const auto value = static_cast<double>(values[index]);
-        if (shown[group] != value) {
+    for (const std::size_t at : order) {
+        if (shown[group] != values[at]) {
             better += sharing[group];
             ++group;
         }
         const auto w = static_cast<std::size_t>(width);
-        ranked.push_back({{static_cast<int>(index % w), static_cast<int>(index / w)},
-                          value,
+        ranked.push_back({{static_cast<int>(at % w), static_cast<int>(at / w)},
+                          static_cast<double>(values[at]),
                           better + 1,
                           sharing[group]});
     }
@@ -101,9 +98,11 @@ std::vector<RankedOffset> bestOffsets(const SearchSurface& surface, int count) {
     }
     const auto wanted = static_cast<std::size_t>(count);
     if (surface.measure() == SearchMeasure::zncc) {
-        return bestOf(surface.correlations().values(), surface.width(), surface, wanted);
+        return bestOf<double, /*HigherIsBetter=*/true>(surface.correlations().values(),
+                                                       surface.width(), wanted);
     }
-    return bestOf(surface.sums().values(), surface.width(), surface, wanted);
+    return bestOf<std::uint64_t, /*HigherIsBetter=*/false>(surface.sums().values(), surface.width(),
+                                                           wanted);
 }
 
 } // namespace niteiru

@@ -13,23 +13,39 @@
 
 namespace niteiru {
 
-SearchSides searchSides(const TBitmap& picture, const SearchSettings& settings) {
-    const ComparisonSettings& comparison = settings.comparison;
-    if (comparison.templateRow < 0 || comparison.templateRow >= TileCount) {
-        throw EInvalidGraphicOperation("No tile " + std::to_string(comparison.templateRow));
+namespace {
+
+// The rectangle the template is taken from.
+TemplateRegion regionOf(const TBitmap& picture, const SearchSettings& settings) {
+    if (settings.region) {
+        return *settings.region;
+    }
+    const int tile = settings.comparison.templateRow;
+    if (tile < 0 || tile >= TileCount) {
+        throw EInvalidGraphicOperation("No tile " + std::to_string(tile));
     }
     if (picture.Width() < PictureWidth || picture.Height() < PictureHeight) {
         throw EInvalidGraphicOperation("The picture is smaller than its tiles");
     }
-    SearchSides sides;
-    makeGrayWorkBitmap(sides.picture, picture.Width(), picture.Height());
-    copyRegion(picture, 0, 0, sides.picture);
-    addGaussianNoise(sides.picture, settings.noise);
+    return {TileSize * (tile % TileColumns), TileSize * (tile / TileColumns), TileSize, TileSize};
+}
 
-    makeGrayWorkBitmap(sides.templ, TileSize, TileSize);
-    captureTemplate(picture, makeTileRects(), comparison.templateRow, /*smoothTemplate=*/false, 0,
-                    sides.templ);
+} // namespace
+
+SearchSides searchSides(const TBitmap& picture, const SearchSettings& settings) {
+    const ComparisonSettings& comparison = settings.comparison;
+    const TemplateRegion region = regionOf(picture, settings);
+    TBitmap clean;
+    makeGrayWorkBitmap(clean, picture.Width(), picture.Height());
+    copyRegion(picture, 0, 0, clean);
+
+    SearchSides sides;
+    sides.templ = sampledTemplate(clean, region, settings.turnDegrees, settings.scale);
+    stretchContrast(sides.templ, settings.contrastGain);
     shiftBrightness(sides.templ, settings.brightness);
+
+    sides.picture = clean;
+    addGaussianNoise(sides.picture, settings.noise);
 
     if (comparison.smoothTiles) {
         runSmoothingPasses(sides.picture, comparison.passes);
@@ -47,16 +63,18 @@ SearchSurface searchPicture(const TBitmap& picture, const SearchSettings& settin
 
 TBitmap patchAt(const SearchSides& sides, Offset offset) {
     const TBitmap& picture = sides.picture;
-    if (offset.x < 0 || offset.y < 0 || offset.x > picture.Width() - TileSize ||
-        offset.y > picture.Height() - TileSize) {
+    const int width = sides.templ.Width();
+    const int height = sides.templ.Height();
+    if (offset.x < 0 || offset.y < 0 || offset.x > picture.Width() - width ||
+        offset.y > picture.Height() - height) {
         throw EInvalidGraphicOperation("No patch at " + std::to_string(offset.x) + ", " +
                                        std::to_string(offset.y));
     }
     TBitmap patch;
-    makeGrayWorkBitmap(patch, TileSize, TileSize);
-    for (int row = 0; row < TileSize; ++row) {
+    makeGrayWorkBitmap(patch, width, height);
+    for (int row = 0; row < height; ++row) {
         const std::uint8_t* from = picture.constScanLine(offset.y + row) + offset.x;
-        std::copy(from, from + TileSize, patch.ScanLine(row));
+        std::copy(from, from + width, patch.ScanLine(row));
     }
     return patch;
 }

@@ -1,345 +1,280 @@
 #include "search/product_sums.h"
 
 #include "instruction_sets.h"
-#include "tiles.h"
+#include "search/column_sums.h"
+#include "search/dft_correlation.h"
+#include "search/loops/search_loops.h"
+#include "search/search_threads.h"
+#include "search/workspace.h"
 
 #include <algorithm>
-#include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
+#include <optional>
 #include <vector>
-
-#if defined(__x86_64__)
-#include <immintrin.h>
-#define NITEIRU_PRODUCT_VECTORS 1
-#else
-#define NITEIRU_PRODUCT_VECTORS 0
-#endif
 
 namespace niteiru {
 
 namespace {
 
-constexpr int Pairs = TileSize / 2;
+using search_loops::KernelLoops;
+using search_loops::ProductLayout;
+using search_loops::SumsJob;
 
-// The offset rows are worked out in bands of this many, so that what a band
-// reads stays in the nearest cache and what it writes is small.
-constexpr int BandRows = 8;
+// The fewest offset rows a thread takes: fewer would cost more in starting
+// the thread and in reading the lines that two bands share than they save.
+constexpr int LeastRowsPerBand = 8;
 
-// Offset rows firstRow … firstRow + rows - 1 of a search, whose sums go into
-// `sums` row by row.
-struct ProductJob {
-    const std::uint8_t* picture;
-    std::ptrdiff_t stride;
-    const std::uint8_t* templ;
-    // The template's pairs of neighbouring values, t[c] in the low half.
-    const std::int32_t* pairs;
-    int across;
-    int firstRow;
-    int rows;
-    std::uint32_t* sums;
-};
+// The offset rows whose sums are worked out together: few enough that what
+// they take stays in the nearest caches, and a multiple of each kernel's rows
+// at once.
+constexpr int ChunkRows = 40;
 
-// Every offset of an offset row at once, template pixel by template pixel, as
-// the plain sums of absolute differences go.
-NITEIRU_FOR_EACH_INSTRUCTION_SET
-void plainBand(const ProductJob& job) {
-    const auto across = static_cast<std::size_t>(job.across);
-    for (int k = 0; k < job.rows; ++k) {
-        const int y = job.firstRow + k;
-        std::uint32_t* sums = job.sums + static_cast<std::size_t>(k) * across;
-        std::memset(sums, 0, across * sizeof *sums);
-        for (int row = 0; row < TileSize; ++row) {
-            const std::uint8_t* line = job.picture + (y + row) * job.stride;
-            const std::uint8_t* templ = job.templ + row * TileSize;
-            for (int column = 0; column < TileSize; ++column) {
-                const std::uint32_t value = templ[column];
-                const std::uint8_t* pixels = line + column;
-                for (std::size_t x = 0; x < across; ++x) {
-                    sums[x] += pixels[x] * value;
+// The most template pixels, padding counted, whose sums of products the
+// loops' 32-bit sums hold: taller templates are summed in strips of rows.
+constexpr int MostStripPixels = 1 << 16;
+
+// The picture and the template as a kernel's loops for the sums of products
+// read them.
+struct ProductOperands {
+    ProductOperands(const SearchOperands& operands, const ProductLayout& layout)
+        : groups((operands.templateWidth() + layout.groupPixels - 1) / layout.groupPixels),
+          paddedWidth(groups * layout.groupPixels),
+          stripRows(std::max(1, MostStripPixels / paddedWidth)) {
+        const int width = operands.templateWidth();
+        const auto cells = static_cast<std::size_t>(paddedWidth) *
+                           static_cast<std::size_t>(operands.templateHeight());
+        const auto biased = [&](std::uint8_t value) {
+            return static_cast<std::uint8_t>(value - layout.templateBias);
+        };
+        if (layout.wideTemplate) {
+            wideTemplate.assign(cells, 0);
+        } else {
+            narrowTemplate.assign(cells, 0);
+        }
+        for (int y = 0; y < operands.templateHeight(); ++y) {
+            const std::uint8_t* row =
+                operands.templ() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+            const auto at = static_cast<std::size_t>(y) * static_cast<std::size_t>(paddedWidth);
+            for (int x = 0; x < width; ++x) {
+                if (layout.wideTemplate) {
+                    wideTemplate[at + static_cast<std::size_t>(x)] = biased(row[x]);
+                } else {
+                    narrowTemplate[at + static_cast<std::size_t>(x)] = biased(row[x]);
                 }
             }
         }
-    }
-}
-
-#if NITEIRU_PRODUCT_VECTORS
-
-// The vector loops widen the picture's values to 16 bits as they read them,
-// multiply them with the template's and add neighbouring products in pairs
-// (pmaddwd): against a template pair (t[c], t[c + 1]) repeated, the values
-// from x0 + c on give in each 32-bit lane l the pair of offset x0 + 2l, and
-// those from x0 + c + 1 on the pair of offset x0 + 2l + 1. A unit of L lanes
-// thus takes the 2L offsets from x0 on, each lane's sum one offset's sum.
-template <std::size_t Lanes>
-void storeInterleaved(const ProductJob& job, int x0, int y,
-                      const std::array<std::uint32_t, Lanes>& even,
-                      const std::array<std::uint32_t, Lanes>& odd) {
-    std::uint32_t* row = job.sums + static_cast<std::size_t>(y - job.firstRow) *
-                                        static_cast<std::size_t>(job.across);
-    for (std::size_t l = 0; l < Lanes; ++l) {
-        const int x = x0 + 2 * static_cast<int>(l);
-        if (x < job.across) {
-            row[x] = even[l];
-        }
-        if (x + 1 < job.across) {
-            row[x + 1] = odd[l];
+        if (layout.widePicture) {
+            const auto stride = static_cast<std::size_t>(operands.stride());
+            widePicture.assign(stride * static_cast<std::size_t>(operands.pictureHeight()), 0);
+            for (int y = 0; y < operands.pictureHeight(); ++y) {
+                const std::uint8_t* row = operands.picture() + y * operands.stride();
+                std::copy(row, row + operands.stride(),
+                          widePicture.begin() + static_cast<std::ptrdiff_t>(stride) * y);
+            }
         }
     }
-}
 
-// As with the sums of absolute differences, picture line y + t is template
-// row t - j of offset row y + j, and each line is read once for a unit's Rows
-// offset rows; `Every` says that line t has a template row for every one.
-__attribute__((target("avx2"), always_inline)) inline __m256i
-widenedAvx2(const std::uint8_t* bytes) {
-    return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)));
-}
-
-template <int Rows> struct Avx2Products {
-    __m256i even[Rows];
-    __m256i odd[Rows];
+    int groups;
+    int paddedWidth;
+    int stripRows;
+    std::vector<std::uint8_t> narrowTemplate;
+    std::vector<std::uint16_t> wideTemplate;
+    std::vector<std::uint16_t> widePicture;
 };
 
-template <int Rows, bool Every>
-__attribute__((target("avx2"), always_inline)) inline void
-addLineAvx2(Avx2Products<Rows>& sums, const ProductJob& job, int x0, int y, int t) {
-    const std::uint8_t* line = job.picture + (y + t) * job.stride + x0;
-    for (int c = 0; c < TileSize; c += 2) {
-        const __m256i even = widenedAvx2(line + c);
-        const __m256i odd = widenedAvx2(line + c + 1);
-#pragma GCC unroll 16
-        for (int j = 0; j < Rows; ++j) {
-            const int row = t - j;
-            if (!Every && (row < 0 || row >= TileSize)) {
-                continue;
-            }
-            const __m256i pair = _mm256_set1_epi32(job.pairs[row * Pairs + c / 2]);
-            sums.even[j] = _mm256_add_epi32(sums.even[j], _mm256_madd_epi16(even, pair));
-            sums.odd[j] = _mm256_add_epi32(sums.odd[j], _mm256_madd_epi16(odd, pair));
+// Adds a strip's sums to the products: signed where the template's values
+// are biased, and the bias times the patches' sums once the last strip is in.
+NITEIRU_FOR_EACH_INSTRUCTION_SET
+void addStrip(const std::uint32_t* strip, std::size_t count, bool signedSums, bool first,
+              std::uint64_t* products) {
+    for (std::size_t at = 0; at < count; ++at) {
+        const std::uint64_t sum =
+            signedSums ? static_cast<std::uint64_t>(static_cast<std::int32_t>(strip[at]))
+                       : std::uint64_t{strip[at]};
+        products[at] = first ? sum : products[at] + sum;
+    }
+}
+
+NITEIRU_FOR_EACH_INSTRUCTION_SET
+void addBias(const std::uint32_t* patchSums, std::size_t count, std::uint64_t bias,
+             std::uint64_t* products) {
+    for (std::size_t at = 0; at < count; ++at) {
+        products[at] += bias * patchSums[at];
+    }
+}
+
+// The sums of products of offset rows [first, end), straight from the pixels,
+// with `strip` as room for the loops' own sums.
+void directProducts(const SearchOperands& operands, const KernelLoops& loops,
+                    const ProductOperands& prepared, int first, int end,
+                    const std::uint32_t* patchSums, std::uint32_t* strip, std::uint64_t* products) {
+    const ProductLayout& layout = loops.products;
+    const int across = operands.across();
+    const auto count = static_cast<std::size_t>(end - first) * static_cast<std::size_t>(across);
+    for (int top = 0; top < operands.templateHeight(); top += prepared.stripRows) {
+        const int stripRows = std::min(prepared.stripRows, operands.templateHeight() - top);
+        SumsJob job;
+        job.pictureStride = operands.stride();
+        if (layout.widePicture) {
+            job.picture = prepared.widePicture.data() + top * operands.stride();
+        } else {
+            job.picture = operands.picture() + top * operands.stride();
         }
-    }
-}
-
-template <int Rows>
-__attribute__((target("avx2"))) void avx2Unit(const ProductJob& job, int x0, int y) {
-    Avx2Products<Rows> sums;
-    for (int j = 0; j < Rows; ++j) {
-        sums.even[j] = sums.odd[j] = _mm256_setzero_si256();
-    }
-    int t = 0;
-    for (; t < Rows - 1; ++t) {
-        addLineAvx2<Rows, false>(sums, job, x0, y, t);
-    }
-    for (; t < TileSize; ++t) {
-        addLineAvx2<Rows, true>(sums, job, x0, y, t);
-    }
-    for (; t < TileSize + Rows - 1; ++t) {
-        addLineAvx2<Rows, false>(sums, job, x0, y, t);
-    }
-    for (int j = 0; j < Rows; ++j) {
-        std::array<std::uint32_t, 8> even;
-        std::array<std::uint32_t, 8> odd;
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(even.data()), sums.even[j]);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(odd.data()), sums.odd[j]);
-        storeInterleaved<8>(job, x0, y + j, even, odd);
-    }
-}
-
-__attribute__((target("avx512f,avx512bw"), always_inline)) inline __m512i
-widenedAvx512(const std::uint8_t* bytes) {
-    return _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes)));
-}
-
-template <int Rows> struct Avx512Products {
-    __m512i even[Rows];
-    __m512i odd[Rows];
-};
-
-template <int Rows, bool Every>
-__attribute__((target("avx512f,avx512bw"), always_inline)) inline void
-addLineAvx512(Avx512Products<Rows>& sums, const ProductJob& job, int x0, int y, int t) {
-    const std::uint8_t* line = job.picture + (y + t) * job.stride + x0;
-    for (int c = 0; c < TileSize; c += 2) {
-        const __m512i even = widenedAvx512(line + c);
-        const __m512i odd = widenedAvx512(line + c + 1);
-#pragma GCC unroll 16
-        for (int j = 0; j < Rows; ++j) {
-            const int row = t - j;
-            if (!Every && (row < 0 || row >= TileSize)) {
-                continue;
-            }
-            const __m512i pair = _mm512_set1_epi32(job.pairs[row * Pairs + c / 2]);
-            sums.even[j] = _mm512_add_epi32(sums.even[j], _mm512_madd_epi16(even, pair));
-            sums.odd[j] = _mm512_add_epi32(sums.odd[j], _mm512_madd_epi16(odd, pair));
+        const auto templateAt =
+            static_cast<std::size_t>(top) * static_cast<std::size_t>(prepared.paddedWidth);
+        if (layout.wideTemplate) {
+            job.templ = prepared.wideTemplate.data() + templateAt;
+        } else {
+            job.templ = prepared.narrowTemplate.data() + templateAt;
         }
+        job.templateStride = prepared.paddedWidth;
+        job.groups = prepared.groups;
+        job.templateRows = stripRows;
+        job.across = across;
+        job.firstRow = first;
+        job.endRow = end;
+        job.sums = strip;
+        loops.productSums(job);
+        addStrip(strip, count, layout.templateBias != 0, /*first=*/top == 0, products);
+    }
+    if (layout.templateBias != 0) {
+        addBias(patchSums, count, static_cast<std::uint64_t>(layout.templateBias), products);
     }
 }
 
-template <int Rows>
-__attribute__((target("avx512f,avx512bw"))) void avx512Unit(const ProductJob& job, int x0, int y) {
-    Avx512Products<Rows> sums;
-    for (int j = 0; j < Rows; ++j) {
-        sums.even[j] = sums.odd[j] = _mm512_setzero_si512();
-    }
-    int t = 0;
-    for (; t < Rows - 1; ++t) {
-        addLineAvx512<Rows, false>(sums, job, x0, y, t);
-    }
-    for (; t < TileSize; ++t) {
-        addLineAvx512<Rows, true>(sums, job, x0, y, t);
-    }
-    for (; t < TileSize + Rows - 1; ++t) {
-        addLineAvx512<Rows, false>(sums, job, x0, y, t);
-    }
-    for (int j = 0; j < Rows; ++j) {
-        std::array<std::uint32_t, 16> even;
-        std::array<std::uint32_t, 16> odd;
-        _mm512_storeu_si512(even.data(), sums.even[j]);
-        _mm512_storeu_si512(odd.data(), sums.odd[j]);
-        storeInterleaved<16>(job, x0, y + j, even, odd);
-    }
-}
-
-using UnitLoop = void (*)(const ProductJob& job, int x0, int y);
-
-template <int Lanes, int Rows>
-void vectorBand(const ProductJob& job, UnitLoop rowsAtOnce, UnitLoop oneRow) {
-    for (int x0 = 0; x0 < job.across; x0 += 2 * Lanes) {
-        int y = job.firstRow;
-        for (; y + Rows <= job.firstRow + job.rows; y += Rows) {
-            rowsAtOnce(job, x0, y);
-        }
-        for (; y < job.firstRow + job.rows; ++y) {
-            oneRow(job, x0, y);
-        }
-    }
-}
-
-// As many offset rows as leave the accumulators registers, found by trying.
-constexpr int Avx2Rows = 4;
-constexpr int Avx512Rows = 8;
-
-#endif
-
-void productBand(const ProductJob& job, SearchKernel kernel) {
-    switch (kernel) {
-#if NITEIRU_PRODUCT_VECTORS
-    case SearchKernel::avx2:
-        vectorBand<8, Avx2Rows>(job, avx2Unit<Avx2Rows>, avx2Unit<1>);
-        return;
-    case SearchKernel::avx512bw:
-        vectorBand<16, Avx512Rows>(job, avx512Unit<Avx512Rows>, avx512Unit<1>);
-        return;
-#endif
-    default:
-        plainBand(job);
-        return;
-    }
-}
-
-// The sums of a window of 40 x 40 values at every offset of an offset row,
-// from the sums of its 40 lines in each column: moved down a line for each
-// offset row and along a column for each offset.
+// The sums of the patches' values and of their squares, offset row by offset
+// row down from the first one asked for.
 class PatchWindows {
 public:
-    explicit PatchWindows(const SearchOperands& operands)
-        : m_operands(operands),
-          m_columns(static_cast<std::size_t>(operands.across() + TileSize - 1)),
-          m_columnSquares(static_cast<std::size_t>(operands.across() + TileSize - 1)),
-          m_sums(static_cast<std::size_t>(operands.across())),
-          m_squares(static_cast<std::size_t>(operands.across())) {
-        for (int y = 0; y < TileSize; ++y) {
-            addLine(y, +1);
+    PatchWindows(const SearchOperands& operands, int firstRow)
+        : m_operands(operands), m_row(firstRow),
+          m_columns(operands, operands.pictureWidth(), operands.templateHeight(), firstRow,
+                    /*withSquares=*/true) {}
+
+    // Offset rows [first, end), first the row after the last one filled (or
+    // the first row).
+    void fill(int first, int end, std::uint32_t* sums, std::uint64_t* squares) {
+        const int width = m_operands.templateWidth();
+        const int across = m_operands.across();
+        for (int y = first; y < end; ++y) {
+            for (; m_row < y; ++m_row) {
+                m_columns.moveDown();
+            }
+            const auto at = static_cast<std::size_t>(y - first) * static_cast<std::size_t>(across);
+            m_windows.of(m_columns.sums(), width, across, sums + at);
+            m_windows.of(m_columns.squares(), width, across, squares + at);
         }
     }
-
-    // Offset row y: the first, or the one after the last asked for.
-    void moveTo(int y) {
-        if (y > m_y) {
-            addLine(y - 1, -1);
-            addLine(y + TileSize - 1, +1);
-            m_y = y;
-        }
-        std::uint32_t sum = 0;
-        std::uint32_t squares = 0;
-        for (std::size_t x = 0; x < TileSize; ++x) {
-            sum += m_columns[x];
-            squares += m_columnSquares[x];
-        }
-        m_sums[0] = sum;
-        m_squares[0] = squares;
-        for (std::size_t x = 1; x < m_sums.size(); ++x) {
-            sum += m_columns[x + TileSize - 1] - m_columns[x - 1];
-            squares += m_columnSquares[x + TileSize - 1] - m_columnSquares[x - 1];
-            m_sums[x] = sum;
-            m_squares[x] = squares;
-        }
-    }
-
-    [[nodiscard]] const std::uint32_t* sums() const { return m_sums.data(); }
-    [[nodiscard]] const std::uint32_t* squares() const { return m_squares.data(); }
 
 private:
-    // Adds a picture line to the columns' sums, or takes it away; unsigned
-    // arithmetic wraps round and back exactly.
-    void addLine(int y, int sign) {
-        const std::uint8_t* line = m_operands.picture() + y * m_operands.stride();
-        for (std::size_t x = 0; x < m_columns.size(); ++x) {
-            const std::uint32_t value = line[x];
-            m_columns[x] += static_cast<std::uint32_t>(sign) * value;
-            m_columnSquares[x] += static_cast<std::uint32_t>(sign) * value * value;
-        }
-    }
-
     const SearchOperands& m_operands;
-    int m_y = 0;
-    std::vector<std::uint32_t> m_columns;
-    std::vector<std::uint32_t> m_columnSquares;
-    std::vector<std::uint32_t> m_sums;
-    std::vector<std::uint32_t> m_squares;
+    int m_row;
+    ColumnSums m_columns;
+    WindowSums m_windows;
 };
 
 } // namespace
 
 TemplateSums templateSums(const SearchOperands& operands) {
     TemplateSums sums;
-    for (int at = 0; at < TileSize * TileSize; ++at) {
-        const std::uint32_t value = operands.templ()[at];
+    const auto pixels = static_cast<std::size_t>(operands.templateWidth()) *
+                        static_cast<std::size_t>(operands.templateHeight());
+    for (std::size_t at = 0; at < pixels; ++at) {
+        const std::uint64_t value = operands.templ()[at];
         sums.values += value;
         sums.squares += value * value;
     }
     return sums;
 }
 
-void forEachProductRow(const SearchOperands& operands, SearchKernel kernel,
-                       const std::function<void(const ProductRow&)>& take) {
-    std::array<std::int32_t, TileSize * Pairs> pairs;
-    for (std::size_t k = 0; k < pairs.size(); ++k) {
-        const std::uint8_t* values = operands.templ() + 2 * k;
-        pairs[k] = values[0] | values[1] << 16;
+bool dftIsFaster(const SearchOperands& operands, SearchKernel kernel) {
+    // What each kernel's direct loops and its transforms take, measured on
+    // the program's picture: nanoseconds for a thousand multiply-adds of the
+    // direct sums, and for a thousand points times stages of the transforms.
+    struct Rates {
+        double direct;
+        double transform;
+    };
+    const Rates rates = [kernel] {
+        switch (kernel) {
+        case SearchKernel::plain:
+            return Rates{125.0, 1000.0};
+        case SearchKernel::sse2:
+            return Rates{33.0, 750.0};
+        case SearchKernel::avx2:
+            return Rates{18.0, 530.0};
+        case SearchKernel::avx512bw:
+            return Rates{7.7, 530.0};
+        case SearchKernel::avx512vnni:
+            return Rates{5.4, 530.0};
+        }
+        return Rates{125.0, 1000.0};
+    }();
+    const ProductLayout& layout = search_loops::kernelLoops(kernel).products;
+    const int paddedWidth = (operands.templateWidth() + layout.groupPixels - 1) /
+                            layout.groupPixels * layout.groupPixels;
+    const double multiplyAdds = static_cast<double>(operands.across()) * operands.down() *
+                                paddedWidth * operands.templateHeight();
+    double points = 1.0;
+    double stages = 0.0;
+    for (const int side : {operands.pictureWidth(), operands.pictureHeight()}) {
+        int length = 2;
+        for (; length < side; length *= 2) {
+            stages += 1.0;
+        }
+        points *= length;
+        stages += 1.0;
     }
-    const auto across = static_cast<std::size_t>(operands.across());
-    std::vector<std::uint32_t> band(BandRows * across);
-    PatchWindows windows(operands);
-    for (int firstRow = 0; firstRow < operands.down(); firstRow += BandRows) {
-        const int rows = std::min(BandRows, operands.down() - firstRow);
-        const ProductJob job{operands.picture(),
-                             operands.stride(),
-                             operands.templ(),
-                             pairs.data(),
-                             operands.across(),
-                             firstRow,
-                             rows,
-                             band.data()};
-        productBand(job, kernel);
-        for (int k = 0; k < rows; ++k) {
-            windows.moveTo(firstRow + k);
-            take({firstRow + k, band.data() + static_cast<std::size_t>(k) * across, windows.sums(),
-                  windows.squares()});
+    return multiplyAdds * rates.direct > points * stages * rates.transform;
+}
+
+void forEachProductBand(const SearchOperands& operands, const SearchMethod& method,
+                        const std::function<void(const ProductBand&)>& take) {
+    const int across = operands.across();
+    const bool tryDft =
+        method.products == ProductMethod::dft ||
+        (method.products == ProductMethod::fastest && dftIsFaster(operands, method.kernel));
+    const auto offsets =
+        static_cast<std::size_t>(across) * static_cast<std::size_t>(operands.down());
+    std::optional<Workspace<std::uint64_t>> workspace;
+    const std::uint64_t* transformed = nullptr;
+    if (tryDft) {
+        workspace.emplace(offsets);
+        std::uint64_t* sums = workspace->take(offsets);
+        if (dftProductSums(operands, method.kernel, method.threads, sums)) {
+            transformed = sums;
         }
     }
+    const KernelLoops& loops = search_loops::kernelLoops(method.kernel);
+    std::optional<ProductOperands> prepared;
+    if (!transformed) {
+        prepared.emplace(operands, loops.products);
+    }
+    splitRows(operands.down(), method.threads, LeastRowsPerBand, [&](int bandFirst, int bandEnd) {
+        const auto most = static_cast<std::size_t>(std::min(ChunkRows, bandEnd - bandFirst)) *
+                          static_cast<std::size_t>(across);
+        std::vector<std::uint32_t> sums(most);
+        std::vector<std::uint64_t> squares(most);
+        std::vector<std::uint64_t> direct(transformed ? 0 : most);
+        std::vector<std::uint32_t> strip(transformed ? 0 : most);
+        PatchWindows windows(operands, bandFirst);
+        for (int first = bandFirst; first < bandEnd; first += ChunkRows) {
+            const int end = std::min(bandEnd, first + ChunkRows);
+            windows.fill(first, end, sums.data(), squares.data());
+            const std::uint64_t* products = nullptr;
+            if (transformed) {
+                products = transformed +
+                           static_cast<std::size_t>(first) * static_cast<std::size_t>(across);
+            } else {
+                directProducts(operands, loops, *prepared, first, end, sums.data(), strip.data(),
+                               direct.data());
+                products = direct.data();
+            }
+            take({first, end, across, products, sums.data(), squares.data()});
+        }
+    });
 }
 
 } // namespace niteiru

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "search/search_kernel.h"
+#include "search/search_method.h"
 #include "search/search_operands.h"
 
 #include <cstdint>
@@ -8,30 +8,37 @@
 
 namespace niteiru {
 
-// The sums that the measures other than the sum of absolute differences are
-// made of, each exact, for the offsets of one offset row.
-struct ProductRow {
-    int y = 0;
-    // For each offset x of the row: the sum over the template's pixels of
-    // picture value times template value, at most 40 * 40 * 255 * 255; the sum
-    // of the patch's values; the sum of their squares.
-    const std::uint32_t* products = nullptr;
-    const std::uint32_t* patch = nullptr;
-    const std::uint32_t* patchSquares = nullptr;
-};
-
 // Sum of the template's values, and of their squares.
 struct TemplateSums {
-    std::uint32_t values = 0;
-    std::uint32_t squares = 0;
+    std::uint64_t values = 0;
+    std::uint64_t squares = 0;
 };
 
 [[nodiscard]] TemplateSums templateSums(const SearchOperands& operands);
 
-// Hands the offset rows to `take` one by one from the top, worked out with
-// the loops of `kernel`, which the caller has made sure run here. What a row
-// points to is valid during its call only.
-void forEachProductRow(const SearchOperands& operands, SearchKernel kernel,
-                       const std::function<void(const ProductRow&)>& take);
+// The sums that the measures other than the sum of absolute differences are
+// made of, each exact, for offset rows first … end - 1: offset (x, y) at index
+// (y - first) * across + x.
+struct ProductBand {
+    int first = 0;
+    int end = 0;
+    int across = 0;
+    // The sum over the template's pixels of picture value times template
+    // value, the sum of the patch's values and the sum of their squares.
+    const std::uint64_t* products = nullptr;
+    const std::uint32_t* patchSums = nullptr;
+    const std::uint64_t* patchSquares = nullptr;
+};
+
+// Hands every offset row to `take` once, in bands of consecutive rows, worked
+// out as `method` says with a kernel that the caller has made sure runs here.
+// Bands may be handed over on several threads at once; what a band points to
+// is valid during its call only. Throws what `take` throws.
+void forEachProductBand(const SearchOperands& operands, const SearchMethod& method,
+                        const std::function<void(const ProductBand&)>& take);
+
+// Whether the discrete Fourier transform finds the sums of products of these
+// operands faster than the kernel's direct loops.
+[[nodiscard]] bool dftIsFaster(const SearchOperands& operands, SearchKernel kernel);
 
 } // namespace niteiru

@@ -2,7 +2,7 @@
 
 #include "bitmap.h"
 #include "search/offset_surface.h"
-#include "search/search_kernel.h"
+#include "search/search_method.h"
 
 #include <cstdint>
 
@@ -10,9 +10,12 @@ namespace niteiru {
 
 // The sum of squared differences of the template against the picture's patch
 // at every offset, read as sumOfAbsoluteDifferences reads them: at most
-// LargestSsd. Takes and refuses bitmaps as sadSurface does.
-[[nodiscard]] OffsetSurface<std::uint32_t> ssdSurface(const TBitmap& picture, const TBitmap& templ);
-[[nodiscard]] OffsetSurface<std::uint32_t> ssdSurface(const TBitmap& picture, const TBitmap& templ,
+// largestSsd of the template's size. Takes and refuses bitmaps as sadSurface
+// does; without a method, the default search's.
+[[nodiscard]] OffsetSurface<std::uint64_t> ssdSurface(const TBitmap& picture, const TBitmap& templ);
+[[nodiscard]] OffsetSurface<std::uint64_t> ssdSurface(const TBitmap& picture, const TBitmap& templ,
+                                                      const SearchMethod& method);
+[[nodiscard]] OffsetSurface<std::uint64_t> ssdSurface(const TBitmap& picture, const TBitmap& templ,
                                                       SearchKernel kernel);
 
 // The zero-mean normalised cross-correlation of the template with the
@@ -27,12 +30,21 @@ namespace niteiru {
 // Takes and refuses bitmaps as sadSurface does.
 [[nodiscard]] OffsetSurface<double> znccSurface(const TBitmap& picture, const TBitmap& templ);
 [[nodiscard]] OffsetSurface<double> znccSurface(const TBitmap& picture, const TBitmap& templ,
+                                                const SearchMethod& method);
+[[nodiscard]] OffsetSurface<double> znccSurface(const TBitmap& picture, const TBitmap& templ,
                                                 SearchKernel kernel);
 
-// The largest sum of squared differences a template of a tile's size can have.
-inline constexpr std::uint32_t LargestSsd = 40 * 40 * 255 * 255;
+// The largest sum of squared differences a template of this size can have.
+[[nodiscard]] constexpr std::uint64_t largestSsd(int width, int height) {
+    return static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 255U * 255U;
+}
 
-// 1 - ssd / LargestSsd, computed as similarityScore computes its score.
-[[nodiscard]] double ssdScore(std::uint32_t ssd);
+// The largest sum of squared differences a template of a tile's size can have.
+inline constexpr std::uint64_t LargestSsd = largestSsd(40, 40);
+
+// 1 - ssd / largestSsd(width, height), computed as similarityScore computes
+// its score; without a size, for a template of a tile's size.
+[[nodiscard]] double ssdScore(std::uint64_t ssd, int width, int height);
+[[nodiscard]] double ssdScore(std::uint64_t ssd);
 
 } // namespace niteiru

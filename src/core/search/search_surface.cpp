@@ -4,21 +4,50 @@
 #include "score.h"
 #include "search/sad_surface.h"
 #include "search/search_measures.h"
-#include "tiles.h"
 
+#include <algorithm>
+#include <string>
 #include <utility>
 
 namespace niteiru {
 
-SearchSurface::SearchSurface(SearchMeasure measure, OffsetSurface<std::uint32_t> sums)
-    : m_measure(measure), m_sums(std::move(sums)) {
-    if (measure == SearchMeasure::zncc) {
-        throw EInvalidGraphicOperation("A surface of sums cannot hold correlations");
+namespace {
+
+OffsetSurface<std::uint64_t> widened(const OffsetSurface<std::uint32_t>& sums) {
+    OffsetSurface<std::uint64_t> wide(sums.width(), sums.height());
+    std::copy(sums.values().begin(), sums.values().end(), wide.values().begin());
+    return wide;
+}
+
+void checkTemplateSize(int width, int height) {
+    if (width < 1 || height < 1) {
+        throw EInvalidGraphicOperation("A template of " + std::to_string(width) + " x " +
+                                       std::to_string(height) + " has no pixels to score");
     }
 }
 
-SearchSurface::SearchSurface(OffsetSurface<double> correlations)
-    : m_measure(SearchMeasure::zncc), m_correlations(std::move(correlations)) {}
+} // namespace
+
+SearchSurface::SearchSurface(SearchMeasure measure, OffsetSurface<std::uint64_t> sums,
+                             int templateWidth, int templateHeight)
+    : m_measure(measure), m_templateWidth(templateWidth), m_templateHeight(templateHeight),
+      m_sums(std::move(sums)) {
+    if (measure == SearchMeasure::zncc) {
+        throw EInvalidGraphicOperation("A surface of sums cannot hold correlations");
+    }
+    checkTemplateSize(templateWidth, templateHeight);
+}
+
+SearchSurface::SearchSurface(SearchMeasure measure, const OffsetSurface<std::uint32_t>& sums,
+                             int templateWidth, int templateHeight)
+    : SearchSurface(measure, widened(sums), templateWidth, templateHeight) {}
+
+SearchSurface::SearchSurface(OffsetSurface<double> correlations, int templateWidth,
+                             int templateHeight)
+    : m_measure(SearchMeasure::zncc), m_templateWidth(templateWidth),
+      m_templateHeight(templateHeight), m_correlations(std::move(correlations)) {
+    checkTemplateSize(templateWidth, templateHeight);
+}
 
 int SearchSurface::width() const {
     return m_measure == SearchMeasure::zncc ? m_correlations.width() : m_sums.width();
@@ -34,17 +63,22 @@ bool SearchSurface::contains(Offset offset) const {
 }
 
 double SearchSurface::value(Offset offset) const {
-    return m_measure == SearchMeasure::zncc ? m_correlations.at(offset) : m_sums.at(offset);
+    return m_measure == SearchMeasure::zncc ? m_correlations.at(offset)
+                                            : static_cast<double>(m_sums.at(offset));
 }
 
 double SearchSurface::score(Offset offset) const {
+    return scoreOf(value(offset));
+}
+
+double SearchSurface::scoreOf(double value) const {
     switch (m_measure) {
     case SearchMeasure::sad:
-        return similarityScore(static_cast<std::int32_t>(m_sums.at(offset)), TileSize, TileSize);
+        return similarityScore(static_cast<std::int32_t>(value), m_templateHeight, m_templateWidth);
     case SearchMeasure::ssd:
-        return ssdScore(m_sums.at(offset));
+        return ssdScore(static_cast<std::uint64_t>(value), m_templateWidth, m_templateHeight);
     case SearchMeasure::zncc:
-        return m_correlations.at(offset);
+        return value;
     }
     return 0.0;
 }
@@ -58,18 +92,25 @@ bool SearchSurface::isBetter(double a, double b) const {
 }
 
 SearchSurface searchSurface(const TBitmap& picture, const TBitmap& templ, SearchMeasure measure) {
-    return searchSurface(picture, templ, measure, fastestSearchKernel());
+    return searchSurface(picture, templ, measure, SearchMethod{});
 }
 
 SearchSurface searchSurface(const TBitmap& picture, const TBitmap& templ, SearchMeasure measure,
                             SearchKernel kernel) {
+    return searchSurface(picture, templ, measure, SearchMethod{.kernel = kernel});
+}
+
+SearchSurface searchSurface(const TBitmap& picture, const TBitmap& templ, SearchMeasure measure,
+                            const SearchMethod& method) {
+    const int width = templ.Width();
+    const int height = templ.Height();
     switch (measure) {
     case SearchMeasure::sad:
-        return {measure, sadSurface(picture, templ, kernel)};
+        return {measure, wideSadSurface(picture, templ, method), width, height};
     case SearchMeasure::ssd:
-        return {measure, ssdSurface(picture, templ, kernel)};
+        return {measure, ssdSurface(picture, templ, method), width, height};
     case SearchMeasure::zncc:
-        return SearchSurface(znccSurface(picture, templ, kernel));
+        return SearchSurface(znccSurface(picture, templ, method), width, height);
     }
     throw EInvalidGraphicOperation("No such measure");
 }

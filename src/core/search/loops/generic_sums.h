@@ -1,0 +1,180 @@
+// The sums over the template's pixels at every offset, for any template:
+// written once and included once for each instruction set, inside that set's
+// namespace and after its vector operations, so no include guard.
+//
+// everySum<V>(job) works out a job's sums with the vector operations V, a
+// class of the including file's (SadVectors for absolute differences,
+// ProductVectors for products) with:
+//   Pixel, TemplateValue   the picture's and the template's value types;
+//   Offsets                how many consecutive offsets one Sums covers;
+//   GroupPixels            template values taken at once, in a Group;
+//   Rows                   offset rows whose sums are worked out together;
+//   SharesLines            whether each picture line read serves all those
+//                          rows (or each template row's group serves them);
+//   GroupsBetweenWidening  how many groups a Sums takes before widen() is due;
+//   Sums, Line, Group      the sums of Offsets offsets, picture values as
+//                          add() reads them, template values as it takes them;
+//   clear(Sums&), line(const Pixel*), group(const TemplateValue*),
+//   add(Sums&, const Line&, const Group&), widen(Sums&),
+//   store(const Sums&, std::uint32_t* sums, int count)  the first `count`
+//                          sums in the order of the offsets.
+// A template of at most FixedGroups groups a row has its loops unrolled for
+// its width.
+
+inline constexpr int FixedGroups = 4;
+
+// What the loops of one unit read: the picture from offset x0 of offset row
+// y on, the template, and how many groups a template row has (Groups, or the
+// job's where Groups is 0).
+template <class V, int Groups> struct UnitReads {
+    const typename V::Pixel* picture;
+    std::ptrdiff_t pictureStride;
+    const typename V::TemplateValue* templ;
+    std::ptrdiff_t templateStride;
+    int templateRows;
+    int runtimeGroups;
+
+    [[nodiscard]] int groups() const { return Groups > 0 ? Groups : runtimeGroups; }
+    [[nodiscard]] const typename V::Pixel* line(int t) const { return picture + t * pictureStride; }
+    [[nodiscard]] typename V::Group group(int row, int group) const {
+        return V::group(templ + row * templateStride + group * V::GroupPixels);
+    }
+};
+
+// Picture line y + t is template row t - j of offset row y + j: each line is
+// read once for all the Rows offset rows of a unit. Only the first and the
+// last Rows - 1 lines lack a template row for some of them: `Every` says that
+// line t has one for every offset row.
+template <class V, int Rows, int Groups, bool Every>
+[[gnu::always_inline]] inline void addLine(typename V::Sums (&sums)[Rows],
+                                           const UnitReads<V, Groups>& reads, int t, int firstGroup,
+                                           int endGroup) {
+    const typename V::Pixel* line = reads.line(t);
+#pragma GCC unroll 4
+    for (int group = firstGroup; group < endGroup; ++group) {
+        const typename V::Line values = V::line(line + group * V::GroupPixels);
+#pragma GCC unroll 16
+        for (int j = 0; j < Rows; ++j) {
+            const int row = t - j;
+            if (!Every && (row < 0 || row >= reads.templateRows)) {
+                continue;
+            }
+            V::add(sums[j], values, reads.group(row, group));
+        }
+    }
+}
+
+// Template row `row`'s groups [firstGroup, endGroup) for every offset row of
+// the unit: each group read once for all of them.
+template <class V, int Rows, int Groups>
+[[gnu::always_inline]] inline void addTemplateRow(typename V::Sums (&sums)[Rows],
+                                                  const UnitReads<V, Groups>& reads, int row,
+                                                  int firstGroup, int endGroup) {
+#pragma GCC unroll 4
+    for (int group = firstGroup; group < endGroup; ++group) {
+        const typename V::Group values = reads.group(row, group);
+#pragma GCC unroll 16
+        for (int j = 0; j < Rows; ++j) {
+            V::add(sums[j], V::line(reads.line(row + j) + group * V::GroupPixels), values);
+        }
+    }
+}
+
+template <class V, int Rows>
+[[gnu::always_inline]] inline void widenAll(typename V::Sums (&sums)[Rows], int& pending,
+                                            int coming) {
+    if (pending + coming > V::GroupsBetweenWidening) {
+        for (typename V::Sums& rowSums : sums) {
+            V::widen(rowSums);
+        }
+        pending = 0;
+    }
+    pending += coming;
+}
+
+// The sums of offsets x0 … x0 + count - 1 of offset rows y … y + Rows - 1.
+template <class V, int Rows, int Groups>
+void unitSums(const SumsJob& job, int x0, int y, int count) {
+    typename V::Sums sums[Rows];
+    for (typename V::Sums& rowSums : sums) {
+        V::clear(rowSums);
+    }
+    const UnitReads<V, Groups> reads{static_cast<const typename V::Pixel*>(job.picture) + x0 +
+                                         y * job.pictureStride,
+                                     job.pictureStride,
+                                     static_cast<const typename V::TemplateValue*>(job.templ),
+                                     job.templateStride,
+                                     job.templateRows,
+                                     job.groups};
+    const int groups = reads.groups();
+    const int chunk = groups < V::GroupsBetweenWidening ? groups : V::GroupsBetweenWidening;
+    const int rows = job.templateRows;
+    int pending = 0;
+    if constexpr (V::SharesLines) {
+        for (int t = 0; t < rows + Rows - 1; ++t) {
+            const bool every = t >= Rows - 1 && t < rows;
+            for (int first = 0; first < groups; first += chunk) {
+                const int end = groups - first < chunk ? groups : first + chunk;
+                widenAll<V, Rows>(sums, pending, end - first);
+                if (every) {
+                    addLine<V, Rows, Groups, true>(sums, reads, t, first, end);
+                } else {
+                    addLine<V, Rows, Groups, false>(sums, reads, t, first, end);
+                }
+            }
+        }
+    } else if (rows * groups <= V::GroupsBetweenWidening) {
+        // The whole template before the sums need widening: nothing to count.
+        for (int row = 0; row < rows; ++row) {
+            addTemplateRow<V, Rows, Groups>(sums, reads, row, 0, groups);
+        }
+    } else {
+        for (int row = 0; row < rows; ++row) {
+            for (int first = 0; first < groups; first += chunk) {
+                const int end = groups - first < chunk ? groups : first + chunk;
+                widenAll<V, Rows>(sums, pending, end - first);
+                addTemplateRow<V, Rows, Groups>(sums, reads, row, first, end);
+            }
+        }
+    }
+    for (int j = 0; j < Rows; ++j) {
+        V::widen(sums[j]);
+        V::store(sums[j], job.sums + (y + j - job.firstRow) * job.across + x0, count);
+    }
+}
+
+// Every offset of the job's offset rows, Offsets across and Rows down at a
+// time, the rows that remain one by one.
+template <class V, int Groups> void everySumOf(const SumsJob& job) {
+    for (int x0 = 0; x0 < job.across; x0 += V::Offsets) {
+        const int count = job.across - x0 < V::Offsets ? job.across - x0 : V::Offsets;
+        int y = job.firstRow;
+        for (; y + V::Rows <= job.endRow; y += V::Rows) {
+            unitSums<V, V::Rows, Groups>(job, x0, y, count);
+        }
+        for (; y < job.endRow; ++y) {
+            unitSums<V, 1, Groups>(job, x0, y, count);
+        }
+    }
+}
+
+template <class V> void everySum(const SumsJob& job) {
+    static_assert(FixedGroups == 4);
+    switch (job.groups) {
+    case 1:
+        everySumOf<V, 1>(job);
+        return;
+    case 2:
+        everySumOf<V, 2>(job);
+        return;
+    case 3:
+        everySumOf<V, 3>(job);
+        return;
+    case 4:
+        everySumOf<V, 4>(job);
+        return;
+    default:
+        everySumOf<V, 0>(job);
+        return;
+    }
+}
