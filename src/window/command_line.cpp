@@ -3,12 +3,15 @@
 #include "picture_file.h"
 #include "score_table.h"
 #include "search/best_offsets.h"
+#include "search/match_detection.h"
 #include "search/offset_search.h"
+#include "search/tolerance_sweep.h"
 #include "tiles.h"
 
 #include <QCoreApplication>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -75,15 +78,21 @@ QString scoreTableText(const TBitmap& picture, const ComparisonSettings& setting
     return text;
 }
 
-// Six decimals, finer than any difference a reader weighs between two
-// correlations; a value a hair below zero is written 0.000000, never with a
-// sign that would say it is below.
-QString correlationText(double correlation) {
-    QString text = QString::number(correlation, 'f', 6);
-    if (text == QStringLiteral("-0.000000")) {
+// `text` without the sign of a value that only rounds to zero from below:
+// "-0.000000" would say it lies below.
+QString withoutNegativeZero(QString text) {
+    if (text.startsWith(QLatin1Char('-')) &&
+        std::all_of(text.cbegin() + 1, text.cend(),
+                    [](QChar c) { return c == QLatin1Char('0') || c == QLatin1Char('.'); })) {
         text.remove(0, 1);
     }
     return text;
+}
+
+// Six decimals, finer than any difference a reader weighs between two
+// scores or correlations.
+QString sixDecimals(double value) {
+    return withoutNegativeZero(QString::number(value, 'f', 6));
 }
 
 // One line an offset, the best first: x, y, then the sum and the result text
@@ -95,7 +104,7 @@ QString bestOffsetsText(const TBitmap& picture, const SearchSettings& settings, 
     for (const RankedOffset& ranked : bestOffsets(surface, count)) {
         text += QStringLiteral("%1\t%2\t").arg(ranked.offset.x).arg(ranked.offset.y);
         if (surface.measure() == SearchMeasure::zncc) {
-            text += correlationText(ranked.value);
+            text += sixDecimals(ranked.value);
         } else {
             text += QStringLiteral("%1\t%2").arg(
                 QString::number(surface.sums().at(ranked.offset)),
@@ -106,15 +115,95 @@ QString bestOffsetsText(const TBitmap& picture, const SearchSettings& settings, 
     return text;
 }
 
-// What the command asked for prints of `picture`.
-QString listing(const ProgramArguments& arguments, const TBitmap& picture) {
-    if (arguments.command == ProgramCommand::scores) {
-        return scoreTableText(picture, arguments.comparison);
+// Every offset's score, as the matches are judged by.
+OffsetSurface<double> scoresOf(const SearchSurface& surface) {
+    OffsetSurface<double> scores(surface.width(), surface.height());
+    for (int y = 0; y < surface.height(); ++y) {
+        for (int x = 0; x < surface.width(); ++x) {
+            scores.set({x, y}, surface.score({x, y}));
+        }
     }
+    return scores;
+}
+
+// One line a match, the best first: x, y, then the sum and its score, or the
+// correlation, then where the peak lies between pixels.
+QString matchesText(const TBitmap& picture, const SearchSettings& settings, double threshold,
+                    double overlap) {
+    const SearchSurface surface = searchPicture(picture, settings);
+    const OffsetSurface<double> scores = scoresOf(surface);
+    const MatchDetection detection = detectMatches(scores, surface.templateWidth(),
+                                                   surface.templateHeight(), threshold, overlap);
+    QString text;
+    for (const std::size_t index : detection.matches) {
+        const Offset offset = detection.candidates[index].offset;
+        text += QStringLiteral("%1\t%2\t").arg(offset.x).arg(offset.y);
+        if (surface.measure() != SearchMeasure::zncc) {
+            text += QString::number(surface.sums().at(offset)) + QLatin1Char('\t');
+        }
+        const RefinedOffset refined = refinedOffset(scores, offset);
+        text += QStringLiteral("%1\t%2\t%3\n")
+                    .arg(sixDecimals(scores.at(offset)),
+                         withoutNegativeZero(QString::number(refined.x, 'f', 1)),
+                         withoutNegativeZero(QString::number(refined.y, 'f', 1)));
+    }
+    return text;
+}
+
+// One line a step: the value, then each measure's own score and best
+// elsewhere.
+QString toleranceText(const TBitmap& picture, const ToleranceSweep& sweep) {
+    QString text;
+    for (const ToleranceStep& step : sweepTolerance(picture, sweep).steps) {
+        text += withoutNegativeZero(QString::number(step.value, 'g', 10));
+        for (const SearchMeasure measure :
+             {SearchMeasure::sad, SearchMeasure::ssd, SearchMeasure::zncc}) {
+            const MeasureTolerance& tolerance = step.of(measure);
+            text += QLatin1Char('\t') + sixDecimals(tolerance.ownScore) + QLatin1Char('\t') +
+                    (tolerance.bestElsewhere ? sixDecimals(*tolerance.bestElsewhere)
+                                             : QStringLiteral("none"));
+        }
+        text += QLatin1Char('\n');
+    }
+    return text;
+}
+
+SearchSettings searchSettingsOf(const ProgramArguments& arguments) {
     SearchSettings search;
     search.comparison = arguments.comparison;
     search.measure = arguments.measure;
-    return bestOffsetsText(picture, search, arguments.best);
+    search.brightness = arguments.brightness;
+    search.noise = arguments.noise;
+    search.region = arguments.region;
+    search.turnDegrees = arguments.turnDegrees;
+    search.scale = arguments.scale;
+    search.contrastGain = arguments.contrastGain;
+    return search;
+}
+
+// What the command asked for prints of `picture`.
+QString listing(const ProgramArguments& arguments, const TBitmap& picture) {
+    switch (arguments.command) {
+    case ProgramCommand::scores:
+        return scoreTableText(picture, arguments.comparison);
+    case ProgramCommand::detect:
+        return matchesText(picture, searchSettingsOf(arguments), arguments.threshold,
+                           arguments.overlap);
+    case ProgramCommand::tolerance:
+        return toleranceText(picture, {.disturbance = arguments.swept,
+                                       .from = arguments.from,
+                                       .to = arguments.to,
+                                       .steps = arguments.steps,
+                                       .settings = searchSettingsOf(arguments),
+                                       .overlapLimit = arguments.overlap});
+    case ProgramCommand::search:
+        return bestOffsetsText(picture, searchSettingsOf(arguments), arguments.best);
+    case ProgramCommand::window:
+    case ProgramCommand::help:
+    case ProgramCommand::version:
+        break;
+    }
+    return {};
 }
 
 // Prints the listing of the built-in picture or of the picture file named,
@@ -151,6 +240,8 @@ int runCommandLine(int argc, char** argv, const ProgramArguments& arguments) {
         return printed(ProgramName + QStringLiteral(" " NITEIRU_VERSION "\n"));
     case ProgramCommand::scores:
     case ProgramCommand::search:
+    case ProgramCommand::detect:
+    case ProgramCommand::tolerance:
         return printListing(arguments);
     case ProgramCommand::window:
         break;

@@ -3,6 +3,8 @@
 #include "comparison_settings.h"
 #include "picture_fitting.h"
 #include "search/search_surface.h"
+#include "search/template_sampling.h"
+#include "search/tolerance_sweep.h"
 
 #include <QByteArray>
 #include <QString>
@@ -15,12 +17,33 @@ namespace niteiru {
 
 // What the program is asked to do.
 enum class ProgramCommand {
-    window,  // open the window, with Qt's own options if any
-    scores,  // print the score table
-    search,  // print the best offsets of the template on the picture
-    help,    // print the options
-    version, // print the version
+    window,    // open the window, with Qt's own options if any
+    scores,    // print the score table
+    search,    // print the best offsets of the template on the picture
+    detect,    // print every match of the template on the picture once
+    tolerance, // print how the measures tell the template's place as it is disturbed
+    help,      // print the options
+    version,   // print the version
 };
+
+// The most passes that the command line's --passes takes, as the window's
+// pass count allows.
+inline constexpr int MostCommandLinePasses = 20;
+
+// The sides of a --region: large enough to hold a pattern, small enough that
+// the template still has somewhere to go on the picture.
+inline constexpr int LeastRegionSide = 8;
+inline constexpr int MostRegionSide = 200;
+
+// --detect's least score when none is given: for SAD the list's own mark, an
+// average difference of 25.5 gray levels a pixel; for SSD the same
+// difference as a root mean square; for the correlation 0.9.
+[[nodiscard]] constexpr double defaultThreshold(SearchMeasure measure) {
+    return measure == SearchMeasure::ssd ? 0.99 : 0.9;
+}
+
+// Boxes that share more than half of what they cover together are one place.
+inline constexpr double DefaultOverlapLimit = 0.5;
 
 // Every argument, read and judged before anything needs a display.
 struct ProgramArguments {
@@ -36,6 +59,25 @@ struct ProgramArguments {
     // With --search, the measure and how many offsets to print.
     SearchMeasure measure = SearchMeasure::sad;
     int best = 10;
+    // With --search, --detect and --tolerance: the rectangle the template is
+    // taken from instead of its tile, and the disturbances of the template
+    // (and, for noise, of the picture), as SearchSettings holds them.
+    std::optional<TemplateRegion> region;
+    int brightness = 0;
+    double noise = 0.0;
+    double turnDegrees = 0.0;
+    double scale = 1.0;
+    double contrastGain = 1.0;
+    // With --detect, the least score of a match (the measure's default when
+    // not given), and with --detect and --tolerance how much two boxes may
+    // overlap (intersection over union) and still be two places.
+    double threshold = 0.0;
+    double overlap = DefaultOverlapLimit;
+    // With --tolerance, what is swept, from where to where in how many steps.
+    Disturbance swept = Disturbance::contrast;
+    double from = 0.0;
+    double to = 0.0;
+    int steps = 0;
 };
 
 // An argument that is not understood or not allowed where it stands.
@@ -44,10 +86,6 @@ struct UsageError {
     // from 0 to 20".
     QString message;
 };
-
-// The most passes that the command line's --passes takes, as the window's
-// pass count allows.
-inline constexpr int MostCommandLinePasses = 20;
 
 // Reads the program's arguments, the program's name first, as the system
 // passed them. Qt's own options for the window (-platform, -style …) are
