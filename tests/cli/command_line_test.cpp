@@ -13,7 +13,9 @@
 #include "score.h"
 #include "score_table.h"
 #include "search/best_offsets.h"
+#include "search/match_detection.h"
 #include "search/offset_search.h"
+#include "search/tolerance_sweep.h"
 #include "tiles.h"
 
 #include <QImage>
@@ -22,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
 #include <cstdio>
 
 using namespace niteiru;
@@ -30,6 +33,8 @@ namespace ex = niteiru::expected;
 Q_DECLARE_METATYPE(niteiru::expected::Settings)
 Q_DECLARE_METATYPE(niteiru::PictureFileProblem)
 Q_DECLARE_METATYPE(niteiru::SearchMeasure)
+Q_DECLARE_METATYPE(niteiru::SearchSettings)
+Q_DECLARE_METATYPE(niteiru::ToleranceSweep)
 
 namespace {
 
@@ -107,11 +112,8 @@ QByteArray coreTableFor(const QString& path, const ex::Settings& settings,
 // The core's `count` best offsets of the template on `picture`, one line
 // each: x, y, then the sum and its result text, or the correlation with six
 // decimals and never a minus sign on zero.
-QByteArray coreSearchFor(const TBitmap& picture, const ex::Settings& settings,
-                         SearchMeasure measure, int count) {
-    SearchSettings search;
-    search.comparison = comparisonFor(settings);
-    search.measure = measure;
+QByteArray coreSearchFor(const TBitmap& picture, const SearchSettings& search, int count) {
+    const SearchMeasure measure = search.measure;
     const SearchSurface surface = searchPicture(picture, search);
     QByteArray lines;
     for (const RankedOffset& ranked : bestOffsets(surface, count)) {
@@ -127,6 +129,48 @@ QByteArray coreSearchFor(const TBitmap& picture, const ex::Settings& settings,
         lines += fields.join('\t') + '\n';
     }
     return lines;
+}
+
+QByteArray coreSearchFor(const TBitmap& picture, const ex::Settings& settings,
+                         SearchMeasure measure, int count) {
+    SearchSettings search;
+    search.comparison = comparisonFor(settings);
+    search.measure = measure;
+    return coreSearchFor(picture, search, count);
+}
+
+// The settings of a search of the built-in picture with nothing smoothed, as
+// the rows below vary them.
+SearchSettings unsmoothed(SearchMeasure measure = SearchMeasure::sad) {
+    SearchSettings settings;
+    settings.comparison = comparisonFor({0, 0, false, false});
+    settings.measure = measure;
+    return settings;
+}
+
+SearchSettings withRegion(SearchSettings settings, TemplateRegion region) {
+    settings.region = region;
+    return settings;
+}
+
+// The printed listing's lines, each split at its tabs.
+QList<QByteArrayList> linesOf(const QByteArray& listing) {
+    QList<QByteArrayList> lines;
+    for (const QByteArray& line : listing.split('\n')) {
+        if (!line.isEmpty()) {
+            lines << line.split('\t');
+        }
+    }
+    return lines;
+}
+
+// Whether `printed`, read back, is `value` written with `decimals` decimals.
+bool printedAs(const QByteArray& printed, double value, int decimals) {
+    bool ok = false;
+    const double read = printed.toDouble(&ok);
+    const qsizetype dot = printed.indexOf('.');
+    return ok && dot >= 0 && printed.size() - dot - 1 == decimals &&
+           std::abs(read - value) <= 0.5 * std::pow(10.0, -decimals) + 1e-12;
 }
 
 // Smooth shapes with a little noise, in colour, so that tiles differ in
@@ -294,6 +338,241 @@ private slots:
                                         "60\t20\t0\t1.00#\n"));
     }
 
+    void aRegionOrADisturbedSearchIsTheCoresBestOffsets_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<SearchSettings>("settings");
+        QTest::addColumn<int>("best");
+        QTest::newRow("a region of 30 x 20, SAD, nothing smoothed")
+            << QStringList{"--search", "--region", "50,60,30,20", "--smooth",
+                           "none",     "--passes", "0",           "--best=5"}
+            << withRegion(unsmoothed(), {50, 60, 30, 20}) << 5;
+        SearchSettings tall = withRegion(unsmoothed(SearchMeasure::ssd), {100, 200, 8, 200});
+        tall.comparison = comparisonFor({0, 3, true, true});
+        QTest::newRow("a tall region, SSD, both smoothed 3 times")
+            << QStringList{"--search", "--measure", "ssd",    "--region=100,200,8,200",
+                           "--passes", "3",         "--best", "6"}
+            << tall << 6;
+        SearchSettings lighter;
+        lighter.comparison = comparisonFor({12, 2, true, true});
+        lighter.brightness = -20;
+        lighter.noise = 7.5;
+        QTest::newRow("tile 12 darker on a noisy picture")
+            << QStringList{"--search", "--template", "12", "--brightness", "-20", "--noise",
+                           "7.5",      "--best",     "4"}
+            << lighter << 4;
+        SearchSettings turned = withRegion(unsmoothed(SearchMeasure::zncc), {40, 40, 64, 48});
+        turned.comparison = comparisonFor({0, 2, true, true});
+        turned.contrastGain = 1.5;
+        turned.turnDegrees = -30;
+        turned.scale = 1.25;
+        QTest::newRow("a region stretched, turned and magnified, ZNCC")
+            << QStringList{"--search",   "--measure", "zncc",       "--region", "40,40,64,48",
+                           "--contrast", "1.5",       "--rotation", "-30",      "--scale",
+                           "1.25",       "--best",    "3"}
+            << turned << 3;
+    }
+
+    void aRegionOrADisturbedSearchIsTheCoresBestOffsets() {
+        QFETCH(QStringList, arguments);
+        QFETCH(SearchSettings, settings);
+        QFETCH(int, best);
+        const Run result = run(arguments);
+        QCOMPARE(result.err, QByteArray());
+        QCOMPARE(result.status, 0);
+        QCOMPARE(result.out.count('\n'), best);
+        QCOMPARE(result.out, coreSearchFor(ex::sourcePicture(), settings, best));
+    }
+
+    void theMatchesAreTheCoresDetection_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<SearchSettings>("settings");
+        QTest::addColumn<double>("threshold");
+        QTest::addColumn<double>("overlap");
+        SearchSettings start;
+        start.comparison = comparisonFor({});
+        QTest::newRow("the window's settings at start, SAD")
+            << QStringList{"--detect"} << start << 0.9 << 0.5;
+        SearchSettings tile12 = unsmoothed(SearchMeasure::ssd);
+        tile12.comparison.templateRow = 12;
+        QTest::newRow("SSD, tile 12, nothing smoothed")
+            << QStringList{"--detect", "--measure", "ssd",      "--template", "12",
+                           "--smooth", "none",      "--passes", "0"}
+            << tile12 << 0.99 << 0.5;
+        SearchSettings region = withRegion(start, {120, 80, 24, 24});
+        region.measure = SearchMeasure::zncc;
+        QTest::newRow("ZNCC, a region, a lower threshold, no overlap at all")
+            << QStringList{"--detect", "--measure=zncc", "--region", "120,80,24,24", "--threshold",
+                           "0.6",      "--overlap",      "0"}
+            << region << 0.6 << 0.0;
+        SearchSettings disturbed = start;
+        disturbed.brightness = 12;
+        disturbed.noise = 3;
+        disturbed.turnDegrees = 5;
+        QTest::newRow("SAD, lighter, noisy and turned, much overlap")
+            << QStringList{"--detect", "--brightness", "12",   "--noise",   "3",  "--rotation",
+                           "5",        "--threshold",  "0.85", "--overlap", "0.8"}
+            << disturbed << 0.85 << 0.8;
+        SearchSettings small = withRegion(start, {0, 0, 8, 8});
+        small.measure = SearchMeasure::zncc;
+        QTest::newRow("ZNCC below zero, the smallest region")
+            << QStringList{"--detect", "--measure", "zncc",   "--threshold",
+                           "-0.2",     "--region",  "0,0,8,8"}
+            << small << -0.2 << 0.5;
+    }
+
+    // Each line read back: the offset, the sum (SAD, SSD), the score with six
+    // decimals, the peak between pixels with one.
+    void theMatchesAreTheCoresDetection() {
+        QFETCH(QStringList, arguments);
+        QFETCH(SearchSettings, settings);
+        QFETCH(double, threshold);
+        QFETCH(double, overlap);
+        const Run result = run(arguments);
+        QCOMPARE(result.err, QByteArray());
+        QCOMPARE(result.status, 0);
+
+        const SearchSurface surface = searchPicture(ex::sourcePicture(), settings);
+        OffsetSurface<double> scores(surface.width(), surface.height());
+        for (int y = 0; y < surface.height(); ++y) {
+            for (int x = 0; x < surface.width(); ++x) {
+                scores.set({x, y}, surface.score({x, y}));
+            }
+        }
+        const MatchDetection detection = detectMatches(
+            scores, surface.templateWidth(), surface.templateHeight(), threshold, overlap);
+        const QList<QByteArrayList> lines = linesOf(result.out);
+        QVERIFY(!detection.matches.empty());
+        QCOMPARE(lines.size(), static_cast<qsizetype>(detection.matches.size()));
+        const bool sums = settings.measure != SearchMeasure::zncc;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QByteArrayList& fields = lines[i];
+            const Offset offset = detection.candidates[detection.matches[i]].offset;
+            QCOMPARE(fields.size(), sums ? 6 : 5);
+            QCOMPARE(fields[0], QByteArray::number(offset.x));
+            QCOMPARE(fields[1], QByteArray::number(offset.y));
+            if (sums) {
+                QCOMPARE(fields[2], QByteArray::number(surface.sums().at(offset)));
+            }
+            const qsizetype score = sums ? 3 : 2;
+            QVERIFY2(printedAs(fields[score], scores.at(offset), 6), fields[score].constData());
+            const RefinedOffset refined = refinedOffset(scores, offset);
+            QVERIFY2(printedAs(fields[score + 1], refined.x, 1), fields[score + 1].constData());
+            QVERIFY2(printedAs(fields[score + 2], refined.y, 1), fields[score + 2].constData());
+        }
+    }
+
+    // Tile 12's cells repeat every 20 pixels, and so does a region cut
+    // across them: it is found whole where it was taken too.
+    void aRegionIsFoundWholeWhereItWasTaken() {
+        const Run result = run({"--detect", "--region", "53,67,31,23", "--smooth", "none"});
+        QCOMPARE(result.status, 0);
+        QVERIFY2(result.out.contains("\n53\t67\t0\t1.000000\t"), result.out.constData());
+    }
+
+    void theToleranceIsTheCoresSweep_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<ToleranceSweep>("sweep");
+        ToleranceSweep contrast{
+            .disturbance = Disturbance::contrast, .from = 0.5, .to = 2, .steps = 4, .settings = {}};
+        contrast.settings.comparison = comparisonFor({40, 2, true, true});
+        QTest::newRow("contrast of tile 40, the window's smoothing")
+            << QStringList{"--tolerance", "contrast", "--from", "0.5",        "--to",
+                           "2",           "--steps",  "4",      "--template", "40"}
+            << contrast;
+        ToleranceSweep rotation{.disturbance = Disturbance::rotation,
+                                .from = -90,
+                                .to = 90,
+                                .steps = 3,
+                                .settings = withRegion(unsmoothed(), {30, 50, 48, 32})};
+        QTest::newRow("rotation of a region, nothing smoothed")
+            << QStringList{"--tolerance", "rotation", "--from",   "-90",      "--to",
+                           "90",          "--steps",  "3",        "--region", "30,50,48,32",
+                           "--smooth",    "none",     "--passes", "0"}
+            << rotation;
+        ToleranceSweep scale{.disturbance = Disturbance::scale,
+                             .from = 0.8,
+                             .to = 1.2,
+                             .steps = 3,
+                             .settings = {},
+                             .overlapLimit = 0.2};
+        scale.settings.comparison = comparisonFor({});
+        scale.settings.brightness = 10;
+        QTest::newRow("scale with the template lighter, little overlap")
+            << QStringList{"--tolerance=scale",
+                           "--from",
+                           "0.8",
+                           "--to",
+                           "1.2",
+                           "--steps",
+                           "3",
+                           "--brightness",
+                           "10",
+                           "--overlap",
+                           "0.2"}
+            << scale;
+        ToleranceSweep brightness{.disturbance = Disturbance::brightness,
+                                  .from = -64,
+                                  .to = 64,
+                                  .steps = 4,
+                                  .settings = {}};
+        brightness.settings.comparison = comparisonFor({7, 5, false, true});
+        QTest::newRow("brightness in whole levels, the template smoothed 5 times")
+            << QStringList{"--tolerance", "brightness", "--from",   "-64",        "--to",
+                           "64",          "--steps",    "4",        "--template", "7",
+                           "--passes",    "5",          "--smooth", "template"}
+            << brightness;
+        ToleranceSweep noise{.disturbance = Disturbance::noise,
+                             .from = 10,
+                             .to = 40,
+                             .steps = 1,
+                             .settings = {},
+                             .overlapLimit = 0};
+        noise.settings.comparison = comparisonFor({});
+        noise.settings.region = TemplateRegion{100, 100, 200, 200};
+        QTest::newRow("noise, one step, a region that overlaps every other place")
+            << QStringList{"--tolerance", "noise",   "--from", "10",       "--to",
+                           "40",          "--steps", "1",      "--region", "100,100,200,200",
+                           "--overlap",   "0"}
+            << noise;
+    }
+
+    // Each line read back: the value, then for SAD, SSD and ZNCC the own
+    // place's score and the best elsewhere with six decimals, or "none".
+    void theToleranceIsTheCoresSweep() {
+        QFETCH(QStringList, arguments);
+        QFETCH(ToleranceSweep, sweep);
+        const Run result = run(arguments);
+        QCOMPARE(result.err, QByteArray());
+        QCOMPARE(result.status, 0);
+        const ToleranceSweepResult core = sweepTolerance(ex::sourcePicture(), sweep);
+        const QList<QByteArrayList> lines = linesOf(result.out);
+        QCOMPARE(lines.size(), static_cast<qsizetype>(sweep.steps));
+        QCOMPARE(core.steps.size(), static_cast<std::size_t>(sweep.steps));
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QByteArrayList& fields = lines[i];
+            const ToleranceStep& step = core.steps[static_cast<std::size_t>(i)];
+            QCOMPARE(fields.size(), 7);
+            bool ok = false;
+            QVERIFY2(std::abs(fields[0].toDouble(&ok) - step.value) <= 1e-9 && ok,
+                     fields[0].constData());
+            qsizetype field = 1;
+            for (const SearchMeasure measure :
+                 {SearchMeasure::sad, SearchMeasure::ssd, SearchMeasure::zncc}) {
+                const MeasureTolerance& tolerance = step.of(measure);
+                QVERIFY2(printedAs(fields[field], tolerance.ownScore, 6),
+                         fields[field].constData());
+                ++field;
+                if (tolerance.bestElsewhere) {
+                    QVERIFY2(printedAs(fields[field], *tolerance.bestElsewhere, 6),
+                             fields[field].constData());
+                } else {
+                    QCOMPARE(fields[field], QByteArray("none"));
+                }
+                ++field;
+            }
+        }
+    }
+
     void aPictureFileThatCannotBeReadIsNamedWithStatusOne_data() {
         QTest::addColumn<PictureFileProblem>("problem");
         QTest::addColumn<QString>("path");
@@ -356,8 +635,12 @@ private slots:
     void helpAndVersionGoToStandardOutput() {
         const Run help = run({"--help"});
         QCOMPARE(help.status, 0);
-        for (const char* option : {"--scores", "--search", "--template", "--passes", "--smooth",
-                                   "--measure", "--best", "--fit", "--version", "PICTURE"}) {
+        for (const char* option :
+             {"--scores",     "--search",  "--detect",   "--tolerance", "--template",
+              "--region",     "--passes",  "--smooth",   "--measure",   "--best",
+              "--threshold",  "--overlap", "--contrast", "--rotation",  "--scale",
+              "--brightness", "--noise",   "--from",     "--to",        "--steps",
+              "--fit",        "--version", "PICTURE",    "0x6e6f697365"}) {
             QVERIFY2(help.out.contains(option), option);
         }
         const Run version = run({"--version"});
@@ -413,6 +696,83 @@ private slots:
         QTest::newRow("a value given to a command") << QStringList{"--search=yes"} << "--search";
         QTest::newRow("an unknown fit") << QStringList{"--scores", "--fit", "fill"} << "'fill'";
         QTest::newRow("an unknown fit for the window") << QStringList{"--fit=stretch"} << "stretch";
+        QTest::newRow("a region of three numbers")
+            << QStringList{"--detect", "--region", "1,2,3"} << "--region";
+        QTest::newRow("a region that is no numbers")
+            << QStringList{"--search", "--region", "a,b,c,d"} << "--region";
+        QTest::newRow("a region too narrow")
+            << QStringList{"--detect", "--region", "0,0,7,40"} << "--region";
+        QTest::newRow("a region too tall")
+            << QStringList{"--tolerance", "noise",   "--from", "0",        "--to",
+                           "1",           "--steps", "2",      "--region", "0,0,40,201"}
+            << "--region";
+        QTest::newRow("a region off the picture's right edge")
+            << QStringList{"--detect", "--region=330,0,40,40"} << "--region";
+        QTest::newRow("a region above the picture")
+            << QStringList{"--search", "--region", "0,-1,40,40"} << "--region";
+        QTest::newRow("a region and a template")
+            << QStringList{"--detect", "--region", "0,0,40,40", "--template", "3"} << "--region";
+        QTest::newRow("a region with the table")
+            << QStringList{"--scores", "--region", "0,0,40,40"} << "--region";
+        QTest::newRow("a threshold past 1")
+            << QStringList{"--detect", "--threshold", "1.01"} << "--threshold";
+        QTest::newRow("a SAD threshold below 0")
+            << QStringList{"--detect", "--threshold", "-0.5"} << "--threshold";
+        QTest::newRow("a correlation threshold below -1")
+            << QStringList{"--detect", "--measure", "zncc", "--threshold", "-1.5"} << "--threshold";
+        QTest::newRow("a threshold that is no number")
+            << QStringList{"--detect", "--threshold", "high"} << "--threshold";
+        QTest::newRow("a threshold with the search")
+            << QStringList{"--search", "--threshold", "0.5"} << "--threshold";
+        QTest::newRow("an overlap past 1")
+            << QStringList{"--detect", "--overlap", "1.5"} << "--overlap";
+        QTest::newRow("an overlap below 0")
+            << QStringList{"--detect", "--overlap=-0.1"} << "--overlap";
+        QTest::newRow("a brightness past 64")
+            << QStringList{"--search", "--brightness", "65"} << "--brightness";
+        QTest::newRow("a brightness between levels")
+            << QStringList{"--detect", "--brightness", "2.5"} << "--brightness";
+        QTest::newRow("noise past 40") << QStringList{"--detect", "--noise", "40.5"} << "--noise";
+        QTest::newRow("noise that is no number")
+            << QStringList{"--search", "--noise", "nan"} << "--noise";
+        QTest::newRow("a contrast too low")
+            << QStringList{"--search", "--contrast", "0.2"} << "--contrast";
+        QTest::newRow("a rotation past a half turn")
+            << QStringList{"--detect", "--rotation", "181"} << "--rotation";
+        QTest::newRow("a scale too large")
+            << QStringList{"--search", "--scale", "inf"} << "--scale";
+        QTest::newRow("a disturbance with the table")
+            << QStringList{"--scores", "--noise", "3"} << "--noise";
+        QTest::newRow("detect and search together")
+            << QStringList{"--detect", "--search"} << "--detect";
+        QTest::newRow("an unknown disturbance")
+            << QStringList{"--tolerance", "blur", "--from", "0", "--to", "1", "--steps", "2"}
+            << "--tolerance";
+        QTest::newRow("a sweep with no start")
+            << QStringList{"--tolerance", "scale", "--to", "1", "--steps", "2"} << "--from";
+        QTest::newRow("a sweep with no end")
+            << QStringList{"--tolerance", "scale", "--from", "1", "--steps", "2"} << "--to";
+        QTest::newRow("a sweep with no steps")
+            << QStringList{"--tolerance", "scale", "--from", "1", "--to", "2"} << "--steps";
+        QTest::newRow("no steps") << QStringList{"--tolerance", "scale", "--from",  "1",
+                                                 "--to",        "2",     "--steps", "0"}
+                                  << "--steps";
+        QTest::newRow("too many steps")
+            << QStringList{"--tolerance", "scale", "--from", "1", "--to", "2", "--steps", "101"}
+            << "--steps";
+        QTest::newRow("a sweep past its disturbance's range")
+            << QStringList{"--tolerance", "contrast", "--from", "0.1", "--to", "2", "--steps", "2"}
+            << "--from";
+        QTest::newRow("a brightness sweep between levels")
+            << QStringList{"--tolerance", "brightness", "--from",  "0",
+                           "--to",        "2.5",        "--steps", "2"}
+            << "--to";
+        QTest::newRow("the swept disturbance given too")
+            << QStringList{"--tolerance", "rotation", "--from", "0",          "--to",
+                           "10",          "--steps",  "2",      "--rotation", "5"}
+            << "--rotation";
+        QTest::newRow("a sweep's start without the sweep")
+            << QStringList{"--detect", "--from", "1"} << "--from";
     }
 
     void aBadArgumentIsNamedWithStatusTwo() {
@@ -467,6 +827,9 @@ private slots:
         QTest::newRow("the table") << QStringList{"--scores"};
         QTest::newRow("a listing longer than the output's buffer")
             << QStringList{"--search", "--best", "300"};
+        QTest::newRow("the matches") << QStringList{"--detect"};
+        QTest::newRow("a sweep") << QStringList{"--tolerance", "scale", "--from",  "1",
+                                                "--to",        "2",     "--steps", "2"};
         QTest::newRow("the help") << QStringList{"--help"};
         QTest::newRow("the version") << QStringList{"--version"};
     }
