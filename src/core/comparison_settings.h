@@ -13,8 +13,6 @@ struct ComparisonSettings {
     bool smoothTemplate = false;
     // The decimal separator that the rows write their scores with.
     std::string decimalSeparator;
-    // The most passes the pass count allows.
-    int mostPasses = 0;
 };
 
 } // namespace niteiru

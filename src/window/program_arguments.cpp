@@ -1,6 +1,7 @@
 #include "program_arguments.h"
 
 #include "search/search_surface.h"
+#include "smoothing.h"
 #include "tiles.h"
 
 #include <QStringList>
@@ -54,7 +55,7 @@ QString helpOf(OptionId id) {
     case OptionId::templ:
         return QStringLiteral("The template's tile, 0 to %1 (0).").arg(TileCount - 1);
     case OptionId::passes:
-        return QStringLiteral("Smoothing passes, 0 to %1 (2).").arg(MostCommandLinePasses);
+        return QStringLiteral("Smoothing passes, 0 to %1 (2).").arg(MostSmoothingPasses);
     case OptionId::smooth:
         return QStringLiteral("What is smoothed: tiles (with --search the whole picture), "
                               "template, both or none (both).");
@@ -310,7 +311,7 @@ std::optional<UsageError> readSettings(const Given& given, ProgramArguments& arg
     const auto templ =
         numberIn(given, OptionId::templ, 0, 0, TileCount - 1, QStringLiteral("a tile"));
     const auto passes =
-        numberIn(given, OptionId::passes, 2, 0, MostCommandLinePasses, QStringLiteral("a number"));
+        numberIn(given, OptionId::passes, 2, 0, MostSmoothingPasses, QStringLiteral("a number"));
     const auto sides = choiceOf(given, OptionId::smooth, Sides{true, true}, SideChoices);
     const auto measure = choiceOf(given, OptionId::measure, SearchMeasure::sad, MeasureChoices);
     const auto best =
@@ -328,8 +329,7 @@ std::optional<UsageError> readSettings(const Given& given, ProgramArguments& arg
                             .smoothTiles = std::get<Sides>(sides).tiles,
                             .smoothTemplate = std::get<Sides>(sides).templ,
                             // As the rows show it in an English locale.
-                            .decimalSeparator = ".",
-                            .mostPasses = MostCommandLinePasses};
+                            .decimalSeparator = "."};
     arguments.measure = std::get<SearchMeasure>(measure);
     arguments.best = std::get<int>(best);
     return std::nullopt;

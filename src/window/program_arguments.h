@@ -45,10 +45,6 @@ struct UsageError {
     QString message;
 };
 
-// The most passes that the command line's --passes takes, as the window's
-// pass count allows.
-inline constexpr int MostCommandLinePasses = 20;
-
 // Reads the program's arguments, the program's name first, as the system
 // passed them. Qt's own options for the window (-platform, -style …) are
 // taken as they are and left for Qt; every other argument must be the

@@ -115,8 +115,11 @@ void TForm1::nameControlsForAssistiveTechnology() {
 }
 
 ComparisonSettings TForm1::comparisonSettings() const {
-    return {ListBox1->ItemIndex(), UpDown1->Position(), CheckBox1->Checked(),
-            CheckBox2->Checked(),  FDecimalSeparator,   std::max(UpDown1->Min(), UpDown1->Max())};
+    return {.templateRow = ListBox1->ItemIndex(),
+            .passes = UpDown1->Position(),
+            .smoothTiles = CheckBox1->Checked(),
+            .smoothTemplate = CheckBox2->Checked(),
+            .decimalSeparator = FDecimalSeparator};
 }
 
 RowComparisonInputs TForm1::rowComparisonInputs() const {

@@ -89,8 +89,7 @@ ComparisonSettings comparisonFor(const ex::Settings& settings) {
             .passes = settings.passes,
             .smoothTiles = settings.smoothTiles,
             .smoothTemplate = settings.smoothTemplate,
-            .decimalSeparator = ".",
-            .mostPasses = 20};
+            .decimalSeparator = "."};
 }
 
 // The core's table for the picture that the file at `path` becomes.

@@ -56,8 +56,9 @@ double listedScore(const SearchOutcome& outcome, SearchMeasure measure,
 }
 
 Offset ownOffset(const SearchSettings& settings) {
-    const int tile = settings.comparison.templateRow;
-    return {TileSize * (tile % TileColumns), TileSize * (tile / TileColumns)};
+    const TRect tile =
+        makeTileRects().at(static_cast<std::size_t>(settings.comparison.templateRow));
+    return {tile.Left, tile.Top};
 }
 
 } // namespace niteiru

@@ -1,6 +1,7 @@
 #include "search_panel.h"
 
 #include "core_text.h"
+#include "search/picture_disturbance.h"
 #include "search_profile_chart.h"
 #include "spoken_text.h"
 #include "window_placement.h"
@@ -19,9 +20,6 @@
 namespace niteiru {
 
 namespace {
-
-constexpr int MostBrightness = 64;
-constexpr int MostNoise = 40;
 
 QString measureName(std::size_t measure) {
     switch (measure) {
@@ -98,9 +96,10 @@ SearchPanel::SearchPanel(QWidget& owner, std::function<void()> changed)
     setAttribute(Qt::WA_ShowWithoutActivating);
 
     m_brightness->setObjectName(QStringLiteral("templateBrightness"));
-    m_brightness->setRange(-MostBrightness, MostBrightness);
+    m_brightness->setRange(-MostBrightnessShift, MostBrightnessShift);
     m_noise->setObjectName(QStringLiteral("pictureNoise"));
-    m_noise->setRange(0, MostNoise);
+    // In whole gray levels, up to the most the search's noise takes.
+    m_noise->setRange(0, static_cast<int>(MostNoise));
     auto* settings = new QFormLayout; // owned by the layout below
     settings->addRow(tr("Template brightness, gray levels"), m_brightness);
     const QString noiseLabel = tr("Picture noise, standard deviation in gray levels");

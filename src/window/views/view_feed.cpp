@@ -5,6 +5,7 @@
 #include "list_box.h"
 #include "pass_scores.h"
 #include "score.h"
+#include "smoothing.h"
 
 #include <QEvent>
 
@@ -81,7 +82,7 @@ RowFacts ViewFeed::computeRowFacts(const RowComparisonInputs& inputs, int row,
     if (passScores == PassScores::Taken && settings.templateRow >= 0) {
         facts.scoresByPasses =
             scoresAcrossPasses(facts.capturedTile, facts.capturedTemplate, settings.smoothTiles,
-                               settings.smoothTemplate, settings.mostPasses);
+                               settings.smoothTemplate, MostSmoothingPasses);
     }
     return facts;
 }
@@ -141,7 +142,7 @@ Fetched<AcrossPasses> ViewFeed::fetchEveryTileAcrossPasses() {
             return AcrossPasses{settings, niteiru::everyTileAcrossPasses(
                                               inputs->picture, inputs->tileRects,
                                               settings.templateRow, settings.smoothTiles,
-                                              settings.smoothTemplate, settings.mostPasses)};
+                                              settings.smoothTemplate, MostSmoothingPasses)};
         });
     }
     return m_acrossPasses;
