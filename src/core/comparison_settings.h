@@ -13,6 +13,8 @@ struct ComparisonSettings {
     bool smoothTemplate = false;
     // The decimal separator that the rows write their scores with.
     std::string decimalSeparator;
+
+    bool operator==(const ComparisonSettings&) const = default;
 };
 
 } // namespace niteiru

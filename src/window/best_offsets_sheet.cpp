@@ -69,10 +69,10 @@ QString bestOffsetsAsTabSeparated(const SearchOutcome& outcome,
 
 QByteArray bestOffsetsAsCsv(const SearchOutcome& outcome) {
     const SearchSettings& settings = outcome.settings;
-    const QStringList searchedWith{
-        QString::number(settings.comparison.templateRow),
-        QString::number(settings.comparison.passes), smoothedSidesName(settings.comparison),
-        QString::number(settings.brightness), QString::number(settings.noise)};
+    const QStringList searchedWith{QString::number(settings.templateRow),
+                                   QString::number(settings.passes), smoothedSidesName(settings),
+                                   QString::number(settings.brightness),
+                                   QString::number(settings.noise)};
     QList<QStringList> lines{columnNames() +
                              QStringList{QStringLiteral("template"), QStringLiteral("passes"),
                                          QStringLiteral("smoothed"), QStringLiteral("brightness"),

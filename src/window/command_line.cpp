@@ -111,8 +111,7 @@ QString listing(const ProgramArguments& arguments, const TBitmap& picture) {
     if (arguments.command == ProgramCommand::scores) {
         return scoreTableText(picture, arguments.comparison);
     }
-    SearchSettings search;
-    search.comparison = arguments.comparison;
+    SearchSettings search = searchSettingsFor(arguments.comparison);
     search.measure = arguments.measure;
     return bestOffsetsText(picture, search, arguments.best);
 }

@@ -108,8 +108,7 @@ QByteArray coreTableFor(const QString& path, const ex::Settings& settings,
 // decimals and never a minus sign on zero.
 QByteArray coreSearchFor(const TBitmap& picture, const ex::Settings& settings,
                          SearchMeasure measure, int count) {
-    SearchSettings search;
-    search.comparison = comparisonFor(settings);
+    SearchSettings search = searchSettingsFor(comparisonFor(settings));
     search.measure = measure;
     const SearchSurface surface = searchPicture(picture, search);
     QByteArray lines;

@@ -37,11 +37,10 @@ struct Setting {
 
 SearchSettings settingsOf(const Setting& s) {
     SearchSettings settings;
-    settings.comparison.templateRow = s.tile;
-    settings.comparison.passes = s.passes;
-    settings.comparison.smoothTiles = s.smoothPicture;
-    settings.comparison.smoothTemplate = s.smoothTemplate;
-    settings.comparison.decimalSeparator = ".";
+    settings.templateRow = s.tile;
+    settings.passes = s.passes;
+    settings.smoothPicture = s.smoothPicture;
+    settings.smoothTemplate = s.smoothTemplate;
     settings.measure = s.measure;
     settings.brightness = s.brightness;
     settings.noise = s.noise;

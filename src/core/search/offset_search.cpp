@@ -13,10 +13,16 @@
 
 namespace niteiru {
 
+SearchSettings searchSettingsFor(const ComparisonSettings& comparison) {
+    return {.templateRow = comparison.templateRow,
+            .passes = comparison.passes,
+            .smoothPicture = comparison.smoothTiles,
+            .smoothTemplate = comparison.smoothTemplate};
+}
+
 SearchSides searchSides(const TBitmap& picture, const SearchSettings& settings) {
-    const ComparisonSettings& comparison = settings.comparison;
-    if (comparison.templateRow < 0 || comparison.templateRow >= TileCount) {
-        throw EInvalidGraphicOperation("No tile " + std::to_string(comparison.templateRow));
+    if (settings.templateRow < 0 || settings.templateRow >= TileCount) {
+        throw EInvalidGraphicOperation("No tile " + std::to_string(settings.templateRow));
     }
     if (picture.Width() < PictureWidth || picture.Height() < PictureHeight) {
         throw EInvalidGraphicOperation("The picture is smaller than its tiles");
@@ -27,15 +33,15 @@ SearchSides searchSides(const TBitmap& picture, const SearchSettings& settings) 
     addGaussianNoise(sides.picture, settings.noise);
 
     makeGrayWorkBitmap(sides.templ, TileSize, TileSize);
-    captureTemplate(picture, makeTileRects(), comparison.templateRow, /*smoothTemplate=*/false, 0,
+    captureTemplate(picture, makeTileRects(), settings.templateRow, /*smoothTemplate=*/false, 0,
                     sides.templ);
     shiftBrightness(sides.templ, settings.brightness);
 
-    if (comparison.smoothTiles) {
-        runSmoothingPasses(sides.picture, comparison.passes);
+    if (settings.smoothPicture) {
+        runSmoothingPasses(sides.picture, settings.passes);
     }
-    if (comparison.smoothTemplate) {
-        runSmoothingPasses(sides.templ, comparison.passes);
+    if (settings.smoothTemplate) {
+        runSmoothingPasses(sides.templ, settings.passes);
     }
     return sides;
 }

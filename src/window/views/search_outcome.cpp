@@ -37,7 +37,7 @@ SearchOutcome searchEveryMeasure(const TBitmap& picture, const SearchSettings& s
     const Offset through = outcome.best[0].front().offset;
     outcome.profile = scoreProfile(outcome.sad, through);
     SearchSettings unsmoothed = outcome.settings;
-    unsmoothed.comparison.passes = 0;
+    unsmoothed.passes = 0;
     outcome.unsmoothedProfile = scoreProfile(searchPicture(picture, unsmoothed), through);
     return outcome;
 }
@@ -56,8 +56,7 @@ double listedScore(const SearchOutcome& outcome, SearchMeasure measure,
 }
 
 Offset ownOffset(const SearchSettings& settings) {
-    const TRect tile =
-        makeTileRects().at(static_cast<std::size_t>(settings.comparison.templateRow));
+    const TRect tile = makeTileRects().at(static_cast<std::size_t>(settings.templateRow));
     return {tile.Left, tile.Top};
 }
 

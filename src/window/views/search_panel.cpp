@@ -193,12 +193,12 @@ void SearchPanel::setOutcome(std::shared_ptr<const SearchOutcome> outcome,
 
     const Offset own = ownOffset(outcome->settings);
     const double ownScore = outcome->sad.score(own);
-    const ComparisonSettings& comparison = outcome->settings.comparison;
+    const SearchSettings& settings = outcome->settings;
     // Only smoothing the picture as one keeps the template's own place from
     // scoring 1 when neither side is disturbed.
-    const bool smoothedApart = comparison.smoothTiles && comparison.smoothTemplate &&
-                               comparison.passes > 0 && outcome->settings.brightness == 0 &&
-                               outcome->settings.noise == 0;
+    const bool smoothedApart = settings.smoothPicture && settings.smoothTemplate &&
+                               settings.passes > 0 && settings.brightness == 0 &&
+                               settings.noise == 0;
     const QString ownScoreText = scoreText(ownScore, decimalSeparator);
     m_ownPlace->setText(smoothedApart && ownScore < 1.0
                             ? ownPlaceBelowOne(own, static_cast<qlonglong>(outcome->sad.value(own)),

@@ -61,7 +61,7 @@ QString SearchProfileChart::describe() const {
         return {};
     }
     const Offset middle = m_outcome->best[0].front().offset;
-    const int passes = m_outcome->settings.comparison.passes;
+    const int passes = m_outcome->settings.passes;
     QStringList sentences{tr("Through the best offset, x %1, y %2").arg(middle.x).arg(middle.y)};
     for (const bool alongRow : {true, false}) {
         const ScoreProfile& none = m_outcome->unsmoothedProfile;
