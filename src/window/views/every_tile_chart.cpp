@@ -1,6 +1,7 @@
 #include "every_tile_chart.h"
 
 #include "core_text.h"
+#include "pass_scores.h"
 #include "pass_scores_plot.h"
 #include "row_texts.h"
 #include "score.h"
@@ -116,14 +117,7 @@ QRect EveryTileChart::markedCountRect(const PassScoresPlot& plot,
 }
 
 std::vector<int> EveryTileChart::markedCounts(const AcrossPasses& scores) {
-    std::vector<int> counts;
-    for (const std::vector<double>& row : scores.scores) {
-        counts.resize(std::max(counts.size(), row.size()), 0);
-        for (std::size_t passes = 0; passes < row.size(); ++passes) {
-            counts[passes] += isMarked(row[passes]) ? 1 : 0;
-        }
-    }
-    return counts;
+    return markedTilesByPasses(scores.scores);
 }
 
 int EveryTileChart::rowNear(QPoint position) const {
