@@ -13,8 +13,6 @@ namespace niteiru {
 
 namespace {
 
-constexpr SearchMeasure Measures[] = {SearchMeasure::sad, SearchMeasure::ssd, SearchMeasure::zncc};
-
 QStringList columnNames() {
     return {QStringLiteral("SAD rank"),
             QStringLiteral("SAD x"),
@@ -34,14 +32,14 @@ QStringList columnNames() {
 // that lists fewer offsets leaves its fields empty.
 QList<QStringList> rankLines(const SearchOutcome& outcome, const std::string& decimalSeparator) {
     std::size_t rows = 0;
-    for (const std::vector<RankedOffset>& best : outcome.best) {
-        rows = std::max(rows, best.size());
+    for (const SearchMeasure measure : EveryMeasure) {
+        rows = std::max(rows, outcome.best[measure].size());
     }
     QList<QStringList> lines;
     for (std::size_t row = 0; row < rows; ++row) {
         QStringList fields;
-        for (const SearchMeasure measure : Measures) {
-            const std::vector<RankedOffset>& best = outcome.best[static_cast<std::size_t>(measure)];
+        for (const SearchMeasure measure : EveryMeasure) {
+            const std::vector<RankedOffset>& best = outcome.best[measure];
             if (row >= best.size()) {
                 fields << QString() << QString() << QString() << QString();
                 continue;

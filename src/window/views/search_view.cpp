@@ -147,7 +147,7 @@ void SearchView::showOutcome(std::shared_ptr<const SearchOutcome> outcome) {
     m_outcome = std::move(outcome);
     m_failed = false;
     m_layer->setOutcome(m_outcome);
-    m_legend->setScale(m_outcome->scale, m_separator);
+    m_legend->setScale(scoreScaleOf(*m_outcome), m_separator);
     m_panel->setOutcome(m_outcome, m_separator);
     m_paneDescription.setOverlay(description(*m_outcome));
     m_toolTip->refresh();
@@ -170,9 +170,9 @@ QString SearchView::description(const SearchOutcome& outcome) const {
     QStringList clauses{
         tr("search of the whole picture for tile %1").arg(outcome.settings.templateRow),
         tr("tinted from %1 to %2")
-            .arg(scoreText(outcome.scale.low, m_separator),
-                 scoreText(outcome.scale.high, m_separator))};
-    const std::vector<RankedOffset>& best = outcome.best[0];
+            .arg(scoreText(outcome.range.low, m_separator),
+                 scoreText(outcome.range.high, m_separator))};
+    const std::vector<RankedOffset>& best = outcome.best[SearchMeasure::sad];
     if (!best.empty()) {
         // The offsets that share the best value, as many as the list holds.
         QStringList places;
