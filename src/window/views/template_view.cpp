@@ -26,7 +26,7 @@ PictureToolTip::Content TemplateView::content() const {
         content.pictures.push_back({m_facts.capturedTemplate, tr("Before smoothing")});
         content.pictures.push_back({m_facts.templ, after,
                                     tr("%1, the outlined outer ring never smoothed").arg(after),
-                                    PictureToolTip::Edge::Outlined});
+                                    PictureToolTip::Edge::outlined});
     } else {
         content.pictures.push_back({m_facts.templ, tr("Not smoothed")});
     }

@@ -79,7 +79,7 @@ RowFacts ViewFeed::computeRowFacts(const RowComparisonInputs& inputs, int row,
     if (settings.templateRow >= 0) {
         facts.capturedTemplate = capturedTile(inputs, settings.templateRow);
     }
-    if (passScores == PassScores::Taken && settings.templateRow >= 0) {
+    if (passScores == PassScores::included && settings.templateRow >= 0) {
         facts.scoresByPasses =
             scoresAcrossPasses(facts.capturedTile, facts.capturedTemplate, settings.smoothTiles,
                                settings.smoothTemplate, MostSmoothingPasses);

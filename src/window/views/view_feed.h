@@ -46,7 +46,7 @@ public:
     using Inputs = std::function<std::optional<RowComparisonInputs>()>;
     // Whether a row's facts take in its scores across the pass counts, a run
     // of passes on each ticked side.
-    enum class PassScores { Left, Taken };
+    enum class PassScores { omitted, included };
 
     ViewFeed(TListBox& list, Inputs inputs, QObject* parent = nullptr);
 
