@@ -66,7 +66,8 @@ std::variant<OpenedPicture, PictureFileError> openQuietly(const QByteArray& path
 // One line a tile: its number, its SAD and its result text.
 QString scoreTableText(const TBitmap& picture, const ComparisonSettings& settings) {
     QString text;
-    for (const ScoreRow& row : scoreTable(picture, settings)) {
+    // As the rows show it in an English locale.
+    for (const ScoreRow& row : scoreTable(picture, settings, ".")) {
         text += QStringLiteral("%1\t%2\t%3\n")
                     .arg(row.tile)
                     .arg(row.sad)

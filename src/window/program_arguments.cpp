@@ -327,9 +327,7 @@ std::optional<UsageError> readSettings(const Given& given, ProgramArguments& arg
     arguments.comparison = {.templateRow = std::get<int>(templ),
                             .passes = std::get<int>(passes),
                             .smoothTiles = std::get<Sides>(sides).tiles,
-                            .smoothTemplate = std::get<Sides>(sides).templ,
-                            // As the rows show it in an English locale.
-                            .decimalSeparator = "."};
+                            .smoothTemplate = std::get<Sides>(sides).templ};
     arguments.measure = std::get<SearchMeasure>(measure);
     arguments.best = std::get<int>(best);
     return std::nullopt;

@@ -44,7 +44,7 @@ QString smoothedSidesName(const SearchSettings& settings) {
 
 QString scoresAsTabSeparated(const TableFacts& facts) {
     QString text = ColumnNames.join(QLatin1Char('\t')) + QLatin1Char('\n');
-    for (const QStringList& fields : tileLines(facts, facts.settings.decimalSeparator)) {
+    for (const QStringList& fields : tileLines(facts, facts.decimalSeparator)) {
         text += fields.join(QLatin1Char('\t')) + QLatin1Char('\n');
     }
     return text;

@@ -118,15 +118,12 @@ ComparisonSettings TForm1::comparisonSettings() const {
     return {.templateRow = ListBox1->ItemIndex(),
             .passes = UpDown1->Position(),
             .smoothTiles = CheckBox1->Checked(),
-            .smoothTemplate = CheckBox2->Checked(),
-            .decimalSeparator = FDecimalSeparator};
+            .smoothTemplate = CheckBox2->Checked()};
 }
 
 RowComparisonInputs TForm1::rowComparisonInputs() const {
     // The rows write their scores as the user's locale does now.
-    ComparisonSettings settings = FComparedWith;
-    settings.decimalSeparator = FDecimalSeparator;
-    return {sourcePicture(), FTileRects, *FTemplateBitmap, std::move(settings)};
+    return {sourcePicture(), FTileRects, *FTemplateBitmap, FComparedWith, FDecimalSeparator};
 }
 
 void TForm1::changeEvent(QEvent* event) {

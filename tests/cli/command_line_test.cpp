@@ -88,15 +88,14 @@ ComparisonSettings comparisonFor(const ex::Settings& settings) {
     return {.templateRow = settings.selectedRow,
             .passes = settings.passes,
             .smoothTiles = settings.smoothTiles,
-            .smoothTemplate = settings.smoothTemplate,
-            .decimalSeparator = "."};
+            .smoothTemplate = settings.smoothTemplate};
 }
 
 // The core's table for the picture that the file at `path` becomes.
 QByteArray coreTableFor(const QString& path, const ex::Settings& settings,
                         PictureFit fit = PictureFit::cover) {
     QByteArray table;
-    for (const ScoreRow& row : scoreTable(fittedPicture(path, fit), comparisonFor(settings))) {
+    for (const ScoreRow& row : scoreTable(fittedPicture(path, fit), comparisonFor(settings), ".")) {
         table += QByteArray::number(row.tile) + '\t' + QByteArray::number(row.sad) + '\t' +
                  QByteArray::fromStdString(row.resultText) + '\n';
     }

@@ -75,7 +75,7 @@ PassScoresPlot EveryTileChart::frame() const {
         }
     }
     return {std::move(lowest), m_scores.settings.passes,
-            [separator = m_scores.settings.decimalSeparator](double score) {
+            [separator = m_scores.decimalSeparator](double score) {
                 return scoreText(score, separator);
             },
             &RowTexts::passCount};
@@ -285,7 +285,7 @@ QString EveryTileTexts::rowSummary(const AcrossPasses& scores, int row) {
         return {};
     }
     const std::vector<double>& rowScores = scores.scores[static_cast<std::size_t>(row)];
-    const std::string& separator = scores.settings.decimalSeparator;
+    const std::string& separator = scores.decimalSeparator;
     const int now = std::clamp(scores.settings.passes, 0, static_cast<int>(rowScores.size()) - 1);
     QStringList parts;
     parts << tr("%1 with %2").arg(scoreText(rowScores.front(), separator), RowTexts::passCount(0));

@@ -118,7 +118,7 @@ void SearchView::follow() {
     SearchSettings settings = searchSettingsFor(inputs->settings);
     settings.brightness = m_panel->brightness();
     settings.noise = m_panel->noise();
-    m_separator = inputs->settings.decimalSeparator;
+    m_separator = inputs->decimalSeparator;
     const bool asked =
         m_asked && inputs->picture.sharesContentWith(m_askedPicture) && *m_asked == settings;
     if (asked && !m_failed) {

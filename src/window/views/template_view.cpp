@@ -32,7 +32,7 @@ PictureToolTip::Content TemplateView::content() const {
     }
     content.chart = std::make_shared<ScoreHistogramChart>(
         scoreHistogram(m_facts.sads, m_facts.largestSad, ScoreHistogramChart::Parts),
-        scoreScaleFor(m_facts.scores), settings.decimalSeparator);
+        scoreScaleFor(m_facts.scores), m_facts.decimalSeparator);
     QStringList facts{texts.markedCount()};
     if (const QString best = texts.bestOther(); !best.isEmpty()) {
         facts << best;
