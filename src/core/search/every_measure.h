@@ -17,19 +17,26 @@ namespace niteiru {
 inline constexpr std::array<SearchMeasure, 3> EveryMeasure{SearchMeasure::sad, SearchMeasure::ssd,
                                                            SearchMeasure::zncc};
 
+// Where `measure` stands in EveryMeasure; EveryMeasure.size() for none.
+[[nodiscard]] constexpr std::size_t measureIndex(SearchMeasure measure) {
+    std::size_t index = 0;
+    while (index < EveryMeasure.size() && EveryMeasure.at(index) != measure) {
+        ++index;
+    }
+    return index;
+}
+
 // Something of each measure, addressed by the measure.
 template <typename Value> class ByMeasure {
 public:
     [[nodiscard]] const Value& operator[](SearchMeasure measure) const {
-        return m_values.at(indexOf(measure));
+        return m_values.at(measureIndex(measure));
     }
-    [[nodiscard]] Value& operator[](SearchMeasure measure) { return m_values.at(indexOf(measure)); }
+    [[nodiscard]] Value& operator[](SearchMeasure measure) {
+        return m_values.at(measureIndex(measure));
+    }
 
 private:
-    [[nodiscard]] static constexpr std::size_t indexOf(SearchMeasure measure) {
-        return static_cast<std::size_t>(measure);
-    }
-
     std::array<Value, EveryMeasure.size()> m_values{};
 };
 

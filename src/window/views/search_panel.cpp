@@ -48,7 +48,7 @@ QString shortMeasureName(SearchMeasure measure) {
 
 // The table's column of a measure: the measures in the order they are listed.
 int columnOf(SearchMeasure measure) {
-    return static_cast<int>(std::ranges::find(EveryMeasure, measure) - EveryMeasure.begin());
+    return static_cast<int>(measureIndex(measure));
 }
 
 QTableWidgetItem* columnHead(SearchMeasure measure) {
