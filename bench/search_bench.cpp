@@ -236,10 +236,10 @@ void BM_SearchAndRank(benchmark::State& state) {
         return;
     }
     SearchSettings settings;
-    settings.comparison.templateRow = 12;
-    settings.comparison.passes = 2;
-    settings.comparison.smoothTiles = true;
-    settings.comparison.smoothTemplate = true;
+    settings.templateRow = 12;
+    settings.passes = 2;
+    settings.smoothPicture = true;
+    settings.smoothTemplate = true;
     settings.measure = static_cast<SearchMeasure>(state.range(0));
     settings.noise = static_cast<double>(state.range(1));
     for (auto _ : state) {

@@ -5,6 +5,7 @@
 
 #include "bitmap.h"
 #include "picture_block.h"
+#include "search/every_measure.h"
 #include "search/search_kernel.h"
 #include "search/search_threads.h"
 #include "search_outcome.h"
@@ -31,15 +32,15 @@ void BM_SearchEveryMeasure(benchmark::State& state) {
                                           std::istreambuf_iterator<char>()};
     const TBitmap source = decodePictureBlock(block);
     SearchSettings settings;
-    settings.comparison.templateRow = 12;
-    settings.comparison.passes = static_cast<int>(state.range(0));
-    settings.comparison.smoothTiles = true;
-    settings.comparison.smoothTemplate = true;
+    settings.templateRow = 12;
+    settings.passes = static_cast<int>(state.range(0));
+    settings.smoothPicture = true;
+    settings.smoothTemplate = true;
     settings.noise = static_cast<double>(state.range(1));
     state.SetLabel(std::string(searchKernelName(defaultSearchKernel())) + ", " +
                    std::to_string(defaultSearchThreads()) + " threads");
     for (auto _ : state) {
-        benchmark::DoNotOptimize(searchEveryMeasure(source, settings));
+        benchmark::DoNotOptimize(searchEveryMeasure(source, settings, ListedOffsets));
     }
 }
 BENCHMARK(BM_SearchEveryMeasure)

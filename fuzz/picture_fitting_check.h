@@ -61,7 +61,7 @@ inline bool samePixels(const TBitmap& a, const TBitmap& b) {
 }
 
 inline std::string faultOfRefusal(const PictureFileError& error) {
-    if (error.problem == PictureFileProblem::Missing) {
+    if (error.problem == PictureFileProblem::missing) {
         return "bytes in memory were said to be missing";
     }
     if (error.nativePath != QFile::encodeName(inputName())) {

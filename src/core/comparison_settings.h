@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 namespace niteiru {
 
 // What the rows' comparisons are made with now, as the window's controls hold it.
@@ -11,10 +9,8 @@ struct ComparisonSettings {
     int passes = 0;
     bool smoothTiles = false;
     bool smoothTemplate = false;
-    // The decimal separator that the rows write their scores with.
-    std::string decimalSeparator;
-    // The most passes the pass count allows.
-    int mostPasses = 0;
+
+    bool operator==(const ComparisonSettings&) const = default;
 };
 
 } // namespace niteiru

@@ -4,6 +4,7 @@
 #include "score.h"
 #include "smoothing.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace niteiru {
@@ -92,6 +93,17 @@ std::vector<std::vector<double>> everyTileAcrossPasses(const TBitmap& picture,
         }
     }
     return scores;
+}
+
+std::vector<int> markedTilesByPasses(const std::vector<std::vector<double>>& scoresByTile) {
+    std::vector<int> counts;
+    for (const std::vector<double>& scores : scoresByTile) {
+        counts.resize(std::max(counts.size(), scores.size()), 0);
+        for (std::size_t passes = 0; passes < scores.size(); ++passes) {
+            counts[passes] += isMarked(scores[passes]) ? 1 : 0;
+        }
+    }
+    return counts;
 }
 
 } // namespace niteiru

@@ -25,4 +25,11 @@ namespace niteiru {
 everyTileAcrossPasses(const TBitmap& picture, const TileRects& tileRects, int templateRow,
                       bool smoothTiles, bool smoothTemplate, int maxPasses);
 
+// How many tiles carry the mark at each pass count: element p counts the
+// tiles whose element p is marked, over `scoresByTile` as
+// everyTileAcrossPasses gives it; as long as the longest tile's scores, a
+// shorter tile counting at its own pass counts only.
+[[nodiscard]] std::vector<int>
+markedTilesByPasses(const std::vector<std::vector<double>>& scoresByTile);
+
 } // namespace niteiru

@@ -9,7 +9,7 @@ TileComparison compareRow(const RowComparisonInputs& inputs, int index, TBitmap&
     if (inputs.settings.smoothTiles) {
         runSmoothingPasses(tile, inputs.settings.passes);
     }
-    return compareTile(tile, inputs.templ, inputs.settings.decimalSeparator);
+    return compareTile(tile, inputs.templ, inputs.decimalSeparator);
 }
 
 } // namespace niteiru

@@ -5,6 +5,8 @@
 #include "tile_comparison.h"
 #include "tiles.h"
 
+#include <string>
+
 namespace niteiru {
 
 // What a row of the list is compared from: the source picture and its tiles,
@@ -15,6 +17,8 @@ struct RowComparisonInputs {
     const TileRects& tileRects;
     const TBitmap& templ;
     ComparisonSettings settings;
+    // The decimal separator that the rows write their result texts with.
+    std::string decimalSeparator;
 };
 
 // Row `index` as the list shows it: its tile captured into `tile` and, when

@@ -7,7 +7,8 @@
 
 namespace niteiru {
 
-std::vector<ScoreRow> scoreTable(const TBitmap& picture, const ComparisonSettings& settings) {
+std::vector<ScoreRow> scoreTable(const TBitmap& picture, const ComparisonSettings& settings,
+                                 const std::string& decimalSeparator) {
     if (settings.templateRow < 0 || settings.templateRow >= TileCount) {
         throw EInvalidGraphicOperation("No tile " + std::to_string(settings.templateRow));
     }
@@ -16,7 +17,7 @@ std::vector<ScoreRow> scoreTable(const TBitmap& picture, const ComparisonSetting
     makeGrayWorkBitmap(templ, TileSize, TileSize);
     captureTemplate(picture, rects, settings.templateRow, settings.smoothTemplate, settings.passes,
                     templ);
-    const RowComparisonInputs inputs{picture, rects, templ, settings};
+    const RowComparisonInputs inputs{picture, rects, templ, settings, decimalSeparator};
     TBitmap tile;
     makeGrayWorkBitmap(tile, TileSize, TileSize);
     std::vector<ScoreRow> rows;

@@ -12,6 +12,11 @@ inline constexpr std::array<std::uint8_t, 9> SmoothKernel{1, 1, 1, 1, 2, 1, 1, 1
 // What a pass divides the weighted sum by, cutting toward zero.
 inline constexpr int SmoothDivisor = 10;
 
+// The most smoothing passes the program runs on a side: the window's pass
+// count and the command line's --passes go up to it, and the scores across
+// the passes run from none to it.
+inline constexpr int MostSmoothingPasses = 20;
+
 // One run of smoothing passes: holds the input copy and the result of a pass.
 // It writes into buffers of its own, never into its source, and takes the same
 // two buffers in turn when each pass smooths the output of the one before.

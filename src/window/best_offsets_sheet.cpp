@@ -13,8 +13,6 @@ namespace niteiru {
 
 namespace {
 
-constexpr SearchMeasure Measures[] = {SearchMeasure::sad, SearchMeasure::ssd, SearchMeasure::zncc};
-
 QStringList columnNames() {
     return {QStringLiteral("SAD rank"),
             QStringLiteral("SAD x"),
@@ -34,14 +32,14 @@ QStringList columnNames() {
 // that lists fewer offsets leaves its fields empty.
 QList<QStringList> rankLines(const SearchOutcome& outcome, const std::string& decimalSeparator) {
     std::size_t rows = 0;
-    for (const std::vector<RankedOffset>& best : outcome.best) {
-        rows = std::max(rows, best.size());
+    for (const SearchMeasure measure : EveryMeasure) {
+        rows = std::max(rows, outcome.best[measure].size());
     }
     QList<QStringList> lines;
     for (std::size_t row = 0; row < rows; ++row) {
         QStringList fields;
-        for (const SearchMeasure measure : Measures) {
-            const std::vector<RankedOffset>& best = outcome.best[static_cast<std::size_t>(measure)];
+        for (const SearchMeasure measure : EveryMeasure) {
+            const std::vector<RankedOffset>& best = outcome.best[measure];
             if (row >= best.size()) {
                 fields << QString() << QString() << QString() << QString();
                 continue;
@@ -69,10 +67,10 @@ QString bestOffsetsAsTabSeparated(const SearchOutcome& outcome,
 
 QByteArray bestOffsetsAsCsv(const SearchOutcome& outcome) {
     const SearchSettings& settings = outcome.settings;
-    const QStringList searchedWith{
-        QString::number(settings.comparison.templateRow),
-        QString::number(settings.comparison.passes), smoothedSidesName(settings.comparison),
-        QString::number(settings.brightness), QString::number(settings.noise)};
+    const QStringList searchedWith{QString::number(settings.templateRow),
+                                   QString::number(settings.passes), smoothedSidesName(settings),
+                                   QString::number(settings.brightness),
+                                   QString::number(settings.noise)};
     QList<QStringList> lines{columnNames() +
                              QStringList{QStringLiteral("template"), QStringLiteral("passes"),
                                          QStringLiteral("smoothed"), QStringLiteral("brightness"),

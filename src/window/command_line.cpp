@@ -69,7 +69,8 @@ std::variant<OpenedPicture, PictureFileError> openQuietly(const QByteArray& path
 // One line a tile: its number, its SAD and its result text.
 QString scoreTableText(const TBitmap& picture, const ComparisonSettings& settings) {
     QString text;
-    for (const ScoreRow& row : scoreTable(picture, settings)) {
+    // As the rows show it in an English locale.
+    for (const ScoreRow& row : scoreTable(picture, settings, ".")) {
         text += QStringLiteral("%1\t%2\t%3\n")
                     .arg(row.tile)
                     .arg(row.sad)
@@ -169,8 +170,7 @@ QString toleranceText(const TBitmap& picture, const ToleranceSweep& sweep) {
 }
 
 SearchSettings searchSettingsOf(const ProgramArguments& arguments) {
-    SearchSettings search;
-    search.comparison = arguments.comparison;
+    SearchSettings search = searchSettingsFor(arguments.comparison);
     search.measure = arguments.measure;
     search.brightness = arguments.brightness;
     search.noise = arguments.noise;

@@ -4,6 +4,7 @@
 #include "search/search_surface.h"
 #include "search/template_sampling.h"
 #include "search/tolerance_sweep.h"
+#include "smoothing.h"
 #include "tiles.h"
 
 #include <QStringList>
@@ -130,7 +131,7 @@ QString helpOf(OptionId id) {
             .arg(LeastRegionSide)
             .arg(MostRegionSide);
     case OptionId::passes:
-        return QStringLiteral("Smoothing passes, 0 to %1 (2).").arg(MostCommandLinePasses);
+        return QStringLiteral("Smoothing passes, 0 to %1 (2).").arg(MostSmoothingPasses);
     case OptionId::smooth:
         return QStringLiteral("What is smoothed: tiles (when searching, the whole picture), "
                               "template, both or none (both).");
@@ -609,7 +610,7 @@ std::optional<UsageError> readSettings(const Given& given, ProgramArguments& arg
     const auto templ =
         numberIn(given, OptionId::templ, 0, 0, TileCount - 1, QStringLiteral("a tile"));
     const auto passes =
-        numberIn(given, OptionId::passes, 2, 0, MostCommandLinePasses, QStringLiteral("a number"));
+        numberIn(given, OptionId::passes, 2, 0, MostSmoothingPasses, QStringLiteral("a number"));
     const auto sides = choiceOf(given, OptionId::smooth, Sides{true, true}, SideChoices);
     const auto measure = choiceOf(given, OptionId::measure, SearchMeasure::sad, MeasureChoices);
     const auto best =
@@ -627,10 +628,7 @@ std::optional<UsageError> readSettings(const Given& given, ProgramArguments& arg
     arguments.comparison = {.templateRow = std::get<int>(templ),
                             .passes = std::get<int>(passes),
                             .smoothTiles = std::get<Sides>(sides).tiles,
-                            .smoothTemplate = std::get<Sides>(sides).templ,
-                            // As the rows show it in an English locale.
-                            .decimalSeparator = ".",
-                            .mostPasses = MostCommandLinePasses};
+                            .smoothTemplate = std::get<Sides>(sides).templ};
     arguments.measure = std::get<SearchMeasure>(measure);
     arguments.best = std::get<int>(best);
     arguments.overlap = std::get<double>(overlap);

@@ -40,11 +40,12 @@ ProgramViews::ProgramViews(TForm1& form, ViewFeed::Inputs inputs)
     : m_list(*form.ListBox1), m_feed(m_list, inputs, &form) {
     m_feed.setObjectName(QStringLiteral("viewFeed"));
     m_list.setItemTextSource([this](int index) {
-        const std::optional<RowFacts> facts = m_feed.rowFacts(index, ViewFeed::PassScores::Left);
+        const std::optional<RowFacts> facts = m_feed.rowFacts(index, ViewFeed::PassScores::omitted);
         return facts ? RowTexts(*facts).name() : QString();
     });
     m_list.setItemDescriptionSource([this](int index) {
-        const std::optional<RowFacts> facts = m_feed.rowFacts(index, ViewFeed::PassScores::Taken);
+        const std::optional<RowFacts> facts =
+            m_feed.rowFacts(index, ViewFeed::PassScores::included);
         return facts ? RowTexts(*facts).description() : QString();
     });
     m_paneDescription = std::make_unique<PaneDescription>(*form.PaintBox1);

@@ -29,10 +29,14 @@ QList<QStringList> tileLines(const TableFacts& facts, const std::string& decimal
 } // namespace
 
 QString smoothedSidesName(const ComparisonSettings& settings) {
-    if (settings.smoothTiles && settings.smoothTemplate) {
+    return smoothedSidesName(searchSettingsFor(settings));
+}
+
+QString smoothedSidesName(const SearchSettings& settings) {
+    if (settings.smoothPicture && settings.smoothTemplate) {
         return QStringLiteral("both");
     }
-    if (settings.smoothTiles) {
+    if (settings.smoothPicture) {
         return QStringLiteral("tiles");
     }
     return settings.smoothTemplate ? QStringLiteral("template") : QStringLiteral("none");
@@ -40,7 +44,7 @@ QString smoothedSidesName(const ComparisonSettings& settings) {
 
 QString scoresAsTabSeparated(const TableFacts& facts) {
     QString text = ColumnNames.join(QLatin1Char('\t')) + QLatin1Char('\n');
-    for (const QStringList& fields : tileLines(facts, facts.settings.decimalSeparator)) {
+    for (const QStringList& fields : tileLines(facts, facts.decimalSeparator)) {
         text += fields.join(QLatin1Char('\t')) + QLatin1Char('\n');
     }
     return text;

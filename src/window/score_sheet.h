@@ -1,5 +1,6 @@
 #pragma once
 
+#include "search/offset_search.h"
 #include "table_facts.h"
 
 #include <QByteArray>
@@ -24,5 +25,8 @@ namespace niteiru {
 // What the passes smooth, as the command line names it: "both", "tiles",
 // "template" or "none".
 [[nodiscard]] QString smoothedSidesName(const ComparisonSettings& settings);
+// The same for a search: the picture smoothed as one is named "tiles", as
+// the rows' smoothed tiles are.
+[[nodiscard]] QString smoothedSidesName(const SearchSettings& settings);
 
 } // namespace niteiru

@@ -115,15 +115,15 @@ void TForm1::nameControlsForAssistiveTechnology() {
 }
 
 ComparisonSettings TForm1::comparisonSettings() const {
-    return {ListBox1->ItemIndex(), UpDown1->Position(), CheckBox1->Checked(),
-            CheckBox2->Checked(),  FDecimalSeparator,   std::max(UpDown1->Min(), UpDown1->Max())};
+    return {.templateRow = ListBox1->ItemIndex(),
+            .passes = UpDown1->Position(),
+            .smoothTiles = CheckBox1->Checked(),
+            .smoothTemplate = CheckBox2->Checked()};
 }
 
 RowComparisonInputs TForm1::rowComparisonInputs() const {
     // The rows write their scores as the user's locale does now.
-    ComparisonSettings settings = FComparedWith;
-    settings.decimalSeparator = FDecimalSeparator;
-    return {sourcePicture(), FTileRects, *FTemplateBitmap, std::move(settings)};
+    return {sourcePicture(), FTileRects, *FTemplateBitmap, FComparedWith, FDecimalSeparator};
 }
 
 void TForm1::changeEvent(QEvent* event) {

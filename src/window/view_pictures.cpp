@@ -113,7 +113,8 @@ void ViewPictures::offerRowViewIn(ContextMenu& listMenu) {
         addEntries(
             *submenu,
             [this, row](int scale) {
-                std::optional<RowFacts> facts = m_feed.rowFacts(row, ViewFeed::PassScores::Taken);
+                std::optional<RowFacts> facts =
+                    m_feed.rowFacts(row, ViewFeed::PassScores::included);
                 if (!facts) {
                     throw std::runtime_error(
                         tr("The view of tile %1 cannot be made.").arg(row).toStdString());

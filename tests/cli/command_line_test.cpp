@@ -93,16 +93,24 @@ ComparisonSettings comparisonFor(const ex::Settings& settings) {
     return {.templateRow = settings.selectedRow,
             .passes = settings.passes,
             .smoothTiles = settings.smoothTiles,
-            .smoothTemplate = settings.smoothTemplate,
-            .decimalSeparator = ".",
-            .mostPasses = 20};
+            .smoothTemplate = settings.smoothTemplate};
+}
+
+// Gives `search` the template, the passes and the smoothing of `settings`,
+// as a search of the rows has them, and leaves the rest as it is.
+void takeRowSettings(SearchSettings& search, const ex::Settings& settings) {
+    const SearchSettings rows = searchSettingsFor(comparisonFor(settings));
+    search.templateRow = rows.templateRow;
+    search.passes = rows.passes;
+    search.smoothPicture = rows.smoothPicture;
+    search.smoothTemplate = rows.smoothTemplate;
 }
 
 // The core's table for the picture that the file at `path` becomes.
 QByteArray coreTableFor(const QString& path, const ex::Settings& settings,
                         PictureFit fit = PictureFit::cover) {
     QByteArray table;
-    for (const ScoreRow& row : scoreTable(fittedPicture(path, fit), comparisonFor(settings))) {
+    for (const ScoreRow& row : scoreTable(fittedPicture(path, fit), comparisonFor(settings), ".")) {
         table += QByteArray::number(row.tile) + '\t' + QByteArray::number(row.sad) + '\t' +
                  QByteArray::fromStdString(row.resultText) + '\n';
     }
@@ -134,7 +142,7 @@ QByteArray coreSearchFor(const TBitmap& picture, const SearchSettings& search, i
 QByteArray coreSearchFor(const TBitmap& picture, const ex::Settings& settings,
                          SearchMeasure measure, int count) {
     SearchSettings search;
-    search.comparison = comparisonFor(settings);
+    takeRowSettings(search, settings);
     search.measure = measure;
     return coreSearchFor(picture, search, count);
 }
@@ -143,7 +151,7 @@ QByteArray coreSearchFor(const TBitmap& picture, const ex::Settings& settings,
 // the rows below vary them.
 SearchSettings unsmoothed(SearchMeasure measure = SearchMeasure::sad) {
     SearchSettings settings;
-    settings.comparison = comparisonFor({0, 0, false, false});
+    takeRowSettings(settings, {0, 0, false, false});
     settings.measure = measure;
     return settings;
 }
@@ -347,13 +355,13 @@ private slots:
                            "none",     "--passes", "0",           "--best=5"}
             << withRegion(unsmoothed(), {50, 60, 30, 20}) << 5;
         SearchSettings tall = withRegion(unsmoothed(SearchMeasure::ssd), {100, 200, 8, 200});
-        tall.comparison = comparisonFor({0, 3, true, true});
+        takeRowSettings(tall, {0, 3, true, true});
         QTest::newRow("a tall region, SSD, both smoothed 3 times")
             << QStringList{"--search", "--measure", "ssd",    "--region=100,200,8,200",
                            "--passes", "3",         "--best", "6"}
             << tall << 6;
         SearchSettings lighter;
-        lighter.comparison = comparisonFor({12, 2, true, true});
+        takeRowSettings(lighter, {12, 2, true, true});
         lighter.brightness = -20;
         lighter.noise = 7.5;
         QTest::newRow("tile 12 darker on a noisy picture")
@@ -361,7 +369,7 @@ private slots:
                            "7.5",      "--best",     "4"}
             << lighter << 4;
         SearchSettings turned = withRegion(unsmoothed(SearchMeasure::zncc), {40, 40, 64, 48});
-        turned.comparison = comparisonFor({0, 2, true, true});
+        takeRowSettings(turned, {0, 2, true, true});
         turned.contrastGain = 1.5;
         turned.turnDegrees = -30;
         turned.scale = 1.25;
@@ -389,11 +397,11 @@ private slots:
         QTest::addColumn<double>("threshold");
         QTest::addColumn<double>("overlap");
         SearchSettings start;
-        start.comparison = comparisonFor({});
+        takeRowSettings(start, {});
         QTest::newRow("the window's settings at start, SAD")
             << QStringList{"--detect"} << start << 0.9 << 0.5;
         SearchSettings tile12 = unsmoothed(SearchMeasure::ssd);
-        tile12.comparison.templateRow = 12;
+        tile12.templateRow = 12;
         QTest::newRow("SSD, tile 12, nothing smoothed")
             << QStringList{"--detect", "--measure", "ssd",      "--template", "12",
                            "--smooth", "none",      "--passes", "0"}
@@ -474,7 +482,7 @@ private slots:
         QTest::addColumn<ToleranceSweep>("sweep");
         ToleranceSweep contrast{
             .disturbance = Disturbance::contrast, .from = 0.5, .to = 2, .steps = 4, .settings = {}};
-        contrast.settings.comparison = comparisonFor({40, 2, true, true});
+        takeRowSettings(contrast.settings, {40, 2, true, true});
         QTest::newRow("contrast of tile 40, the window's smoothing")
             << QStringList{"--tolerance", "contrast", "--from", "0.5",        "--to",
                            "2",           "--steps",  "4",      "--template", "40"}
@@ -495,7 +503,7 @@ private slots:
                              .steps = 3,
                              .settings = {},
                              .overlapLimit = 0.2};
-        scale.settings.comparison = comparisonFor({});
+        takeRowSettings(scale.settings, {});
         scale.settings.brightness = 10;
         QTest::newRow("scale with the template lighter, little overlap")
             << QStringList{"--tolerance=scale",
@@ -515,7 +523,7 @@ private slots:
                                   .to = 64,
                                   .steps = 4,
                                   .settings = {}};
-        brightness.settings.comparison = comparisonFor({7, 5, false, true});
+        takeRowSettings(brightness.settings, {7, 5, false, true});
         QTest::newRow("brightness in whole levels, the template smoothed 5 times")
             << QStringList{"--tolerance", "brightness", "--from",   "-64",        "--to",
                            "64",          "--steps",    "4",        "--template", "7",
@@ -527,7 +535,7 @@ private slots:
                              .steps = 1,
                              .settings = {},
                              .overlapLimit = 0};
-        noise.settings.comparison = comparisonFor({});
+        takeRowSettings(noise.settings, {});
         noise.settings.region = TemplateRegion{100, 100, 200, 200};
         QTest::newRow("noise, one step, a region that overlaps every other place")
             << QStringList{"--tolerance", "noise",   "--from", "10",       "--to",

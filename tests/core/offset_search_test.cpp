@@ -37,11 +37,10 @@ struct Setting {
 
 SearchSettings settingsOf(const Setting& s) {
     SearchSettings settings;
-    settings.comparison.templateRow = s.tile;
-    settings.comparison.passes = s.passes;
-    settings.comparison.smoothTiles = s.smoothPicture;
-    settings.comparison.smoothTemplate = s.smoothTemplate;
-    settings.comparison.decimalSeparator = ".";
+    settings.templateRow = s.tile;
+    settings.passes = s.passes;
+    settings.smoothPicture = s.smoothPicture;
+    settings.smoothTemplate = s.smoothTemplate;
     settings.measure = s.measure;
     settings.brightness = s.brightness;
     settings.noise = s.noise;
@@ -255,10 +254,10 @@ Values stretchedAndShifted(const Values& region, double gain, int brightness) {
 
 SearchSettings regionSettings(const TemplateRegion& region, int passes, bool smoothTemplate) {
     SearchSettings settings;
-    settings.comparison.templateRow = -1;
-    settings.comparison.passes = passes;
-    settings.comparison.smoothTiles = false;
-    settings.comparison.smoothTemplate = smoothTemplate;
+    settings.templateRow = -1;
+    settings.passes = passes;
+    settings.smoothPicture = false;
+    settings.smoothTemplate = smoothTemplate;
     settings.region = region;
     return settings;
 }
@@ -364,7 +363,7 @@ TEST(OffsetSearchTest, TheTemplateIsStretchedThenShiftedThenSmoothed) {
     // region's (20 - j, i).
     settings.contrastGain = 1.0;
     settings.brightness = 0;
-    settings.comparison.smoothTemplate = false;
+    settings.smoothTemplate = false;
     settings.turnDegrees = 90.0;
     Values turned = uniformValues(21, 21, 0);
     for (int j = 0; j < 21; ++j) {

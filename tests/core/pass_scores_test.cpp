@@ -11,6 +11,14 @@ using namespace niteiru::test;
 
 namespace {
 
+// A tile counts at each pass count where its score carries the mark, 0.9
+// itself among them; a tile with fewer scores counts where it has them.
+TEST(PassScoresTest, MarkedTilesAreCountedAtEachPassCount) {
+    const std::vector<std::vector<double>> scores{{0.95, 0.9, 0.5}, {0.8999, 0.91, 1.0}, {1.0}};
+    EXPECT_EQ(markedTilesByPasses(scores), (std::vector<int>{2, 2, 1}));
+    EXPECT_TRUE(markedTilesByPasses({}).empty());
+}
+
 // Each element is what a fresh capture, smoothed that many times on each
 // ticked side, scores: the run of passes gives what separate runs give.
 TEST(PassScoresTest, EachElementIsTheScoreOfThatManyPasses) {

@@ -39,9 +39,9 @@ ToleranceSweep sweepOf(Disturbance disturbance, double from, double to, int step
     sweep.to = to;
     sweep.steps = steps;
     sweep.settings.region = Region;
-    sweep.settings.comparison.passes = 0;
-    sweep.settings.comparison.smoothTiles = false;
-    sweep.settings.comparison.smoothTemplate = false;
+    sweep.settings.passes = 0;
+    sweep.settings.smoothPicture = false;
+    sweep.settings.smoothTemplate = false;
     return sweep;
 }
 

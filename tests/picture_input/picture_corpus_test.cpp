@@ -25,11 +25,11 @@ private slots:
         QTest::addColumn<std::optional<PictureFileProblem>>("problem");
         static const std::pair<const char*, std::optional<PictureFileProblem>> kinds[] = {
             {"valid_", std::nullopt},
-            {"empty", PictureFileProblem::Empty},
-            {"not_a_picture_", PictureFileProblem::NotAPicture},
-            {"damaged_", PictureFileProblem::Damaged},
-            {"too_large_", PictureFileProblem::TooLarge},
-            {"too_small_", PictureFileProblem::TooSmall},
+            {"empty", PictureFileProblem::empty},
+            {"not_a_picture_", PictureFileProblem::notAPicture},
+            {"damaged_", PictureFileProblem::damaged},
+            {"too_large_", PictureFileProblem::tooLarge},
+            {"too_small_", PictureFileProblem::tooSmall},
         };
         const QDir corpus(QStringLiteral(NITEIRU_PICTURE_CORPUS));
         const QStringList seeds = corpus.entryList(QDir::Files, QDir::Name);

@@ -184,20 +184,20 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QString, shownAs);
         static const std::map<PictureFileProblem, QString> sentences{
-            {PictureFileProblem::Missing, "\"%1\" cannot be opened: there is no such file."},
-            {PictureFileProblem::LinkLoop,
+            {PictureFileProblem::missing, "\"%1\" cannot be opened: there is no such file."},
+            {PictureFileProblem::linkLoop,
              "\"%1\" cannot be opened: its symbolic links lead round in a loop."},
-            {PictureFileProblem::Unreadable,
+            {PictureFileProblem::unreadable,
              "\"%1\" cannot be opened: it is a folder or cannot be read."},
-            {PictureFileProblem::Empty, "\"%1\" cannot be opened: the file is empty."},
-            {PictureFileProblem::NotAPicture,
+            {PictureFileProblem::empty, "\"%1\" cannot be opened: the file is empty."},
+            {PictureFileProblem::notAPicture,
              "\"%1\" cannot be opened: it is not a picture in a format that can be read."},
-            {PictureFileProblem::Damaged,
+            {PictureFileProblem::damaged,
              "\"%1\" cannot be opened: the picture is damaged or incomplete."},
-            {PictureFileProblem::TooLarge,
+            {PictureFileProblem::tooLarge,
              "\"%1\" cannot be opened: the picture is too large, as at most 16384 pixels a side "
              "and 100 million pixels in all can be read."},
-            {PictureFileProblem::TooSmall,
+            {PictureFileProblem::tooSmall,
              "\"%1\" cannot be opened: the picture is less than 40 pixels wide or high."},
         };
         const auto opened = openPictureFile(path);
@@ -270,22 +270,22 @@ private slots:
         using P = PictureFileProblem;
         row("16384 wide, read", gray(16384, 40), {16384, 40}, Read);
         row("16384 high, read", gray(40, 16384), {40, 16384}, Read);
-        row("16385 wide, too large", test::pngClaiming(16385, 40), {}, int(P::TooLarge));
-        row("16385 high, too large", test::pngClaiming(40, 16385), {}, int(P::TooLarge));
-        row("16385 wide BMP, too large", test::bmpClaiming(16385, 40), {}, int(P::TooLarge));
+        row("16385 wide, too large", test::pngClaiming(16385, 40), {}, int(P::tooLarge));
+        row("16385 high, too large", test::pngClaiming(40, 16385), {}, int(P::tooLarge));
+        row("16385 wide BMP, too large", test::bmpClaiming(16385, 40), {}, int(P::tooLarge));
         row("16384 wide BMP without its pixels, damaged", test::bmpClaiming(16384, 40), {},
-            int(P::Damaged));
+            int(P::damaged));
         row("10000 x 10000 without its pixels, damaged", test::pngClaiming(10000, 10000), {},
-            int(P::Damaged));
+            int(P::damaged));
         row("10000 x 10000 BMP without its pixels, damaged", test::bmpClaiming(10000, 10000), {},
-            int(P::Damaged));
+            int(P::damaged));
         // 7122 x 14041 is 100000002, the fewest pixels over the limit with
         // both sides within it.
-        row("7122 x 14041, too large", test::pngClaiming(7122, 14041), {}, int(P::TooLarge));
-        row("7122 x 14041 BMP, too large", test::bmpClaiming(7122, 14041), {}, int(P::TooLarge));
+        row("7122 x 14041, too large", test::pngClaiming(7122, 14041), {}, int(P::tooLarge));
+        row("7122 x 14041 BMP, too large", test::bmpClaiming(7122, 14041), {}, int(P::tooLarge));
         row("40 x 40, read", gray(40, 40), {40, 40}, Read);
-        row("39 x 40, too small", gray(39, 40), {}, int(P::TooSmall));
-        row("40 x 39, too small", gray(40, 39), {}, int(P::TooSmall));
+        row("39 x 40, too small", gray(39, 40), {}, int(P::tooSmall));
+        row("40 x 39, too small", gray(40, 39), {}, int(P::tooSmall));
     }
 
     void theLimitsHoldAtTheirValues() {
@@ -341,7 +341,7 @@ private slots:
         QFETCH(QByteArray, name);
         QFETCH(QString, said);
         const QString sentence =
-            problemMessage(PictureFileError{PictureFileProblem::Missing, name});
+            problemMessage(PictureFileError{PictureFileProblem::missing, name});
         QCOMPARE(sentence,
                  QStringLiteral("\"%1\" cannot be opened: there is no such file.").arg(said));
     }

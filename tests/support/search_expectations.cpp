@@ -3,6 +3,7 @@
 #include "gray_bitmaps.h"
 #include "search/gaussian_noise.h"
 #include "search/picture_disturbance.h"
+#include "search_reference.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,92 +14,60 @@ namespace niteiru::expected {
 
 namespace {
 
-constexpr int Width = 360;
-constexpr int Height = 480;
-constexpr int Side = 40;
-constexpr int Columns = Width / Side;
+using test::Values;
 
-// One 3 x 3 pass over a `width` x `height` block of values: the centre
-// twice, the eight neighbours once, the sum divided by 10 and cut; the outer
-// ring kept.
-std::vector<int> smoothed(std::vector<int> values, int width, int height, int passes) {
-    for (int pass = 0; pass < passes; ++pass) {
-        std::vector<int> next = values;
-        for (int y = 1; y + 1 < height; ++y) {
-            for (int x = 1; x + 1 < width; ++x) {
-                int sum = values[static_cast<std::size_t>(y * width + x)];
-                for (int dy = -1; dy <= 1; ++dy) {
-                    for (int dx = -1; dx <= 1; ++dx) {
-                        sum += values[static_cast<std::size_t>((y + dy) * width + x + dx)];
-                    }
-                }
-                next[static_cast<std::size_t>(y * width + x)] = sum / 10;
-            }
-        }
-        values = std::move(next);
-    }
-    return values;
-}
+constexpr int Side = test::SearchedSize;
+constexpr int Columns = 360 / Side;
 
 int clippedLevel(long level) {
     return static_cast<int>(std::clamp<long>(level, 0, 255));
 }
 
-QImage grayImage(const std::vector<int>& values, int width) {
-    const int height = static_cast<int>(values.size()) / width;
+QImage grayImage(const Values& values) {
+    const int width = test::widthOf(values);
+    const int height = test::heightOf(values);
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const int gray = 255 - values[static_cast<std::size_t>(y * width + x)];
+            const int gray = 255 - test::valueAt(values, x, y);
             image.setPixel(x, y, qRgb(gray, gray, gray));
         }
     }
     return image;
 }
 
+Offset offsetOf(QPoint at) {
+    return {at.x(), at.y()};
+}
+
 } // namespace
 
 SearchReference::SearchReference(const SearchAsked& asked, const TBitmap& picture) {
     const Settings& settings = asked.settings;
-    std::vector<int> clean(static_cast<std::size_t>(Width * Height));
-    for (int y = 0; y < Height; ++y) {
-        for (int x = 0; x < Width; ++x) {
-            clean[static_cast<std::size_t>(y * Width + x)] = 255 - test::colorAt(picture, x, y).red;
-        }
-    }
+    const Values clean = test::storedValuesOf(picture);
     m_picture = clean;
     if (asked.noise > 0) {
         GaussianNoise noise(NoiseSeed);
-        for (int& value : m_picture) {
-            value = 255 - clippedLevel(255 - value + std::lround(asked.noise * noise.next()));
+        for (std::vector<int>& row : m_picture) {
+            for (int& value : row) {
+                value = 255 - clippedLevel(255 - value + std::lround(asked.noise * noise.next()));
+            }
         }
     }
     if (settings.smoothTiles) {
-        m_picture = smoothed(std::move(m_picture), Width, Height, settings.passes);
+        m_picture = test::referenceSmoothed(std::move(m_picture), settings.passes);
     }
-    const int left = Side * (settings.selectedRow % Columns);
-    const int top = Side * (settings.selectedRow / Columns);
-    for (int y = 0; y < Side; ++y) {
-        for (int x = 0; x < Side; ++x) {
-            const int value = clean[static_cast<std::size_t>((top + y) * Width + left + x)];
-            m_template.push_back(255 - clippedLevel(255 - value + asked.brightness));
-        }
-    }
+    m_template =
+        test::mapped(test::blockOf(clean, Side * (settings.selectedRow % Columns),
+                                   Side * (settings.selectedRow / Columns)),
+                     [&](int value) { return 255 - clippedLevel(255 - value + asked.brightness); });
     if (settings.smoothTemplate) {
-        m_template = smoothed(std::move(m_template), Side, Side, settings.passes);
+        m_template = test::referenceSmoothed(std::move(m_template), settings.passes);
     }
 }
 
 std::uint32_t SearchReference::sad(QPoint at) const {
-    std::uint32_t sum = 0;
-    for (int y = 0; y < Side; ++y) {
-        const int* patch = m_picture.data() + (at.y() + y) * Width + at.x();
-        const int* model = m_template.data() + y * Side;
-        for (int x = 0; x < Side; ++x) {
-            sum += static_cast<std::uint32_t>(std::abs(patch[x] - model[x]));
-        }
-    }
-    return sum;
+    return static_cast<std::uint32_t>(test::referenceSad(m_picture, m_template, offsetOf(at)));
 }
 
 double SearchReference::sadScore(QPoint at) const {
@@ -106,16 +75,7 @@ double SearchReference::sadScore(QPoint at) const {
 }
 
 std::uint64_t SearchReference::ssd(QPoint at) const {
-    std::uint64_t sum = 0;
-    for (int y = 0; y < Side; ++y) {
-        for (int x = 0; x < Side; ++x) {
-            const int difference =
-                m_picture[static_cast<std::size_t>((at.y() + y) * Width + at.x() + x)] -
-                m_template[static_cast<std::size_t>(y * Side + x)];
-            sum += static_cast<std::uint64_t>(difference * difference);
-        }
-    }
-    return sum;
+    return static_cast<std::uint64_t>(test::referenceSsd(m_picture, m_template, offsetOf(at)));
 }
 
 double SearchReference::ssdScore(QPoint at) const {
@@ -124,32 +84,7 @@ double SearchReference::ssdScore(QPoint at) const {
 }
 
 double SearchReference::zncc(QPoint at) const {
-    double patchMean = 0;
-    double templateMean = 0;
-    for (int y = 0; y < Side; ++y) {
-        for (int x = 0; x < Side; ++x) {
-            patchMean += m_picture[static_cast<std::size_t>((at.y() + y) * Width + at.x() + x)];
-            templateMean += m_template[static_cast<std::size_t>(y * Side + x)];
-        }
-    }
-    patchMean /= Side * Side;
-    templateMean /= Side * Side;
-    double product = 0;
-    double patchSquares = 0;
-    double templateSquares = 0;
-    for (int y = 0; y < Side; ++y) {
-        for (int x = 0; x < Side; ++x) {
-            const double p =
-                m_picture[static_cast<std::size_t>((at.y() + y) * Width + at.x() + x)] - patchMean;
-            const double t = m_template[static_cast<std::size_t>(y * Side + x)] - templateMean;
-            product += p * t;
-            patchSquares += p * p;
-            templateSquares += t * t;
-        }
-    }
-    return patchSquares == 0 || templateSquares == 0
-               ? 0.0
-               : product / std::sqrt(patchSquares * templateSquares);
+    return test::referenceZncc(m_picture, m_template, offsetOf(at));
 }
 
 const std::vector<std::uint32_t>& SearchReference::sadSurface() const {
@@ -199,29 +134,22 @@ int SearchReference::sharingTheBestSad() const {
 }
 
 QImage SearchReference::templateShown() const {
-    return grayImage(m_template, Side);
+    return grayImage(m_template);
 }
 
 QImage SearchReference::patchShown(QPoint at) const {
-    std::vector<int> patch;
-    for (int y = 0; y < Side; ++y) {
-        for (int x = 0; x < Side; ++x) {
-            patch.push_back(m_picture[static_cast<std::size_t>((at.y() + y) * Width + at.x() + x)]);
-        }
-    }
-    return grayImage(patch, Side);
+    return grayImage(test::blockOf(m_picture, at.x(), at.y()));
 }
 
 QImage SearchReference::differenceShown(QPoint at) const {
-    std::vector<int> difference;
+    Values difference = test::blockOf(m_picture, at.x(), at.y());
     for (int y = 0; y < Side; ++y) {
         for (int x = 0; x < Side; ++x) {
-            difference.push_back(
-                std::abs(m_picture[static_cast<std::size_t>((at.y() + y) * Width + at.x() + x)] -
-                         m_template[static_cast<std::size_t>(y * Side + x)]));
+            int& value = difference[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+            value = std::abs(value - test::valueAt(m_template, x, y));
         }
     }
-    return grayImage(difference, Side);
+    return grayImage(difference);
 }
 
 } // namespace niteiru::expected

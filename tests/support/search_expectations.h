@@ -6,7 +6,10 @@
 // gray levels row by row from the top left, then smoothed as one bitmap when
 // the tiles' box is ticked; the template's tile taken from the picture
 // without noise, made lighter by the brightness, then smoothed when the
-// template's box is ticked. Only the noise's numbers come from the core.
+// template's box is ticked. Only the noise's numbers come from the core; the
+// sums, the correlation and the smoothing are the search's shared reference
+// (tests/core/search_reference.h), which the core's tests hold the surfaces
+// against.
 
 #include "picture_expectations.h"
 
@@ -59,8 +62,9 @@ private:
     // Every offset's SAD, worked out on first asking.
     [[nodiscard]] const std::vector<std::uint32_t>& sadSurface() const;
 
-    std::vector<int> m_picture;
-    std::vector<int> m_template;
+    // Stored values, row by row.
+    std::vector<std::vector<int>> m_picture;
+    std::vector<std::vector<int>> m_template;
     mutable std::vector<std::uint32_t> m_sads;
 };
 

@@ -122,7 +122,7 @@ QString checkRowsOnScreen(TForm1& form, int blankRow) {
 TBitmap templateAsCompared(TForm1& form) {
     auto* feed = form.findChild<ViewFeed*>();
     const std::optional<RowFacts> facts =
-        feed != nullptr ? feed->rowFacts(0, ViewFeed::PassScores::Left) : std::nullopt;
+        feed != nullptr ? feed->rowFacts(0, ViewFeed::PassScores::omitted) : std::nullopt;
     return facts ? facts->comparison.templ : TBitmap();
 }
 

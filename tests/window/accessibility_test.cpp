@@ -146,7 +146,7 @@ private slots:
         facts.row = 3;
         facts.settings.templateRow = 4;
         facts.comparison = compareTile(tile, templ, ".");
-        facts.settings.decimalSeparator.assign(1, '.');
+        facts.decimalSeparator.assign(1, '.');
         facts.settings.smoothTiles = facts.settings.smoothTemplate = true;
         facts.scoresByPasses = {0.89, 0.9, 0.95, 0.91, 0.88};
         QCOMPARE(facts.comparison.sad, 40'800);

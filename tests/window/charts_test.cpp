@@ -364,8 +364,7 @@ AcrossPasses madeUpLines(int passesNow, const std::string& separator = ".") {
     lines.settings.passes = passesNow;
     lines.settings.smoothTiles = true;
     lines.settings.smoothTemplate = true;
-    lines.settings.decimalSeparator = separator;
-    lines.settings.mostPasses = LastPasses;
+    lines.decimalSeparator = separator;
     lines.scores.assign(5, Scores{});
     for (int passes = 0; passes <= LastPasses; ++passes) {
         lines.scores[0].push_back(0.95);

@@ -465,7 +465,9 @@ private slots:
         QTest::addColumn<int>("topIndex");
         QTest::addColumn<int>("selectedRow");
         QTest::newRow("two passes, a row in the middle selected") << 2 << 0 << 4;
-        QTest::newRow("no passes, scrolled") << 0 << 50 << 53;
+        // With no passes a drawing captures into the bitmaps the form holds
+        // and has nothing to fail: every row here smooths.
+        QTest::newRow("three passes, scrolled") << 3 << 50 << 53;
         QTest::newRow("scrolled to the end, the last row partly shown") << 1 << 98 << 100;
     }
 
@@ -486,9 +488,9 @@ private slots:
         const long alive = alivePalettes();
 
         const long count = drive::allocationsOf([&] { list.Repaint(); });
-        if (count == 0) {
-            QSKIP("drawing the list allocates nothing here: nothing to fail");
-        }
+        // Every drawing captures each row's tile afresh, so there is always
+        // something to fail.
+        QVERIFY2(count > 0, "drawing the list allocated nothing: there was nothing to fail");
         const auto drawn = followDrawnRows(list);
         drive::sweepAllocations(count, [&](long n) {
             drawn->clear();

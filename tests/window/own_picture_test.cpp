@@ -315,17 +315,17 @@ private slots:
             huge[29 + i] = static_cast<char>((crc >> (24 - 8 * i)) & 0xffu);
         }
         QTest::newRow("missing") << QStringLiteral("nowhere.png") << QByteArray()
-                                 << Problem::Missing;
+                                 << Problem::missing;
         QTest::newRow("a folder") << QStringLiteral("folder.png") << QByteArray()
-                                  << Problem::Unreadable;
-        QTest::newRow("empty") << QStringLiteral("empty.png") << QByteArray("") << Problem::Empty;
+                                  << Problem::unreadable;
+        QTest::newRow("empty") << QStringLiteral("empty.png") << QByteArray("") << Problem::empty;
         QTest::newRow("not a picture")
             << QStringLiteral("notes.png") << QByteArray("These are notes, not a picture.\n")
-            << Problem::NotAPicture;
+            << Problem::notAPicture;
         QTest::newRow("damaged") << QStringLiteral("cut.png") << whole.left(whole.size() * 2 / 3)
-                                 << Problem::Damaged;
-        QTest::newRow("too large") << QStringLiteral("huge.png") << huge << Problem::TooLarge;
-        QTest::newRow("too small") << QStringLiteral("narrow.png") << tooSmall << Problem::TooSmall;
+                                 << Problem::damaged;
+        QTest::newRow("too large") << QStringLiteral("huge.png") << huge << Problem::tooLarge;
+        QTest::newRow("too small") << QStringLiteral("narrow.png") << tooSmall << Problem::tooSmall;
     }
 
     void aBadFileChangesNothing() {
@@ -333,9 +333,9 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(niteiru::PictureFileProblem, problem);
         const QString path = pathOf(name);
-        if (problem == niteiru::PictureFileProblem::Unreadable) {
+        if (problem == niteiru::PictureFileProblem::unreadable) {
             QVERIFY(QDir(m_folder.path()).mkpath(name));
-        } else if (problem != niteiru::PictureFileProblem::Missing) {
+        } else if (problem != niteiru::PictureFileProblem::missing) {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
             QCOMPARE(file.write(content), content.size());

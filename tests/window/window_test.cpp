@@ -12,6 +12,7 @@
 #include "form.h"
 #include "list_box.h"
 #include "qt_geometry.h"
+#include "smoothing.h"
 #include "unit1.h"
 
 #include <QScrollBar>
@@ -209,6 +210,13 @@ private slots:
         QCOMPARE(form().UpDown1->Position(), 0);
         QCOMPARE(form().Edit1->text(), QString("0"));
         QCOMPARE(ex::checkWindowMatchesSettings(form()), QString());
+    }
+
+    void theLayoutsPassCountGoesAsFarAsTheSmoothing() {
+        // The layout holds the up-down's range; the views' scores across the
+        // passes and the command line go as far as the core's smoothing.
+        QCOMPARE(form().UpDown1->Min(), 0);
+        QCOMPARE(form().UpDown1->Max(), MostSmoothingPasses);
     }
 
     void arrowKeysInTheEditStepTheCount() {

@@ -20,20 +20,27 @@ TemplateRegion regionOf(const TBitmap& picture, const SearchSettings& settings) 
     if (settings.region) {
         return *settings.region;
     }
-    const int tile = settings.comparison.templateRow;
+    const int tile = settings.templateRow;
     if (tile < 0 || tile >= TileCount) {
         throw EInvalidGraphicOperation("No tile " + std::to_string(tile));
     }
     if (picture.Width() < PictureWidth || picture.Height() < PictureHeight) {
         throw EInvalidGraphicOperation("The picture is smaller than its tiles");
     }
-    return {TileSize * (tile % TileColumns), TileSize * (tile / TileColumns), TileSize, TileSize};
+    const TRect rect = makeTileRects()[static_cast<std::size_t>(tile)];
+    return {rect.Left, rect.Top, rect.width(), rect.height()};
 }
 
 } // namespace
 
+SearchSettings searchSettingsFor(const ComparisonSettings& comparison) {
+    return {.templateRow = comparison.templateRow,
+            .passes = comparison.passes,
+            .smoothPicture = comparison.smoothTiles,
+            .smoothTemplate = comparison.smoothTemplate};
+}
+
 SearchSides searchSides(const TBitmap& picture, const SearchSettings& settings) {
-    const ComparisonSettings& comparison = settings.comparison;
     const TemplateRegion region = regionOf(picture, settings);
     TBitmap clean;
     makeGrayWorkBitmap(clean, picture.Width(), picture.Height());
@@ -47,11 +54,11 @@ SearchSides searchSides(const TBitmap& picture, const SearchSettings& settings) 
     sides.picture = clean;
     addGaussianNoise(sides.picture, settings.noise);
 
-    if (comparison.smoothTiles) {
-        runSmoothingPasses(sides.picture, comparison.passes);
+    if (settings.smoothPicture) {
+        runSmoothingPasses(sides.picture, settings.passes);
     }
-    if (comparison.smoothTemplate) {
-        runSmoothingPasses(sides.templ, comparison.passes);
+    if (settings.smoothTemplate) {
+        runSmoothingPasses(sides.templ, settings.passes);
     }
     return sides;
 }

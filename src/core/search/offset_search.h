@@ -12,10 +12,13 @@ namespace niteiru {
 
 // What a search of the picture for the template is made with.
 struct SearchSettings {
-    // The template's tile (templateRow), the pass count and whether the
-    // picture (smoothTiles) and the template (smoothTemplate) are smoothed,
-    // as the list's rows have them; the rest plays no part in the search.
-    ComparisonSettings comparison;
+    // The template's tile and the pass count, as the list's rows have them.
+    int templateRow = -1;
+    int passes = 0;
+    // Whether the whole picture is smoothed, as one bitmap, by the pass
+    // count, and whether the template is.
+    bool smoothPicture = false;
+    bool smoothTemplate = false;
     SearchMeasure measure = SearchMeasure::sad;
     // Gray levels added to the template's (-64 … 64), and the standard
     // deviation in gray levels of the noise added to the picture's (0 … 40),
@@ -23,8 +26,8 @@ struct SearchSettings {
     int brightness = 0;
     double noise = 0.0;
     // The rectangle of the picture that the template is taken from, of any
-    // size on the picture; without one, the tile of comparison.templateRow.
-    std::optional<TemplateRegion> region;
+    // size on the picture; without one, the tile of templateRow.
+    std::optional<TemplateRegion> region{};
     // How the template is taken from there, as sampledTemplate and
     // stretchContrast say: turned by turnDegrees counterclockwise
     // (-180 … 180), magnified `scale` times (0.5 … 2) and its contrast
@@ -33,7 +36,14 @@ struct SearchSettings {
     double turnDegrees = 0.0;
     double scale = 1.0;
     double contrastGain = 1.0;
+
+    bool operator==(const SearchSettings&) const = default;
 };
+
+// The search that the rows' `comparison` makes: its template and pass count,
+// the picture smoothed where the rows smooth their tiles, the template where
+// the rows smooth theirs; no disturbance, the sums of absolute differences.
+[[nodiscard]] SearchSettings searchSettingsFor(const ComparisonSettings& comparison);
 
 // The two sides of a search as they are compared, both gray work bitmaps.
 struct SearchSides {

@@ -39,7 +39,7 @@ Offset ownPlaceOf(const SearchSettings& settings) {
     if (settings.region) {
         return {settings.region->x, settings.region->y};
     }
-    const int tile = settings.comparison.templateRow;
+    const int tile = settings.templateRow;
     return {TileSize * (tile % TileColumns), TileSize * (tile / TileColumns)};
 }
 

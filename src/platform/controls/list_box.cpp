@@ -57,7 +57,7 @@ void TListBox::setCaretIndex(int index) {
     m_caretIndex = caret;
     ensureVisible(CaretIndex());
     viewport()->update();
-    announceCurrentRow(*this, CurrentRowChange::Focused);
+    announceCurrentRow(*this, CurrentRowChange::focused);
 }
 
 void TListBox::ClickItem(int index) {
@@ -140,7 +140,7 @@ QString TListBox::askForItemText(const ItemTextSource& source, int index) const 
 }
 
 void TListBox::announceSelection() {
-    announceCurrentRow(*this, CurrentRowChange::Selected);
+    announceCurrentRow(*this, CurrentRowChange::selected);
 }
 
 int TListBox::fullyVisibleRows() const {
@@ -333,7 +333,7 @@ void TListBox::typeSearchCharacter(const QString& text, bool backspace) {
 void TListBox::focusInEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusInEvent(event);
     viewport()->update();
-    announceCurrentRow(*this, CurrentRowChange::Focused);
+    announceCurrentRow(*this, CurrentRowChange::focused);
 }
 
 void TListBox::focusOutEvent(QFocusEvent* event) {

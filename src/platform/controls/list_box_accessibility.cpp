@@ -106,7 +106,7 @@ public:
     }
 
     void queueCurrentRowAnnouncement(CurrentRowChange change) {
-        m_selectionToAnnounce = m_selectionToAnnounce || change == CurrentRowChange::Selected;
+        m_selectionToAnnounce = m_selectionToAnnounce || change == CurrentRowChange::selected;
         if (m_announcementQueued) {
             return;
         }

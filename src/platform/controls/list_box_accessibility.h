@@ -17,7 +17,7 @@ QAccessibleInterface* listBoxAccessibilityFactory(const QString& className, QObj
 void followListeningStart();
 
 // What changed about the current row.
-enum class CurrentRowChange { Selected, Focused };
+enum class CurrentRowChange { selected, focused };
 
 // Tells assistive technology that the current row was selected, or that the
 // list took the focus or moved its caret, and, whenever the list has the

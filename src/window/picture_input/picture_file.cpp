@@ -103,23 +103,23 @@ PictureFileError::PictureFileError(PictureFileProblem why, const QString& path, 
 
 QString PictureFile::problem(PictureFileProblem problem) {
     switch (problem) {
-    case PictureFileProblem::Missing:
+    case PictureFileProblem::missing:
         return tr("\"%1\" cannot be opened: there is no such file.");
-    case PictureFileProblem::LinkLoop:
+    case PictureFileProblem::linkLoop:
         return tr("\"%1\" cannot be opened: its symbolic links lead round in a loop.");
-    case PictureFileProblem::Unreadable:
+    case PictureFileProblem::unreadable:
         return tr("\"%1\" cannot be opened: it is a folder or cannot be read.");
-    case PictureFileProblem::Empty:
+    case PictureFileProblem::empty:
         return tr("\"%1\" cannot be opened: the file is empty.");
-    case PictureFileProblem::NotAPicture:
+    case PictureFileProblem::notAPicture:
         return tr("\"%1\" cannot be opened: it is not a picture in a format that can be read.");
-    case PictureFileProblem::Damaged:
+    case PictureFileProblem::damaged:
         return tr("\"%1\" cannot be opened: the picture is damaged or incomplete.");
-    case PictureFileProblem::TooLarge:
+    case PictureFileProblem::tooLarge:
         //: %2 is the most pixels a side, %3 the most pixels in all, in millions.
         return tr("\"%1\" cannot be opened: the picture is too large, as at most %2 pixels a "
                   "side and %3 million pixels in all can be read.");
-    case PictureFileProblem::TooSmall:
+    case PictureFileProblem::tooSmall:
         //: %2 is the fewest pixels a side, a tile's width.
         return tr("\"%1\" cannot be opened: the picture is less than %2 pixels wide or high.");
     }
@@ -132,10 +132,10 @@ readPicture(QIODevice& device, const QByteArray& nativePath, PictureFit fit) {
         return PictureFileError{problem, nativePath, std::string(detail)};
     };
     if (!device.isReadable() || device.isSequential()) {
-        return refused(PictureFileProblem::Unreadable);
+        return refused(PictureFileProblem::unreadable);
     }
     if (device.peek(1).isEmpty()) {
-        return refused(PictureFileProblem::Empty);
+        return refused(PictureFileProblem::empty);
     }
     // The limit is the process's; every reading sets the same one, so that no
     // decoder allocates beyond what the largest picture needs even when the
@@ -148,63 +148,63 @@ readPicture(QIODevice& device, const QByteArray& nativePath, PictureFit fit) {
     reader.setAutoTransform(true);
     if (!reader.canRead()) {
         if (reader.error() == QImageReader::DeviceError) {
-            return refused(PictureFileProblem::Unreadable);
+            return refused(PictureFileProblem::unreadable);
         }
         // Some readers refuse a size larger than they read as if the file
         // were no picture at all.
         const std::optional<QSize> claimed = sizeClaimedByUnreadFile(device);
         if (claimed && tooLarge(*claimed)) {
-            return refused(PictureFileProblem::TooLarge, "the header claims a size too large");
+            return refused(PictureFileProblem::tooLarge, "the header claims a size too large");
         }
-        return refused(PictureFileProblem::NotAPicture);
+        return refused(PictureFileProblem::notAPicture);
     }
     // What is inspected is what the reader has chosen to decode.
     const PictureInspection inspection = inspectPicture(device, reader.format());
     if (inspection.claimedSize) {
         if (tooLarge(*inspection.claimedSize)) {
-            return refused(PictureFileProblem::TooLarge, "the header claims a size too large");
+            return refused(PictureFileProblem::tooLarge, "the header claims a size too large");
         }
         if (tooSmall(*inspection.claimedSize)) {
-            return refused(PictureFileProblem::TooSmall, "the header claims a size too small");
+            return refused(PictureFileProblem::tooSmall, "the header claims a size too small");
         }
     }
     switch (inspection.verdict) {
-    case PictureInspection::Verdict::Whole:
+    case PictureInspection::Verdict::whole:
         break;
-    case PictureInspection::Verdict::Damaged:
-        return refused(PictureFileProblem::Damaged, inspection.finding);
-    case PictureInspection::Verdict::Unreadable:
-        return refused(PictureFileProblem::NotAPicture, inspection.finding);
+    case PictureInspection::Verdict::damaged:
+        return refused(PictureFileProblem::damaged, inspection.finding);
+    case PictureInspection::Verdict::unreadable:
+        return refused(PictureFileProblem::notAPicture, inspection.finding);
     }
     const QSize claimed = reader.size();
     if (claimed.isValid() && tooLarge(claimed)) {
-        return refused(PictureFileProblem::TooLarge, "the reader gives a size too large");
+        return refused(PictureFileProblem::tooLarge, "the reader gives a size too large");
     }
     QImage image;
     if (!reader.read(&image) || image.isNull()) {
         switch (reader.error()) {
         case QImageReader::DeviceError:
-            return refused(PictureFileProblem::Unreadable);
+            return refused(PictureFileProblem::unreadable);
         case QImageReader::UnsupportedFormatError:
-            return refused(PictureFileProblem::NotAPicture);
+            return refused(PictureFileProblem::notAPicture);
         default:
-            return refused(PictureFileProblem::Damaged, "the reader cannot decode the pixels");
+            return refused(PictureFileProblem::damaged, "the reader cannot decode the pixels");
         }
     }
     if (tooLarge(image.size())) {
-        return refused(PictureFileProblem::TooLarge, "the decoded picture is too large");
+        return refused(PictureFileProblem::tooLarge, "the decoded picture is too large");
     }
     if (tooSmall(image.size())) {
-        return refused(PictureFileProblem::TooSmall);
+        return refused(PictureFileProblem::tooSmall);
     }
     if (indexBeyondColourTable(image)) {
-        return refused(PictureFileProblem::Damaged,
+        return refused(PictureFileProblem::damaged,
                        "a pixel's colour index is beyond the colour table");
     }
     const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
     if (gray.isNull()) {
         // Only a picture too large for the memory left fails to convert.
-        return refused(PictureFileProblem::TooLarge, "the memory left is too little");
+        return refused(PictureFileProblem::tooLarge, "the memory left is too little");
     }
     const GrayImage pixels{
         gray.width(), gray.height(), static_cast<std::size_t>(gray.bytesPerLine()),
@@ -244,11 +244,11 @@ TBitmap builtInPicture() {
 QString problemMessage(const PictureFileError& error) {
     const QString file = QDir::toNativeSeparators(visibleFileName(error.nativePath));
     switch (error.problem) {
-    case PictureFileProblem::TooLarge:
+    case PictureFileProblem::tooLarge:
         return PictureFile::problem(error.problem)
             .arg(file, QString::number(LargestPictureSide),
                  QString::number(LargestPicturePixels / 1'000'000));
-    case PictureFileProblem::TooSmall:
+    case PictureFileProblem::tooSmall:
         return PictureFile::problem(error.problem).arg(file, QString::number(TileSize));
     default:
         return PictureFile::problem(error.problem).arg(file);

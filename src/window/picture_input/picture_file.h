@@ -33,15 +33,15 @@ struct OpenedPicture {
 
 // Why a file cannot be the source picture.
 enum class PictureFileProblem {
-    Missing,     // no file of that name
-    LinkLoop,    // symbolic links that lead round in a loop
-    Unreadable,  // there, but cannot be read (permissions, a folder)
-    Empty,       // a file of no bytes
-    NotAPicture, // no image reader knows its format
-    Damaged,     // a known format, but its content cannot be decoded, or
+    missing,     // no file of that name
+    linkLoop,    // symbolic links that lead round in a loop
+    unreadable,  // there, but cannot be read (permissions, a folder)
+    empty,       // a file of no bytes
+    notAPicture, // no image reader knows its format
+    damaged,     // a known format, but its content cannot be decoded, or
                  // its pixels are not all in the file
-    TooLarge,    // claims a size too large to decode safely
-    TooSmall,    // under 40 pixels in width or height
+    tooLarge,    // claims a size too large to decode safely
+    tooSmall,    // under 40 pixels in width or height
 };
 
 struct PictureFileError {

@@ -18,29 +18,29 @@ namespace niteiru {
 // large. The inspection tells both beforehand.
 struct PictureInspection {
     enum class Verdict {
-        Whole,      // every pixel the header promises is in the file
-        Damaged,    // the header is broken, or pixels lie beyond the file
-        Unreadable, // sound, but of a kind that Qt's reader decodes wrongly
+        whole,      // every pixel the header promises is in the file
+        damaged,    // the header is broken, or pixels lie beyond the file
+        unreadable, // sound, but of a kind that Qt's reader decodes wrongly
     };
 
     // The size the header claims, where the format says it before its
     // pixels; set whenever the header got that far, whatever the verdict.
     std::optional<QSize> claimedSize;
-    Verdict verdict = Verdict::Whole;
+    Verdict verdict = Verdict::whole;
     // What was found, for a developer: "the rows run past the end of the
     // file". Empty when whole.
     std::string_view finding;
 
     [[nodiscard]] static PictureInspection whole(std::optional<QSize> size) {
-        return {size, Verdict::Whole, {}};
+        return {size, Verdict::whole, {}};
     }
     [[nodiscard]] static PictureInspection damaged(std::optional<QSize> size,
                                                    std::string_view finding) {
-        return {size, Verdict::Damaged, finding};
+        return {size, Verdict::damaged, finding};
     }
     [[nodiscard]] static PictureInspection unreadable(std::optional<QSize> size,
                                                       std::string_view finding) {
-        return {size, Verdict::Unreadable, finding};
+        return {size, Verdict::unreadable, finding};
     }
 };
 

@@ -21,11 +21,11 @@ PictureFileProblem problemOfError(int error) {
     case ENOENT:
     case ENOTDIR:
     case ENAMETOOLONG:
-        return PictureFileProblem::Missing;
+        return PictureFileProblem::missing;
     case ELOOP:
-        return PictureFileProblem::LinkLoop;
+        return PictureFileProblem::linkLoop;
     default:
-        return PictureFileProblem::Unreadable;
+        return PictureFileProblem::unreadable;
     }
 }
 
@@ -36,7 +36,7 @@ openRegularFile(const QByteArray& nativePath) {
     // The system reads a path up to its first zero byte: a path that holds
     // one names a file that cannot exist, never the one before the zero.
     if (nativePath.isEmpty() || nativePath.contains('\0')) {
-        return PictureFileProblem::Missing;
+        return PictureFileProblem::missing;
     }
     // Without O_NONBLOCK, opening a pipe would wait for a writer for ever;
     // without O_NOCTTY, a terminal could become the program's own.
@@ -50,12 +50,12 @@ openRegularFile(const QByteArray& nativePath) {
     struct stat status {};
     if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(descriptor);
-        return PictureFileProblem::Unreadable;
+        return PictureFileProblem::unreadable;
     }
     auto file = std::make_unique<QFile>();
     if (!file->open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(descriptor);
-        return PictureFileProblem::Unreadable;
+        return PictureFileProblem::unreadable;
     }
     return file;
 }
@@ -67,15 +67,15 @@ openRegularFile(const QByteArray& nativePath) {
     const QString path = QFile::decodeName(nativePath);
     const QFileInfo info(path);
     if (nativePath.isEmpty() || nativePath.contains('\0') || !info.exists()) {
-        return PictureFileProblem::Missing;
+        return PictureFileProblem::missing;
     }
     if (!info.isFile()) {
-        return PictureFileProblem::Unreadable;
+        return PictureFileProblem::unreadable;
     }
     auto file = std::make_unique<QFile>(path);
     if (!file->open(QIODevice::ReadOnly)) {
-        return QFileInfo::exists(path) ? PictureFileProblem::Unreadable
-                                       : PictureFileProblem::Missing;
+        return QFileInfo::exists(path) ? PictureFileProblem::unreadable
+                                       : PictureFileProblem::missing;
     }
     return file;
 }

@@ -35,7 +35,7 @@ DifferenceToolTip::DifferenceToolTip(TListBox& list, ViewFeed& feed, QWidget& ow
     m_followLater->setSingleShot(true);
     m_followLater->setInterval(400);
     connect(m_followLater, &QTimer::timeout, this, [this] {
-        if (window().isVisible() && m_opener == Opener::Pointer && !pointerOnToolTip() &&
+        if (window().isVisible() && m_opener == Opener::pointer && !pointerOnToolTip() &&
             m_list.ItemAtPos(m_pointer) != m_row) {
             openAtPointer(m_pointer, m_globalPointer);
         }
@@ -50,7 +50,7 @@ void DifferenceToolTip::pointerMoved(QPoint viewPosition, QPoint globalPosition)
     const QPoint from = m_globalPointer;
     m_pointer = viewPosition;
     m_globalPointer = globalPosition;
-    if (!window().isVisible() || m_opener != Opener::Pointer ||
+    if (!window().isVisible() || m_opener != Opener::pointer ||
         m_list.ItemAtPos(m_pointer) == m_row) {
         return;
     }
@@ -63,12 +63,12 @@ void DifferenceToolTip::pointerMoved(QPoint viewPosition, QPoint globalPosition)
 }
 
 bool DifferenceToolTip::browsing() const {
-    return window().isVisible() && m_opener == Opener::Keyboard;
+    return window().isVisible() && m_opener == Opener::keyboard;
 }
 
 void DifferenceToolTip::close() {
     m_followLater->stop();
-    if (m_opener == Opener::Keyboard) {
+    if (m_opener == Opener::keyboard) {
         m_list.setCaretIndex(-1);
     }
     ViewToolTip::close();
@@ -77,7 +77,7 @@ void DifferenceToolTip::close() {
 
 bool DifferenceToolTip::showRow(int row) {
     const bool shown = showContent([&]() -> std::optional<PictureToolTip::Content> {
-        std::optional<RowFacts> facts = feed().rowFacts(row, ViewFeed::PassScores::Taken);
+        std::optional<RowFacts> facts = feed().rowFacts(row, ViewFeed::PassScores::included);
         if (!facts) {
             return std::nullopt;
         }
@@ -90,7 +90,7 @@ bool DifferenceToolTip::showRow(int row) {
 }
 
 void DifferenceToolTip::openAtPointer(QPoint viewPosition, QPoint globalPosition) {
-    m_opener = Opener::Pointer;
+    m_opener = Opener::pointer;
     m_pointer = viewPosition;
     m_globalPointer = globalPosition;
     if (showRow(m_list.ItemAtPos(viewPosition))) {
@@ -99,10 +99,10 @@ void DifferenceToolTip::openAtPointer(QPoint viewPosition, QPoint globalPosition
 }
 
 void DifferenceToolTip::openForKeyboard(int row) {
-    if (m_opener == Opener::Pointer) {
+    if (m_opener == Opener::pointer) {
         close();
     }
-    m_opener = Opener::Keyboard;
+    m_opener = Opener::keyboard;
     // The row comes into view, with the focus rectangle, before the view
     // opens beside it.
     m_list.ensureVisible(row);
@@ -123,7 +123,7 @@ void DifferenceToolTip::placeBesideRow(int row) {
 }
 
 void DifferenceToolTip::refresh() {
-    if (m_opener == Opener::Keyboard) {
+    if (m_opener == Opener::keyboard) {
         const int row = m_list.CaretIndex();
         if (showRow(row)) {
             placeBesideRow(row);
@@ -182,7 +182,7 @@ bool DifferenceToolTip::listKeyPress(QKeyEvent& event) {
     if (!window().isVisible()) {
         return false;
     }
-    if (m_opener == Opener::Keyboard) {
+    if (m_opener == Opener::keyboard) {
         return browseKeyPress(event);
     }
     if (event.key() == Qt::Key_Escape) {
@@ -218,7 +218,7 @@ bool DifferenceToolTip::eventFilter(QObject* watched, QEvent* event) {
             break;
         case QEvent::Leave:
             // Onto the tool tip, the pointer's way to pin it ends there.
-            if (m_opener == Opener::Pointer && !pointerOnToolTip()) {
+            if (m_opener == Opener::pointer && !pointerOnToolTip()) {
                 close();
             }
             break;
@@ -241,7 +241,7 @@ bool DifferenceToolTip::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::KeyPress:
             return listKeyPress(*static_cast<QKeyEvent*>(event));
         case QEvent::FocusOut:
-            if (m_opener == Opener::Keyboard) {
+            if (m_opener == Opener::keyboard) {
                 close();
             }
             break;

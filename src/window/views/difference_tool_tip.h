@@ -40,10 +40,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void refresh() override;
     void pinAt(PinnedViews& pins, QPoint place) override;
-    [[nodiscard]] bool openedByKeyboard() const override { return m_opener == Opener::Keyboard; }
+    [[nodiscard]] bool openedByKeyboard() const override { return m_opener == Opener::keyboard; }
 
 private:
-    enum class Opener { Pointer, Keyboard };
+    enum class Opener { pointer, keyboard };
 
     // Shows the view of `row`; closes the tool tip when there is none.
     bool showRow(int row);
@@ -59,7 +59,7 @@ private:
     [[nodiscard]] bool browsing() const;
 
     TListBox& m_list;
-    Opener m_opener = Opener::Pointer;
+    Opener m_opener = Opener::pointer;
     int m_row = -1;
     // Where the pointer was last seen over the list's view, in its coordinates
     // and on the screen.

@@ -52,7 +52,7 @@ PictureToolTip::Content DifferenceView::content() const {
     if (!m_facts.scoresByPasses.empty()) {
         content.chart = std::make_shared<PassScoresPlot>(
             m_facts.scoresByPasses, settings.passes,
-            [separator = settings.decimalSeparator](double score) {
+            [separator = m_facts.decimalSeparator](double score) {
                 return scoreText(score, separator);
             },
             &RowTexts::passCount);

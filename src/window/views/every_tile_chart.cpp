@@ -1,6 +1,7 @@
 #include "every_tile_chart.h"
 
 #include "core_text.h"
+#include "pass_scores.h"
 #include "pass_scores_plot.h"
 #include "row_texts.h"
 #include "score.h"
@@ -74,7 +75,7 @@ PassScoresPlot EveryTileChart::frame() const {
         }
     }
     return {std::move(lowest), m_scores.settings.passes,
-            [separator = m_scores.settings.decimalSeparator](double score) {
+            [separator = m_scores.decimalSeparator](double score) {
                 return scoreText(score, separator);
             },
             &RowTexts::passCount};
@@ -116,14 +117,7 @@ QRect EveryTileChart::markedCountRect(const PassScoresPlot& plot,
 }
 
 std::vector<int> EveryTileChart::markedCounts(const AcrossPasses& scores) {
-    std::vector<int> counts;
-    for (const std::vector<double>& row : scores.scores) {
-        counts.resize(std::max(counts.size(), row.size()), 0);
-        for (std::size_t passes = 0; passes < row.size(); ++passes) {
-            counts[passes] += isMarked(row[passes]) ? 1 : 0;
-        }
-    }
-    return counts;
+    return markedTilesByPasses(scores.scores);
 }
 
 int EveryTileChart::rowNear(QPoint position) const {
@@ -291,7 +285,7 @@ QString EveryTileTexts::rowSummary(const AcrossPasses& scores, int row) {
         return {};
     }
     const std::vector<double>& rowScores = scores.scores[static_cast<std::size_t>(row)];
-    const std::string& separator = scores.settings.decimalSeparator;
+    const std::string& separator = scores.decimalSeparator;
     const int now = std::clamp(scores.settings.passes, 0, static_cast<int>(rowScores.size()) - 1);
     QStringList parts;
     parts << tr("%1 with %2").arg(scoreText(rowScores.front(), separator), RowTexts::passCount(0));

@@ -1,5 +1,7 @@
 #include "pass_scores_plot.h"
 
+#include "score.h"
+#include "score_range.h"
 #include "score_scale.h"
 
 #include <QFontMetrics>
@@ -19,15 +21,9 @@ namespace niteiru {
 
 namespace {
 
-// The score axis counts in steps of 0.05, twenty to the unit, so that its
-// ends and ticks are whole numbers of steps.
-constexpr int StepsPerUnit = 20;
 // The axis starts no higher than 0.5, so that a score near 1 does not look
 // like a fall from the top to the bottom.
 constexpr int HighestBottomSteps = 10;
-// Scores are quotients of whole sums: one meant to lie on a step may miss it
-// by a rounding error, far less than this.
-constexpr double OnAStep = 1e-9;
 // The steps between ticks the axes may take, finest first: in steps of 0.05
 // for the scores, in passes for the pass counts.
 constexpr int ScoreTickSteps[] = {1, 2, 4, 5, 10};
@@ -104,7 +100,7 @@ double naturalPlotWidth(const Measures& measures, int last) {
 int bottomSteps(const std::vector<double>& scores) {
     int bottom = HighestBottomSteps;
     for (const double score : scores) {
-        bottom = std::min(bottom, static_cast<int>(std::floor(score * StepsPerUnit + OnAStep)));
+        bottom = std::min(bottom, stepsAtOrBelow(score));
     }
     return std::max(bottom, 0);
 }
@@ -114,7 +110,7 @@ int bottomSteps(const std::vector<double>& scores) {
 // bottom of the axis too, so that both its ends are written where they can be.
 int scoreTickStep(double height, int bottom, const Measures& measures) {
     const auto fits = [&](int step) {
-        return height * step / (StepsPerUnit - bottom) >= measures.line + measures.space;
+        return height * step / (ScoreStepsPerUnit - bottom) >= measures.line + measures.space;
     };
     for (const int step : ScoreTickSteps) {
         if (bottom % step == 0 && fits(step)) {
@@ -131,9 +127,9 @@ int scoreTickStep(double height, int bottom, const Measures& measures) {
 
 std::vector<double> scoreTicks(int bottom, int step) {
     std::vector<double> ticks;
-    for (int steps = bottom; steps <= StepsPerUnit; ++steps) {
+    for (int steps = bottom; steps <= ScoreStepsPerUnit; ++steps) {
         if (steps % step == 0) {
-            ticks.push_back(static_cast<double>(steps) / StepsPerUnit);
+            ticks.push_back(static_cast<double>(steps) / ScoreStepsPerUnit);
         }
     }
     return ticks;
@@ -212,7 +208,7 @@ PassScoresPlot::Layout PassScoresPlot::layout(const QFont& font, const QRect& ar
     const double bottom = std::max(top, std::floor(whole.bottom() - bottomMargin(measures)));
 
     Layout layout;
-    layout.lowest = static_cast<double>(bottomStep) / StepsPerUnit;
+    layout.lowest = static_cast<double>(bottomStep) / ScoreStepsPerUnit;
     layout.scoreTicks = scoreTicks(bottomStep, scoreTickStep(bottom - top, bottomStep, measures));
     const double scoreLabelsRight =
         whole.left() + std::ceil(labelsWidth(layout.scoreTicks, m_scoreText, measures));

@@ -55,11 +55,11 @@ QRect screenAreaAt(QPoint point) {
 } // namespace
 
 PictureToolTip::PictureToolTip(QWidget* parent, Role role)
-    : QWidget(parent, role == Role::ToolTip
+    : QWidget(parent, role == Role::toolTip
                           ? Qt::ToolTip | Qt::FramelessWindowHint | Qt::BypassGraphicsProxyWidget
                           : Qt::Widget),
       m_role(role) {
-    if (m_role == Role::ToolTip) {
+    if (m_role == Role::toolTip) {
         setAttribute(Qt::WA_ShowWithoutActivating);
     } else {
         setFocusPolicy(Qt::StrongFocus);
@@ -218,7 +218,7 @@ void PictureToolTip::paintEvent(QPaintEvent* /*event*/) {
         if (!image.isNull()) {
             painter.drawImage(place, image);
         }
-        if (picture.edge == Edge::Outlined) {
+        if (picture.edge == Edge::outlined) {
             // One logical pixel outside the picture, so that no pixel of it is hidden.
             drawFrame(painter, place.adjusted(-1, -1, 1, 1),
                       palette().color(QPalette::ToolTipText));
@@ -264,7 +264,7 @@ void PictureToolTip::showEvent(QShowEvent* event) {
     // Qt tells assistive technology of every window shown but a tool tip, for
     // a screen reader elsewhere that would read it twice; a screen reader here
     // reads a tool tip when it is told.
-    if (m_role == Role::ToolTip && QAccessible::isActive()) {
+    if (m_role == Role::toolTip && QAccessible::isActive()) {
         QAccessibleEvent shown(this, QAccessible::ObjectShow);
         QAccessible::updateAccessibility(&shown);
     }

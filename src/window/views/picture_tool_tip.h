@@ -27,11 +27,11 @@ public:
     static constexpr int PictureScale = 2;
 
     // Whether a line is drawn around a picture, just outside its pixels.
-    enum class Edge { Plain, Outlined };
+    enum class Edge { plain, outlined };
 
     struct Picture {
         Picture(TBitmap shown, QString shownCaption, QString spoken = {},
-                Edge shownEdge = Edge::Plain)
+                Edge shownEdge = Edge::plain)
             : bitmap(std::move(shown)), caption(std::move(shownCaption)),
               spokenCaption(std::move(spoken)), edge(shownEdge) {}
 
@@ -39,7 +39,7 @@ public:
         QString caption;
         // The caption as assistive technology speaks it; the caption when empty.
         QString spokenCaption;
-        Edge edge = Edge::Plain;
+        Edge edge = Edge::plain;
     };
 
     // What the tool tip shows, and what assistive technology reads of it: the
@@ -54,9 +54,9 @@ public:
 
     // A tool tip window of its own, or the same drawing as a part of another
     // window, where it takes the focus and follows the pointer.
-    enum class Role { ToolTip, Embedded };
+    enum class Role { toolTip, embedded };
 
-    explicit PictureToolTip(QWidget* parent = nullptr, Role role = Role::ToolTip);
+    explicit PictureToolTip(QWidget* parent = nullptr, Role role = Role::toolTip);
 
     // Takes the content, with copies of the pictures in their present state,
     // and fits the size; shown, it takes its place afresh for the new size

@@ -32,7 +32,7 @@ QString titleOf(QString name) {
 
 PinnedView::PinnedView(ViewFeed& feed, QWidget& owner, Maker make, QPoint place)
     : QWidget(&owner, Qt::Tool), m_feed(feed), m_make(std::move(make)),
-      m_view(new PictureToolTip(this, PictureToolTip::Role::Embedded)),
+      m_view(new PictureToolTip(this, PictureToolTip::Role::embedded)),
       m_failure(new QLabel(lastChangeFailed(), this)), m_probeText(new QLabel(this)),
       m_buttons(new QWidget(this)) {
     setAttribute(Qt::WA_DeleteOnClose);

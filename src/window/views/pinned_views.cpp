@@ -23,7 +23,7 @@ PinnedView* PinnedViews::pinRow(int row, QPoint place) {
     ViewFeed& feed = m_feed;
     return pin(
         [&feed, row]() -> Fetched<PinnedView::Shown> {
-            Fetched<RowFacts> fetched = feed.fetchRowFacts(row, ViewFeed::PassScores::Taken);
+            Fetched<RowFacts> fetched = feed.fetchRowFacts(row, ViewFeed::PassScores::included);
             if (!fetched.facts) {
                 return {std::nullopt, fetched.failed};
             }

@@ -3,6 +3,7 @@
 #include "comparison_settings.h"
 #include "tile_comparison.h"
 
+#include <string>
 #include <vector>
 
 namespace niteiru {
@@ -12,6 +13,8 @@ namespace niteiru {
 struct RowFacts {
     int row = -1;
     ComparisonSettings settings;
+    // The decimal separator that the row writes its scores with.
+    std::string decimalSeparator;
     // The row's tile against the template, as the row shows it.
     TileComparison comparison;
     // The row's tile and the template as captured, before any pass; the

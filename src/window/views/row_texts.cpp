@@ -14,7 +14,7 @@ RowTexts::RowTexts(const RowFacts& facts)
       m_markLimit(markedSadLimit(facts.comparison.tile.Height(), facts.comparison.tile.Width())) {}
 
 QString RowTexts::score(double value) const {
-    return scoreText(value, m_facts.settings.decimalSeparator);
+    return scoreText(value, m_facts.decimalSeparator);
 }
 
 QString RowTexts::passCount(int passes) {

@@ -21,8 +21,8 @@ class ScoreHistogramChart : public ToolTipChart {
     Q_DECLARE_TR_FUNCTIONS(niteiru::ScoreHistogramChart)
 
 public:
-    // The number of parts of 0 .. 1.
-    static constexpr int Parts = 20;
+    // The number of parts of 0 .. 1: a bar for each step of the score scale.
+    static constexpr int Parts = ScoreStepsPerUnit;
 
     // Where the chart puts its parts, worked out from the font and the counts
     // before anything is drawn.

@@ -126,7 +126,7 @@ void ScoreMapPicture::paint(QPainter& painter) const {
         painter.setPen(Qt::red);
         painter.drawText(whole, Qt::AlignCenter | Qt::TextSingleLine, QString::number(tile));
         if (m_writeScores) {
-            const QString text = scoreText(score, m_facts.settings.decimalSeparator);
+            const QString text = scoreText(score, m_facts.decimalSeparator);
             painter.save();
             painter.setFont(scoresFont(m_numbersFont));
             const QRect box = scoreBox(whole, painter.fontMetrics(), text);
@@ -185,7 +185,7 @@ void ScoreMap::refresh() {
     if (facts) {
         const ScoreScale scale = scoreScaleFor(facts->scores);
         m_paneDescription.setOverlay(description(*facts, scale));
-        m_legend->setScale(scale, facts->settings.decimalSeparator);
+        m_legend->setScale(scale, facts->decimalSeparator);
     } else {
         m_paneDescription.setOverlay({});
         m_legend->setScale(std::nullopt, {});
@@ -195,7 +195,7 @@ void ScoreMap::refresh() {
 
 QString ScoreMap::description(const TableFacts& facts, const ScoreScale& scale) const {
     const TableTexts texts(facts);
-    const std::string& separator = facts.settings.decimalSeparator;
+    const std::string& separator = facts.decimalSeparator;
     QStringList clauses{tr("scores on the picture"),
                         //: The range of scores that the tint's colours run over.
                         tr("tinted from %1 to %2")

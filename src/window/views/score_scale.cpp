@@ -13,14 +13,6 @@ namespace {
 constexpr std::array<QRgb, 9> Anchors{0x440154, 0x472d7b, 0x3b528b, 0x2c728e, 0x21918c,
                                       0x28ae80, 0x5ec962, 0xaddc30, 0xfde725};
 
-// A scale's ends are whole steps of 0.05: twenty to the unit.
-constexpr int StepsPerUnit = 20;
-constexpr int NarrowestSteps = 2;
-// Scores are quotients of whole sums, so one that is meant to lie on a step
-// may miss it by a rounding error; this is far wider than such an error and
-// far narrower than the gap between two sums.
-constexpr double OnAStep = 1e-9;
-
 int between(int from, int to, double part) {
     return static_cast<int>(std::lround(from + (to - from) * part));
 }
@@ -45,20 +37,8 @@ QColor ScoreScale::color(double score) const {
 }
 
 ScoreScale scoreScaleFor(const std::vector<double>& scores) {
-    const auto mark = static_cast<int>(std::lround(MarkedFrom * StepsPerUnit));
-    int low = mark;
-    int high = mark;
-    for (const double score : scores) {
-        low = std::min(low, static_cast<int>(std::floor(score * StepsPerUnit + OnAStep)));
-        high = std::max(high, static_cast<int>(std::ceil(score * StepsPerUnit - OnAStep)));
-    }
-    low = std::max(low, 0);
-    high = std::min(high, StepsPerUnit);
-    if (high - low < NarrowestSteps) {
-        high = std::min(StepsPerUnit, low + NarrowestSteps);
-        low = high - NarrowestSteps;
-    }
-    return {static_cast<double>(low) / StepsPerUnit, static_cast<double>(high) / StepsPerUnit};
+    const ScoreRange range = scoreRangeFor(scores);
+    return {range.low, range.high};
 }
 
 } // namespace niteiru

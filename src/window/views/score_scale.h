@@ -1,6 +1,6 @@
 #pragma once
 
-#include "score.h"
+#include "score_range.h"
 
 #include <QColor>
 
@@ -26,11 +26,9 @@ struct ScoreScale {
     [[nodiscard]] QColor color(double score) const;
 };
 
-// The scale for `scores`: their range rounded outward to multiples of 0.05,
-// taking in the mark, widened to at least 0.1 (upward as far as 1, then
-// downward) and kept within 0 .. 1. A score within a billionth of a multiple
-// of 0.05 counts as that multiple, so that a score of exactly 0.95 does not
-// widen the range by a step.
+// The scale over the core's scoreRangeFor(scores): their range rounded
+// outward to multiples of 0.05, taking in the mark, at least 0.1 wide, within
+// 0 .. 1.
 [[nodiscard]] ScoreScale scoreScaleFor(const std::vector<double>& scores);
 
 } // namespace niteiru

@@ -15,11 +15,12 @@ constexpr int FrameWidth = 3;
 
 void SearchMapPicture::paint(QPainter& painter) const {
     const SearchSurface& surface = m_outcome.sad;
+    const ScoreScale scale = scoreScaleOf(m_outcome);
     QImage tint(surface.width(), surface.height(), QImage::Format_ARGB32);
     for (int y = 0; y < surface.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(tint.scanLine(y));
         for (int x = 0; x < surface.width(); ++x) {
-            const QColor colour = m_outcome.scale.color(surface.score({x, y}));
+            const QColor colour = scale.color(surface.score({x, y}));
             line[x] =
                 qRgba(colour.red(), colour.green(), colour.blue(), ScoreMapPicture::TintAlpha);
         }
@@ -40,7 +41,7 @@ void SearchMapPicture::paint(QPainter& painter) const {
 
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setBrush(Qt::NoBrush);
-    for (const RankedOffset& best : m_outcome.best[0]) {
+    for (const RankedOffset& best : m_outcome.best[SearchMeasure::sad]) {
         const QPointF middle(best.offset.x + MiddleFromOffset + 0.5,
                              best.offset.y + MiddleFromOffset + 0.5);
         painter.setPen(QPen(Qt::black, 3));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "search_outcome.h"
+#include "tiles.h"
 
 #include <QWidget>
 
@@ -19,7 +20,7 @@ namespace niteiru {
 class SearchMapPicture {
 public:
     // How far the template's middle lies from its offset.
-    static constexpr int MiddleFromOffset = 20;
+    static constexpr int MiddleFromOffset = TileSize / 2;
     static constexpr int RingRadius = 5;
 
     explicit SearchMapPicture(const SearchOutcome& outcome) : m_outcome(outcome) {}

@@ -1,46 +1,15 @@
 #pragma once
 
-#include "bitmap.h"
 #include "score_scale.h"
-#include "search/best_offsets.h"
-#include "search/offset_search.h"
-#include "search/search_profile.h"
-
-#include <array>
-#include <vector>
+#include "search/every_measure.h"
 
 namespace niteiru {
 
 // How many best offsets the search view lists for each measure.
 inline constexpr int ListedOffsets = 10;
 
-// Everything the search view shows of one search of the picture: the sides
-// as compared, the sum of absolute differences at every offset with the
-// scale its colours are spread over, the best offsets of each measure, and
-// the scores through the best offset at no pass and at the pass count.
-struct SearchOutcome {
-    SearchSettings settings;
-    SearchSides sides;
-    SearchSurface sad;
-    ScoreScale scale;
-    // By SearchMeasure: sad, ssd, zncc.
-    std::array<std::vector<RankedOffset>, 3> best;
-    ScoreProfile profile;
-    ScoreProfile unsmoothedProfile;
-};
-
-// Searches `picture` with `settings` (its measure aside: all three are
-// searched). Throws as the search does.
-[[nodiscard]] SearchOutcome searchEveryMeasure(const TBitmap& picture,
-                                               const SearchSettings& settings);
-
-// The score that the search's window gives a best offset of `measure`: the
-// row's score of its sum for the sums, the correlation itself for the
-// correlation.
-[[nodiscard]] double listedScore(const SearchOutcome& outcome, SearchMeasure measure,
-                                 const RankedOffset& ranked);
-
-// Where the template's own tile lies, as the offset of its top left pixel.
-[[nodiscard]] Offset ownOffset(const SearchSettings& settings);
+// The scale that the search's views colour the sums' scores with: over the
+// range the outcome's scores lie in.
+[[nodiscard]] ScoreScale scoreScaleOf(const SearchOutcome& outcome);
 
 } // namespace niteiru

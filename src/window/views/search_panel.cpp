@@ -1,6 +1,7 @@
 #include "search_panel.h"
 
 #include "core_text.h"
+#include "search/picture_disturbance.h"
 #include "search_profile_chart.h"
 #include "spoken_text.h"
 #include "window_placement.h"
@@ -20,33 +21,45 @@ namespace niteiru {
 
 namespace {
 
-constexpr int MostBrightness = 64;
-constexpr int MostNoise = 40;
-
-QString measureName(std::size_t measure) {
+QString measureName(SearchMeasure measure) {
     switch (measure) {
-    case 0:
+    case SearchMeasure::sad:
         return SearchPanel::tr("Sum of absolute differences");
-    case 1:
+    case SearchMeasure::ssd:
         return SearchPanel::tr("Sum of squared differences");
-    default:
-        return SearchPanel::tr("Correlation");
+    case SearchMeasure::zncc:
+        break;
     }
+    return SearchPanel::tr("Correlation");
 }
 
 // A measure's column head: short, the whole name for assistive technology.
-QTableWidgetItem* columnHead(std::size_t measure) {
-    static const char* const heads[] = {QT_TRANSLATE_NOOP("niteiru::SearchPanel", "Absolute"),
-                                        QT_TRANSLATE_NOOP("niteiru::SearchPanel", "Squared"),
-                                        QT_TRANSLATE_NOOP("niteiru::SearchPanel", "Correlation")};
-    auto* head = new QTableWidgetItem(SearchPanel::tr(heads[measure]));
+QString shortMeasureName(SearchMeasure measure) {
+    switch (measure) {
+    case SearchMeasure::sad:
+        return SearchPanel::tr("Absolute");
+    case SearchMeasure::ssd:
+        return SearchPanel::tr("Squared");
+    case SearchMeasure::zncc:
+        break;
+    }
+    return SearchPanel::tr("Correlation");
+}
+
+// The table's column of a measure: the measures in the order they are listed.
+int columnOf(SearchMeasure measure) {
+    return static_cast<int>(measureIndex(measure));
+}
+
+QTableWidgetItem* columnHead(SearchMeasure measure) {
+    auto* head = new QTableWidgetItem(shortMeasureName(measure));
     head->setToolTip(measureName(measure));
     head->setData(Qt::AccessibleTextRole, measureName(measure));
     return head;
 }
 
 // The offsets that share the best value of a measure, said in a sentence.
-QString tiesOf(std::size_t measure, const std::vector<RankedOffset>& best) {
+QString tiesOf(SearchMeasure measure, const std::vector<RankedOffset>& best) {
     if (best.empty() || best.front().sharedBy < 2) {
         return {};
     }
@@ -90,7 +103,8 @@ int ownPlaceHeight(const QFontMetrics& metrics, int width) {
 
 SearchPanel::SearchPanel(QWidget& owner, std::function<void()> changed)
     : QWidget(&owner, Qt::Tool), m_owner(owner), m_brightness(new QSpinBox(this)),
-      m_noise(new QSpinBox(this)), m_best(new QTableWidget(ListedOffsets, 3, this)),
+      m_noise(new QSpinBox(this)),
+      m_best(new QTableWidget(ListedOffsets, static_cast<int>(EveryMeasure.size()), this)),
       m_ties(new QLabel(this)), m_ownPlace(new QLabel(this)),
       m_profile(new SearchProfileChart(this)) {
     setObjectName(QStringLiteral("searchPanel"));
@@ -98,9 +112,10 @@ SearchPanel::SearchPanel(QWidget& owner, std::function<void()> changed)
     setAttribute(Qt::WA_ShowWithoutActivating);
 
     m_brightness->setObjectName(QStringLiteral("templateBrightness"));
-    m_brightness->setRange(-MostBrightness, MostBrightness);
+    m_brightness->setRange(-MostBrightnessShift, MostBrightnessShift);
     m_noise->setObjectName(QStringLiteral("pictureNoise"));
-    m_noise->setRange(0, MostNoise);
+    // In whole gray levels, up to the most the search's noise takes.
+    m_noise->setRange(0, static_cast<int>(MostNoise));
     auto* settings = new QFormLayout; // owned by the layout below
     settings->addRow(tr("Template brightness, gray levels"), m_brightness);
     const QString noiseLabel = tr("Picture noise, standard deviation in gray levels");
@@ -113,8 +128,8 @@ SearchPanel::SearchPanel(QWidget& owner, std::function<void()> changed)
     m_best->setObjectName(QStringLiteral("bestOffsets"));
     m_best->setAccessibleName(tr("Best offsets of each measure"));
     m_best->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    for (std::size_t measure = 0; measure < 3; ++measure) {
-        m_best->setHorizontalHeaderItem(static_cast<int>(measure), columnHead(measure));
+    for (const SearchMeasure measure : EveryMeasure) {
+        m_best->setHorizontalHeaderItem(columnOf(measure), columnHead(measure));
     }
     m_best->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     // Rows as high as their text, so that the window fits a small screen.
@@ -171,20 +186,19 @@ void SearchPanel::showFailure() {
 void SearchPanel::setOutcome(std::shared_ptr<const SearchOutcome> outcome,
                              const std::string& decimalSeparator) {
     QStringList ties;
-    for (std::size_t measure = 0; measure < outcome->best.size(); ++measure) {
+    for (const SearchMeasure measure : EveryMeasure) {
         const std::vector<RankedOffset>& best = outcome->best[measure];
         for (int row = 0; row < ListedOffsets; ++row) {
             QString text;
             if (row < static_cast<int>(best.size())) {
                 const RankedOffset& ranked = best[static_cast<std::size_t>(row)];
-                const double score =
-                    listedScore(*outcome, static_cast<SearchMeasure>(measure), ranked);
+                const double score = listedScore(*outcome, measure, ranked);
                 text = tr("%1, %2, %3")
                            .arg(ranked.offset.x)
                            .arg(ranked.offset.y)
                            .arg(scoreText(score, decimalSeparator));
             }
-            m_best->setItem(row, static_cast<int>(measure), new QTableWidgetItem(text));
+            m_best->setItem(row, columnOf(measure), new QTableWidgetItem(text));
         }
         if (const QString tie = tiesOf(measure, best); !tie.isEmpty()) {
             ties << tie;
@@ -194,12 +208,12 @@ void SearchPanel::setOutcome(std::shared_ptr<const SearchOutcome> outcome,
 
     const Offset own = ownOffset(outcome->settings);
     const double ownScore = outcome->sad.score(own);
-    const ComparisonSettings& comparison = outcome->settings.comparison;
+    const SearchSettings& settings = outcome->settings;
     // Only smoothing the picture as one keeps the template's own place from
     // scoring 1 when neither side is disturbed.
-    const bool smoothedApart = comparison.smoothTiles && comparison.smoothTemplate &&
-                               comparison.passes > 0 && outcome->settings.brightness == 0 &&
-                               outcome->settings.noise == 0;
+    const bool smoothedApart = settings.smoothPicture && settings.smoothTemplate &&
+                               settings.passes > 0 && settings.brightness == 0 &&
+                               settings.noise == 0;
     const QString ownScoreText = scoreText(ownScore, decimalSeparator);
     m_ownPlace->setText(smoothedApart && ownScore < 1.0
                             ? ownPlaceBelowOne(own, static_cast<qlonglong>(outcome->sad.value(own)),

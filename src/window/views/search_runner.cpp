@@ -102,7 +102,7 @@ void SearchRunner::start(Request request) {
             Result result;
             try {
                 result.outcome = std::make_shared<const SearchOutcome>(
-                    searchEveryMeasure(request.picture, request.settings));
+                    searchEveryMeasure(request.picture, request.settings, ListedOffsets));
             } catch (...) {
                 result.failure = std::current_exception();
             }

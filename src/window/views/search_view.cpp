@@ -17,18 +17,6 @@
 
 namespace niteiru {
 
-namespace {
-
-bool sameSearch(const SearchSettings& a, const SearchSettings& b) {
-    return a.comparison.templateRow == b.comparison.templateRow &&
-           a.comparison.passes == b.comparison.passes &&
-           a.comparison.smoothTiles == b.comparison.smoothTiles &&
-           a.comparison.smoothTemplate == b.comparison.smoothTemplate &&
-           a.brightness == b.brightness && a.noise == b.noise;
-}
-
-} // namespace
-
 SearchView::SearchView(QWidget& pane, ViewFeed& feed, ViewFeed::Inputs inputs, QWidget& owner,
                        const QRect& legendArea, PaneDescription& paneDescription)
     : m_pane(pane), m_inputs(std::move(inputs)), m_paneDescription(paneDescription),
@@ -127,13 +115,12 @@ void SearchView::follow() {
     if (!inputs || inputs->settings.templateRow < 0) {
         return;
     }
-    SearchSettings settings;
-    settings.comparison = inputs->settings;
+    SearchSettings settings = searchSettingsFor(inputs->settings);
     settings.brightness = m_panel->brightness();
     settings.noise = m_panel->noise();
-    m_separator = inputs->settings.decimalSeparator;
-    const bool asked = m_asked && inputs->picture.sharesContentWith(m_askedPicture) &&
-                       sameSearch(*m_asked, settings);
+    m_separator = inputs->decimalSeparator;
+    const bool asked =
+        m_asked && inputs->picture.sharesContentWith(m_askedPicture) && *m_asked == settings;
     if (asked && !m_failed) {
         // The same search, perhaps in another decimal separator.
         if (m_outcome) {
@@ -160,7 +147,7 @@ void SearchView::showOutcome(std::shared_ptr<const SearchOutcome> outcome) {
     m_outcome = std::move(outcome);
     m_failed = false;
     m_layer->setOutcome(m_outcome);
-    m_legend->setScale(m_outcome->scale, m_separator);
+    m_legend->setScale(scoreScaleOf(*m_outcome), m_separator);
     m_panel->setOutcome(m_outcome, m_separator);
     m_paneDescription.setOverlay(description(*m_outcome));
     m_toolTip->refresh();
@@ -181,11 +168,11 @@ void SearchView::showFailure() {
 
 QString SearchView::description(const SearchOutcome& outcome) const {
     QStringList clauses{
-        tr("search of the whole picture for tile %1").arg(outcome.settings.comparison.templateRow),
+        tr("search of the whole picture for tile %1").arg(outcome.settings.templateRow),
         tr("tinted from %1 to %2")
-            .arg(scoreText(outcome.scale.low, m_separator),
-                 scoreText(outcome.scale.high, m_separator))};
-    const std::vector<RankedOffset>& best = outcome.best[0];
+            .arg(scoreText(outcome.range.low, m_separator),
+                 scoreText(outcome.range.high, m_separator))};
+    const std::vector<RankedOffset>& best = outcome.best[SearchMeasure::sad];
     if (!best.empty()) {
         // The offsets that share the best value, as many as the list holds.
         QStringList places;

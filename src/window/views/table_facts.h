@@ -4,6 +4,7 @@
 #include "comparison_settings.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace niteiru {
@@ -12,6 +13,8 @@ namespace niteiru {
 // the score map and the template's tool tip tell of the whole picture.
 struct TableFacts {
     ComparisonSettings settings;
+    // The decimal separator that the rows write their scores with.
+    std::string decimalSeparator;
     // The template as captured, before any pass, and as compared.
     TBitmap capturedTemplate;
     TBitmap templ;

@@ -22,8 +22,8 @@ QString TableTexts::bestOther() const {
     if (best.empty()) {
         return {};
     }
-    const QString score = scoreText(m_facts.scores[static_cast<std::size_t>(best.front())],
-                                    m_facts.settings.decimalSeparator);
+    const QString score =
+        scoreText(m_facts.scores[static_cast<std::size_t>(best.front())], m_facts.decimalSeparator);
     if (best.size() == 1) {
         //: The tile other than the template's with the highest score.
         return tr("best other tile %1 at %2").arg(best.front()).arg(score);

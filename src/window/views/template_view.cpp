@@ -26,13 +26,13 @@ PictureToolTip::Content TemplateView::content() const {
         content.pictures.push_back({m_facts.capturedTemplate, tr("Before smoothing")});
         content.pictures.push_back({m_facts.templ, after,
                                     tr("%1, the outlined outer ring never smoothed").arg(after),
-                                    PictureToolTip::Edge::Outlined});
+                                    PictureToolTip::Edge::outlined});
     } else {
         content.pictures.push_back({m_facts.templ, tr("Not smoothed")});
     }
     content.chart = std::make_shared<ScoreHistogramChart>(
         scoreHistogram(m_facts.sads, m_facts.largestSad, ScoreHistogramChart::Parts),
-        scoreScaleFor(m_facts.scores), settings.decimalSeparator);
+        scoreScaleFor(m_facts.scores), m_facts.decimalSeparator);
     QStringList facts{texts.markedCount()};
     if (const QString best = texts.bestOther(); !best.isEmpty()) {
         facts << best;

@@ -5,6 +5,7 @@
 #include "list_box.h"
 #include "pass_scores.h"
 #include "score.h"
+#include "smoothing.h"
 
 #include <QEvent>
 
@@ -69,6 +70,7 @@ RowFacts ViewFeed::computeRowFacts(const RowComparisonInputs& inputs, int row,
     RowFacts facts;
     facts.row = row;
     facts.settings = inputs.settings;
+    facts.decimalSeparator = inputs.decimalSeparator;
     // In a bitmap of its own, so that the row drawings' scratch bitmap is left alone.
     TBitmap tile;
     makeGrayWorkBitmap(tile, TileSize, TileSize);
@@ -78,10 +80,10 @@ RowFacts ViewFeed::computeRowFacts(const RowComparisonInputs& inputs, int row,
     if (settings.templateRow >= 0) {
         facts.capturedTemplate = capturedTile(inputs, settings.templateRow);
     }
-    if (passScores == PassScores::Taken && settings.templateRow >= 0) {
+    if (passScores == PassScores::included && settings.templateRow >= 0) {
         facts.scoresByPasses =
             scoresAcrossPasses(facts.capturedTile, facts.capturedTemplate, settings.smoothTiles,
-                               settings.smoothTemplate, settings.mostPasses);
+                               settings.smoothTemplate, MostSmoothingPasses);
     }
     return facts;
 }
@@ -101,6 +103,7 @@ Fetched<RowFacts> ViewFeed::fetchRowFacts(int row, PassScores passScores) const 
 TableFacts ViewFeed::computeTableFacts(const RowComparisonInputs& inputs) {
     TableFacts facts;
     facts.settings = inputs.settings;
+    facts.decimalSeparator = inputs.decimalSeparator;
     facts.templ = inputs.templ;
     facts.capturedTemplate = capturedTile(inputs, inputs.settings.templateRow);
     TBitmap tile;
@@ -138,10 +141,11 @@ Fetched<AcrossPasses> ViewFeed::fetchEveryTileAcrossPasses() {
                 return std::nullopt;
             }
             const ComparisonSettings& settings = inputs->settings;
-            return AcrossPasses{settings, niteiru::everyTileAcrossPasses(
-                                              inputs->picture, inputs->tileRects,
-                                              settings.templateRow, settings.smoothTiles,
-                                              settings.smoothTemplate, settings.mostPasses)};
+            return AcrossPasses{
+                settings, inputs->decimalSeparator,
+                niteiru::everyTileAcrossPasses(inputs->picture, inputs->tileRects,
+                                               settings.templateRow, settings.smoothTiles,
+                                               settings.smoothTemplate, MostSmoothingPasses)};
         });
     }
     return m_acrossPasses;

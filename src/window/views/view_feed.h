@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace niteiru {
@@ -19,6 +20,8 @@ class TListBox;
 // count allows, with the settings of the rows they belong to.
 struct AcrossPasses {
     ComparisonSettings settings;
+    // The decimal separator that the rows write their scores with.
+    std::string decimalSeparator;
     // Element [row][passes].
     std::vector<std::vector<double>> scores;
 };
@@ -46,7 +49,7 @@ public:
     using Inputs = std::function<std::optional<RowComparisonInputs>()>;
     // Whether a row's facts take in its scores across the pass counts, a run
     // of passes on each ticked side.
-    enum class PassScores { Left, Taken };
+    enum class PassScores { omitted, included };
 
     ViewFeed(TListBox& list, Inputs inputs, QObject* parent = nullptr);
 

@@ -416,15 +416,15 @@ std::vector<BadPictureFile> makeBadPictureFiles(const QString& folder) {
         }
     };
     const QString missing = dir.filePath(QStringLiteral("missing.png"));
-    files.push_back({QStringLiteral("missing"), PictureFileProblem::Missing, missing, missing});
+    files.push_back({QStringLiteral("missing"), PictureFileProblem::missing, missing, missing});
     const QString loop = dir.filePath(QStringLiteral("loop.png"));
     if (QFile::link(QStringLiteral("loop.png"), loop)) {
-        files.push_back({QStringLiteral("a symbolic link to itself"), PictureFileProblem::LinkLoop,
+        files.push_back({QStringLiteral("a symbolic link to itself"), PictureFileProblem::linkLoop,
                          loop, loop});
     }
     if (dir.mkdir(QStringLiteral("folder.png"))) {
         const QString path = dir.filePath(QStringLiteral("folder.png"));
-        files.push_back({QStringLiteral("a folder"), PictureFileProblem::Unreadable, path, path});
+        files.push_back({QStringLiteral("a folder"), PictureFileProblem::unreadable, path, path});
     }
     const QString locked = dir.filePath(QStringLiteral("locked.png"));
     if (writeFile(locked, saved(noise(60, 60, QImage::Format_RGB32), "PNG")) &&
@@ -432,46 +432,46 @@ std::vector<BadPictureFile> makeBadPictureFiles(const QString& folder) {
         QFile probe(locked);
         if (!probe.open(QIODevice::ReadOnly)) {
             files.push_back({QStringLiteral("no permission to read"),
-                             PictureFileProblem::Unreadable, locked, locked});
+                             PictureFileProblem::unreadable, locked, locked});
         }
     }
-    add(QStringLiteral("empty"), PictureFileProblem::Empty, QStringLiteral("empty.png"), {});
-    add(QStringLiteral("text"), PictureFileProblem::NotAPicture, QStringLiteral("notes.png"),
+    add(QStringLiteral("empty"), PictureFileProblem::empty, QStringLiteral("empty.png"), {});
+    add(QStringLiteral("text"), PictureFileProblem::notAPicture, QStringLiteral("notes.png"),
         QByteArrayLiteral("Not a picture, only a line of text.\n"));
     const QString controls = dir.filePath(QStringLiteral("notes\n\tagain.png"));
     if (writeFile(controls, QByteArrayLiteral("More text.\n"))) {
         files.push_back({QStringLiteral("text named with a newline and a tab"),
-                         PictureFileProblem::NotAPicture, controls,
+                         PictureFileProblem::notAPicture, controls,
                          dir.filePath(QStringLiteral("notes\\n\\tagain.png"))});
     }
-    add(QStringLiteral("cut off"), PictureFileProblem::Damaged, QStringLiteral("cut.png"),
+    add(QStringLiteral("cut off"), PictureFileProblem::damaged, QStringLiteral("cut.png"),
         truncatedPng());
 
     // Files whose readers would decode them, pixels missing and all.
     using P = PictureFileProblem;
     const QByteArray bmp24 = bmpFile(48, 44, 24);
-    add(QStringLiteral("24-bit BMP cut short"), P::Damaged, QStringLiteral("cut24.bmp"),
+    add(QStringLiteral("24-bit BMP cut short"), P::damaged, QStringLiteral("cut24.bmp"),
         cutShort(bmp24, 2, 3));
-    add(QStringLiteral("24-bit BMP one byte short"), P::Damaged, QStringLiteral("short24.bmp"),
+    add(QStringLiteral("24-bit BMP one byte short"), P::damaged, QStringLiteral("short24.bmp"),
         bmp24.left(bmp24.size() - 1));
-    add(QStringLiteral("top-down 24-bit BMP cut short"), P::Damaged,
+    add(QStringLiteral("top-down 24-bit BMP cut short"), P::damaged,
         QStringLiteral("cut_top_down.bmp"), cutShort(bmpFile(48, -44, 24), 2, 3));
-    add(QStringLiteral("8-bit BMP cut short"), P::Damaged, QStringLiteral("cut8.bmp"),
+    add(QStringLiteral("8-bit BMP cut short"), P::damaged, QStringLiteral("cut8.bmp"),
         cutShort(bmpFile(48, 44, 8), 2, 3));
-    add(QStringLiteral("1-bit BMP cut short"), P::Damaged, QStringLiteral("cut1.bmp"),
+    add(QStringLiteral("1-bit BMP cut short"), P::damaged, QStringLiteral("cut1.bmp"),
         cutShort(bmpFile(48, 44, 1), 3, 4));
-    add(QStringLiteral("32-bit BMP with a v5 header cut short"), P::Damaged,
+    add(QStringLiteral("32-bit BMP with a v5 header cut short"), P::damaged,
         QStringLiteral("cut32.bmp"), cutShort(bmpFile(48, 44, 32, 124), 2, 3));
     QByteArray pastEnd = bmp24;
     pastEnd[10] = '\xFF'; // the pixel offset, past the end of the file
     pastEnd[11] = '\xFF';
-    add(QStringLiteral("BMP whose pixel offset is past the end"), P::Damaged,
+    add(QStringLiteral("BMP whose pixel offset is past the end"), P::damaged,
         QStringLiteral("offset.bmp"), pastEnd);
     QByteArray moreRows = bmp24;
     moreRows[22] = static_cast<char>(88); // twice the rows that the file holds
-    add(QStringLiteral("BMP claiming more rows than it holds"), P::Damaged,
+    add(QStringLiteral("BMP claiming more rows than it holds"), P::damaged,
         QStringLiteral("rows.bmp"), moreRows);
-    add(QStringLiteral("8-bit BMP with an index beyond its colour table"), P::Damaged,
+    add(QStringLiteral("8-bit BMP with an index beyond its colour table"), P::damaged,
         QStringLiteral("beyond.bmp"), bmpIndexBeyondTable());
     const std::pair<RunLengthFault, const char*> runFaults[] = {
         {RunLengthFault::CutShort, "cut short"},
@@ -485,52 +485,52 @@ std::vector<BadPictureFile> makeBadPictureFiles(const QString& folder) {
         for (const auto& [fault, said] : runFaults) {
             const QString bits = fourBits ? QStringLiteral("4") : QStringLiteral("8");
             add(QStringLiteral("run-length %1-bit BMP %2").arg(bits, QLatin1String(said)),
-                P::Damaged, QStringLiteral("rle%1_%2.bmp").arg(bits).arg(static_cast<int>(fault)),
+                P::damaged, QStringLiteral("rle%1_%2.bmp").arg(bits).arg(static_cast<int>(fault)),
                 runLengthBmpFile(48, 44, fourBits, fault));
         }
     }
-    add(QStringLiteral("JPEG cut short"), P::Damaged, QStringLiteral("cut.jpg"),
+    add(QStringLiteral("JPEG cut short"), P::damaged, QStringLiteral("cut.jpg"),
         cutShort(writtenFile(64, 48, "JPG"), 1, 2));
     const QByteArray whole = writtenFile(64, 48, "JPG");
-    add(QStringLiteral("JPEG without its last two bytes"), P::Damaged, QStringLiteral("end.jpg"),
+    add(QStringLiteral("JPEG without its last two bytes"), P::damaged, QStringLiteral("end.jpg"),
         whole.left(whole.size() - 2));
-    add(QStringLiteral("JPEG whose header claims more than its data holds"), P::Damaged,
+    add(QStringLiteral("JPEG whose header claims more than its data holds"), P::damaged,
         QStringLiteral("claims.jpg"), jpegClaiming(480, 400));
     QByteArray ended = cutShort(whole, 2, 3);
     ended.append("\xFF\xD9", 2);
-    add(QStringLiteral("JPEG cut short with its end marker put back"), P::Damaged,
+    add(QStringLiteral("JPEG cut short with its end marker put back"), P::damaged,
         QStringLiteral("ended.jpg"), ended);
-    add(QStringLiteral("progressive JPEG cut short"), P::Damaged, QStringLiteral("cut_prog.jpg"),
+    add(QStringLiteral("progressive JPEG cut short"), P::damaged, QStringLiteral("cut_prog.jpg"),
         cutShort(writtenFile(64, 48, "JPG", /*progressive=*/true), 1, 2));
-    add(QStringLiteral("GIF cut short"), P::Damaged, QStringLiteral("cut.gif"),
+    add(QStringLiteral("GIF cut short"), P::damaged, QStringLiteral("cut.gif"),
         cutShort(gifFile({}), 2, 3));
-    add(QStringLiteral("GIF whose codes end before its last pixel"), P::Damaged,
+    add(QStringLiteral("GIF whose codes end before its last pixel"), P::damaged,
         QStringLiteral("codes.gif"), gifFile({.pixelsGiven = 1000}));
-    add(QStringLiteral("GIF with an index beyond its colour table"), P::Damaged,
+    add(QStringLiteral("GIF with an index beyond its colour table"), P::damaged,
         QStringLiteral("beyond.gif"), gifFile({.colours = 4, .index = 5}));
     add(QStringLiteral("GIF that fills the screen from a colour table not yet read"),
-        P::NotAPicture, QStringLiteral("local.gif"),
+        P::notAPicture, QStringLiteral("local.gif"),
         gifFile({.frame = QRect(4, 4, 40, 40), .localTable = true}));
-    add(QStringLiteral("XBM cut short"), P::Damaged, QStringLiteral("cut.xbm"),
+    add(QStringLiteral("XBM cut short"), P::damaged, QStringLiteral("cut.xbm"),
         cutShort(writtenFile(48, 44, "XBM"), 2, 3));
-    add(QStringLiteral("TGA cut short"), P::Damaged, QStringLiteral("cut.tga"),
+    add(QStringLiteral("TGA cut short"), P::damaged, QStringLiteral("cut.tga"),
         tgaFile(48, 44).left(18 + 48 * 30 * 3) + tgaFile(48, 44).right(26));
 
-    add(QStringLiteral("PNG claiming 60000 x 60000"), P::TooLarge, QStringLiteral("huge.png"),
+    add(QStringLiteral("PNG claiming 60000 x 60000"), P::tooLarge, QStringLiteral("huge.png"),
         pngClaiming(60000, 60000));
-    add(QStringLiteral("PNG claiming 1 x 100000000"), P::TooLarge, QStringLiteral("long.png"),
+    add(QStringLiteral("PNG claiming 1 x 100000000"), P::tooLarge, QStringLiteral("long.png"),
         pngClaiming(1, 100'000'000));
-    add(QStringLiteral("JPEG claiming 60000 x 60000"), P::TooLarge, QStringLiteral("huge.jpg"),
+    add(QStringLiteral("JPEG claiming 60000 x 60000"), P::tooLarge, QStringLiteral("huge.jpg"),
         jpegClaiming(60000, 60000));
-    add(QStringLiteral("JPEG claiming 65535 x 65535"), P::TooLarge, QStringLiteral("widest.jpg"),
+    add(QStringLiteral("JPEG claiming 65535 x 65535"), P::tooLarge, QStringLiteral("widest.jpg"),
         jpegClaiming(65535, 65535));
-    add(QStringLiteral("BMP claiming 12000 x 12000"), P::TooLarge, QStringLiteral("huge.bmp"),
+    add(QStringLiteral("BMP claiming 12000 x 12000"), P::tooLarge, QStringLiteral("huge.bmp"),
         bmpClaiming(12000, 12000));
-    add(QStringLiteral("BMP claiming 65535 x 65535"), P::TooLarge, QStringLiteral("widest.bmp"),
+    add(QStringLiteral("BMP claiming 65535 x 65535"), P::tooLarge, QStringLiteral("widest.bmp"),
         bmpClaiming(65535, 65535));
-    add(QStringLiteral("39 x 100"), P::TooSmall, QStringLiteral("narrow.png"),
+    add(QStringLiteral("39 x 100"), P::tooSmall, QStringLiteral("narrow.png"),
         saved(noise(39, 100, QImage::Format_RGB32), "PNG"));
-    add(QStringLiteral("100 x 39"), P::TooSmall, QStringLiteral("low.bmp"),
+    add(QStringLiteral("100 x 39"), P::tooSmall, QStringLiteral("low.bmp"),
         saved(noise(100, 39, QImage::Format_RGB32), "BMP"));
     return files;
 }
