@@ -208,7 +208,7 @@ struct ProductVectors {
     using TemplateValue = std::uint8_t;
     static constexpr int Offsets = 64;
     static constexpr int GroupPixels = 4;
-    static constexpr int Rows = 5;
+    static constexpr int Rows = 4;
     static constexpr bool SharesLines = true;
     static constexpr int GroupsBetweenWidening = 1 << 30;
     struct Sums {
