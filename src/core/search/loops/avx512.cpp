@@ -61,6 +61,8 @@ inline void storeSums(std::uint32_t* out, __m512i sums, int count) {
     _mm512_mask_storeu_epi32(out, mask, sums);
 }
 
+struct SadHalfVectors;
+
 // vdbpsadbw slides: against the template's 4 bytes of a group in every
 // 32-bit lane, the picture's 64 bytes from p on give 32 sums of absolute
 // differences of 4 bytes, those of offsets p + 16q + {0, 1, 2, 3, 8, 9, 10,
@@ -78,6 +80,7 @@ struct SadVectors {
     static constexpr bool SharesLines = false;
     // 64 sums of 4 differences, each at most 4 * 255, still fit 16 bits.
     static constexpr int GroupsBetweenWidening = 64;
+    using Narrow = SadHalfVectors;
     struct Sums {
         __m512i at;
         __m512i next;
@@ -126,6 +129,61 @@ struct SadVectors {
             storeSums(out + first + 16, _mm512_permutex2var_epi32(at, everySecondHalf(), next),
                       count - first - 16);
         }
+    }
+};
+
+// The same on 32-byte vectors, quarters 0 and 1 of SadVectors' sums, for the
+// last 32 offsets of a row or fewer: half the work of a whole unit.
+struct SadHalfVectors {
+    using Pixel = std::uint8_t;
+    using TemplateValue = std::uint8_t;
+    static constexpr int Offsets = 32;
+    static constexpr int GroupPixels = SadVectors::GroupPixels;
+    static constexpr int Rows = SadVectors::Rows;
+    static constexpr bool SharesLines = SadVectors::SharesLines;
+    static constexpr int GroupsBetweenWidening = SadVectors::GroupsBetweenWidening;
+    struct Sums {
+        __m256i at;
+        __m256i next;
+        __m512i wideAt;
+        __m512i wideNext;
+    };
+    struct Line {
+        __m256i at;
+        __m256i next;
+    };
+    using Group = __m256i;
+
+    static void clear(Sums& sums) {
+        sums.at = sums.next = _mm256_setzero_si256();
+        sums.wideAt = sums.wideNext = _mm512_setzero_si512();
+    }
+    static Line line(const Pixel* at) {
+        return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)),
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 4))};
+    }
+    static Group group(const TemplateValue* at) {
+        std::int32_t bytes;
+        std::memcpy(&bytes, at, sizeof bytes);
+        return _mm256_set1_epi32(bytes);
+    }
+    static void add(Sums& sums, const Line& line, const Group& templ) {
+        sums.at = _mm256_add_epi16(sums.at, _mm256_dbsad_epu8(templ, line.at, 0xE4));
+        sums.next = _mm256_add_epi16(sums.next, _mm256_dbsad_epu8(templ, line.next, 0xE4));
+    }
+    static void widen(Sums& sums) {
+        sums.wideAt =
+            _mm512_add_epi32(sums.wideAt, _mm512_maskz_cvtepu16_epi32(EveryLane, sums.at));
+        sums.wideNext =
+            _mm512_add_epi32(sums.wideNext, _mm512_maskz_cvtepu16_epi32(EveryLane, sums.next));
+        sums.at = sums.next = _mm256_setzero_si256();
+    }
+    static void store(const Sums& sums, std::uint32_t* out, int count) {
+        SadVectors::Sums whole;
+        SadVectors::clear(whole);
+        whole.wideAt[0] = sums.wideAt;
+        whole.wideNext[0] = sums.wideNext;
+        SadVectors::store(whole, out, count);
     }
 };
 
@@ -198,6 +256,8 @@ namespace niteiru::search_loops {
 
 namespace avx512_vnni_set {
 
+struct ProductHalfVectors;
+
 // vpdpbusd multiplies four unsigned bytes by four signed ones and adds the
 // four products to a 32-bit lane. The template's values less 128 make the
 // signed bytes; against a group of four repeated, the picture's 64 bytes from
@@ -211,6 +271,7 @@ struct ProductVectors {
     static constexpr int Rows = 4;
     static constexpr bool SharesLines = true;
     static constexpr int GroupsBetweenWidening = 1 << 30;
+    using Narrow = ProductHalfVectors;
     struct Sums {
         __m512i values[4];
     };
@@ -273,6 +334,57 @@ struct ProductVectors {
                                                              _MM_SHUFFLE(3, 1, 3, 1)),
                                   count - first - 16);
         }
+    }
+};
+
+// The same on 32-byte vectors, quarters 0 and 1 of ProductVectors' sums, for
+// the last 32 offsets of a row or fewer: half the work of a whole unit.
+struct ProductHalfVectors {
+    using Pixel = std::uint8_t;
+    using TemplateValue = std::uint8_t;
+    static constexpr int Offsets = 32;
+    static constexpr int GroupPixels = ProductVectors::GroupPixels;
+    static constexpr int Rows = ProductVectors::Rows;
+    static constexpr bool SharesLines = ProductVectors::SharesLines;
+    static constexpr int GroupsBetweenWidening = ProductVectors::GroupsBetweenWidening;
+    struct Sums {
+        __m256i values[4];
+    };
+    struct Line {
+        __m256i values[4];
+    };
+    using Group = __m256i;
+
+    static void clear(Sums& sums) {
+        for (__m256i& value : sums.values) {
+            value = _mm256_setzero_si256();
+        }
+    }
+    static Line line(const Pixel* at) {
+        Line line;
+        for (int k = 0; k < 4; ++k) {
+            line.values[k] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + k));
+        }
+        return line;
+    }
+    static Group group(const TemplateValue* at) {
+        std::int32_t bytes;
+        std::memcpy(&bytes, at, sizeof bytes);
+        return _mm256_set1_epi32(bytes);
+    }
+    static void add(Sums& sums, const Line& line, const Group& templ) {
+        for (int k = 0; k < 4; ++k) {
+            sums.values[k] = _mm256_dpbusd_epi32(sums.values[k], line.values[k], templ);
+        }
+    }
+    static void widen(Sums&) {}
+    static void store(const Sums& sums, std::uint32_t* out, int count) {
+        ProductVectors::Sums whole;
+        for (int k = 0; k < 4; ++k) {
+            whole.values[k] =
+                _mm512_maskz_inserti64x4(0xF, _mm512_setzero_si512(), sums.values[k], 0);
+        }
+        ProductVectors::store(whole, out, count);
     }
 };
 
