@@ -133,7 +133,8 @@ struct SadVectors {
 };
 
 // The same on 32-byte vectors, quarters 0 and 1 of SadVectors' sums, for the
-// last 32 offsets of a row or fewer: half the work of a whole unit.
+// last 32 offsets of a row or fewer: half the lanes of a whole unit, which
+// pays where a processor issues 32-byte operations faster than 64-byte ones.
 struct SadHalfVectors {
     using Pixel = std::uint8_t;
     using TemplateValue = std::uint8_t;
@@ -338,7 +339,7 @@ struct ProductVectors {
 };
 
 // The same on 32-byte vectors, quarters 0 and 1 of ProductVectors' sums, for
-// the last 32 offsets of a row or fewer: half the work of a whole unit.
+// the last 32 offsets of a row or fewer: half the lanes of a whole unit.
 struct ProductHalfVectors {
     using Pixel = std::uint8_t;
     using TemplateValue = std::uint8_t;
