@@ -48,7 +48,8 @@ struct SizeCase {
 // Random values whose every patch differs, and the built-in picture's own
 // cells, at the sizes the window offers and at odd ones: the width 13 is no
 // multiple of any kernel's groups, 41 x 23 odd both ways, 72 and 80 more than
-// one vector of 64 bytes, and the picture's own size leaves one offset. The
+// one vector of 64 bytes, rows of 66 to 68 offsets leave a few past the first
+// 64, and the picture's own size leaves one offset. The
 // largest template all of 255 against 0 and against 255 gives the largest
 // differences and the largest products of every pixel.
 std::vector<SizeCase> sizeCases() {
@@ -61,6 +62,12 @@ std::vector<SizeCase> sizeCases() {
          uniformValues(13, 7, 255)},
         {"16 x 16 on 150 x 60", randomValues(150, 60, 16), randomValues(16, 16, 17)},
         {"41 x 23 on 130 x 67", randomValues(130, 67, 18), randomValues(41, 23, 19)},
+        {"40 x 40 on 107 x 60, 68 offsets a row", randomValues(107, 60, 22),
+         randomValues(40, 40, 23)},
+        {"33 x 20 on 98 x 50, 66 offsets a row", randomValues(98, 50, 24),
+         randomValues(33, 20, 25)},
+        {"100 x 30 on 166 x 40, 67 offsets a row", randomValues(166, 40, 26),
+         randomValues(100, 30, 27)},
         {"40 x 40 of the built-in picture, tile 12 among its neighbours",
          cropOf(builtInValues(), 80, 0, 130, 90), blockOf(builtInValues(), 120, 40)},
         {"72 x 40 on the built-in picture", cropOf(crop, 0, 0, 150, 80),

@@ -52,6 +52,18 @@ inline __m512i interleavedHigh(__m512i a, __m512i b) {
     return _mm512_maskz_unpackhi_epi32(EveryLane, a, b);
 }
 
+// The sum of the 16 lanes, modulo 2^32.
+inline std::uint32_t laneTotal(__m512i lanes) {
+    const __m256i half = _mm256_add_epi32(_mm512_maskz_extracti64x4_epi64(0xF, lanes, 0),
+                                          _mm512_maskz_extracti64x4_epi64(0xF, lanes, 1));
+    const __m128i quarter =
+        _mm_add_epi32(_mm256_castsi256_si128(half), _mm256_extracti128_si256(half, 1));
+    const __m128i pairs =
+        _mm_add_epi32(quarter, _mm_shuffle_epi32(quarter, _MM_SHUFFLE(1, 0, 3, 2)));
+    const __m128i total = _mm_add_epi32(pairs, _mm_shuffle_epi32(pairs, _MM_SHUFFLE(2, 3, 0, 1)));
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(total));
+}
+
 // Stores the first `count` of 16 sums.
 inline void storeSums(std::uint32_t* out, __m512i sums, int count) {
     if (count <= 0) {
@@ -273,6 +285,7 @@ struct ProductVectors {
     static constexpr bool SharesLines = true;
     static constexpr int GroupsBetweenWidening = 1 << 30;
     using Narrow = ProductHalfVectors;
+    static constexpr int ColumnOffsets = 4;
     struct Sums {
         __m512i values[4];
     };
@@ -301,6 +314,41 @@ struct ProductVectors {
         }
     }
     static void widen(Sums&) {}
+
+    // Offsets x0 … x0 + count - 1 of every offset row, count at most
+    // ColumnOffsets: each template row against the picture's row beneath it,
+    // 64 bytes at a time, and the lanes added up at the end. The template's
+    // padding is zeros, and the masked reads take nothing past it.
+    static void columnSums(const SumsJob& job, int x0, int count) {
+        const auto* picture = static_cast<const std::uint8_t*>(job.picture);
+        const auto* templ = static_cast<const std::uint8_t*>(job.templ);
+        const int width = job.groups * GroupPixels;
+        for (int y = job.firstRow; y < job.endRow; ++y) {
+            __m512i sums[ColumnOffsets];
+            for (__m512i& sum : sums) {
+                sum = _mm512_setzero_si512();
+            }
+            for (int row = 0; row < job.templateRows; ++row) {
+                const std::uint8_t* line = picture + (y + row) * job.pictureStride + x0;
+                const std::uint8_t* values = templ + row * job.templateStride;
+                for (int column = 0; column < width; column += 64) {
+                    const int left = width - column;
+                    const __mmask64 mask = left >= 64 ? ~__mmask64{0} : (__mmask64{1} << left) - 1;
+                    const __m512i templateBytes = _mm512_maskz_loadu_epi8(mask, values + column);
+                    for (int k = 0; k < count; ++k) {
+                        sums[k] = _mm512_dpbusd_epi32(
+                            sums[k], _mm512_maskz_loadu_epi8(mask, line + column + k),
+                            templateBytes);
+                    }
+                }
+            }
+            std::uint32_t* out = job.sums + (y - job.firstRow) * job.across + x0;
+            for (int k = 0; k < count; ++k) {
+                out[k] = avx512_set::laneTotal(sums[k]);
+            }
+        }
+    }
+
     static void store(const Sums& sums, std::uint32_t* out, int count) {
         // Lane l of sum k is offset 4l + k. Interleaved in pairs, then in
         // fours: r[i] holds offsets 16q + 4i … 16q + 4i + 3 in quarter q.

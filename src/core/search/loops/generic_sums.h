@@ -163,10 +163,24 @@ concept HasNarrow = requires {
     typename V::Narrow;
 };
 
+// V may also sum a few offsets of its own, ColumnOffsets or fewer, each
+// along the template's rows (columnSums(job, x0, count)): cheaper for one
+// offset or two at the end of a row than any unit that takes many at once.
+template <class V>
+concept HasColumns = requires(const SumsJob& job) {
+    V::columnSums(job, 0, V::ColumnOffsets);
+};
+
 // Every offset of the job's offset rows, Offsets across at a time.
 template <class V, int Groups> void everySumOf(const SumsJob& job) {
     for (int x0 = 0; x0 < job.across; x0 += V::Offsets) {
         const int count = job.across - x0 < V::Offsets ? job.across - x0 : V::Offsets;
+        if constexpr (HasColumns<V>) {
+            if (count <= V::ColumnOffsets) {
+                V::columnSums(job, x0, count);
+                continue;
+            }
+        }
         if constexpr (HasNarrow<V>) {
             if (count <= V::Narrow::Offsets) {
                 columnSums<typename V::Narrow, Groups>(job, x0, count);
