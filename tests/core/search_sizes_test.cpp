@@ -46,8 +46,12 @@ struct SizeCase {
 };
 
 // Random values whose every patch differs, and the built-in picture's own
-// cells; the width 13 is no multiple of any kernel's groups, 72 more than
-// one vector of 64 bytes, and the picture's own size leaves one offset.
+// cells, at the sizes the window offers and at odd ones: the width 13 is no
+// multiple of any kernel's groups, 41 x 23 odd both ways, 72 and 80 more than
+// one vector of 64 bytes, rows of 66 to 68 offsets leave a few past the first
+// 64, and the picture's own size leaves one offset. The
+// largest template all of 255 against 0 and against 255 gives the largest
+// differences and the largest products of every pixel.
 std::vector<SizeCase> sizeCases() {
     const Values crop = cropOf(builtInValues(), 60, 10, 230, 215);
     return {
@@ -56,10 +60,24 @@ std::vector<SizeCase> sizeCases() {
         {"13 x 7 on 97 x 41", randomValues(97, 41, 5), randomValues(13, 7, 6)},
         {"13 x 7 of 255 against 0, the largest sums", uniformValues(60, 20, 0),
          uniformValues(13, 7, 255)},
+        {"16 x 16 on 150 x 60", randomValues(150, 60, 16), randomValues(16, 16, 17)},
+        {"41 x 23 on 130 x 67", randomValues(130, 67, 18), randomValues(41, 23, 19)},
+        {"40 x 40 on 107 x 60, 68 offsets a row", randomValues(107, 60, 22),
+         randomValues(40, 40, 23)},
+        {"33 x 20 on 98 x 50, 66 offsets a row", randomValues(98, 50, 24),
+         randomValues(33, 20, 25)},
+        {"100 x 30 on 166 x 40, 67 offsets a row", randomValues(166, 40, 26),
+         randomValues(100, 30, 27)},
         {"40 x 40 of the built-in picture, tile 12 among its neighbours",
          cropOf(builtInValues(), 80, 0, 130, 90), blockOf(builtInValues(), 120, 40)},
         {"72 x 40 on the built-in picture", cropOf(crop, 0, 0, 150, 80),
          cropOf(crop, 30, 20, 72, 40)},
+        {"80 x 80 on the built-in picture", cropOf(crop, 0, 0, 190, 130),
+         cropOf(crop, 50, 30, 80, 80)},
+        {"160 x 160 on 230 x 200", randomValues(230, 200, 20), randomValues(160, 160, 21)},
+        {"160 x 160 of 255 against 0", uniformValues(175, 168, 0), uniformValues(160, 160, 255)},
+        {"160 x 160 of 255 against 255", uniformValues(175, 168, 255),
+         uniformValues(160, 160, 255)},
         {"200 x 200 on 207 x 203", randomValues(207, 203, 7), randomValues(200, 200, 8)},
         {"200 x 200 of the built-in picture, taken from it", cropOf(crop, 0, 0, 204, 209),
          cropOf(crop, 3, 6, 200, 200)},

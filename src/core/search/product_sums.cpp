@@ -84,24 +84,27 @@ struct ProductOperands {
     std::vector<std::uint16_t> widePicture;
 };
 
-// Adds a strip's sums to the products: signed where the template's values
-// are biased, and the bias times the patches' sums once the last strip is in.
-NITEIRU_FOR_EACH_INSTRUCTION_SET
-void addStrip(const std::uint32_t* strip, std::size_t count, bool signedSums, bool first,
-              std::uint64_t* products) {
-    for (std::size_t at = 0; at < count; ++at) {
-        const std::uint64_t sum =
-            signedSums ? static_cast<std::uint64_t>(static_cast<std::int32_t>(strip[at]))
-                       : std::uint64_t{strip[at]};
-        products[at] = first ? sum : products[at] + sum;
-    }
-}
+// Adds a strip's sums to the products (or starts them with the first):
+// signed where the template's values are biased, and with the bias times the
+// patches' sums taken back with the last strip.
+struct StripSums {
+    const std::uint32_t* sums;
+    bool isSigned;
+    bool isFirst;
+    bool isLast;
+    std::uint64_t bias;
+    const std::uint32_t* patchSums;
+};
 
 NITEIRU_FOR_EACH_INSTRUCTION_SET
-void addBias(const std::uint32_t* patchSums, std::size_t count, std::uint64_t bias,
-             std::uint64_t* products) {
+void addStrip(const StripSums& strip, std::size_t count, std::uint64_t* products) {
     for (std::size_t at = 0; at < count; ++at) {
-        products[at] += bias * patchSums[at];
+        const std::uint64_t sum =
+            strip.isSigned ? static_cast<std::uint64_t>(static_cast<std::int32_t>(strip.sums[at]))
+                           : std::uint64_t{strip.sums[at]};
+        const std::uint64_t before = strip.isFirst ? 0 : products[at];
+        const std::uint64_t bias = strip.isLast ? strip.bias * strip.patchSums[at] : 0;
+        products[at] = before + sum + bias;
     }
 }
 
@@ -137,10 +140,10 @@ void directProducts(const SearchOperands& operands, const KernelLoops& loops,
         job.endRow = end;
         job.sums = strip;
         loops.productSums(job);
-        addStrip(strip, count, layout.templateBias != 0, /*first=*/top == 0, products);
-    }
-    if (layout.templateBias != 0) {
-        addBias(patchSums, count, static_cast<std::uint64_t>(layout.templateBias), products);
+        addStrip({strip, layout.templateBias != 0, top == 0,
+                  top + stripRows == operands.templateHeight(),
+                  static_cast<std::uint64_t>(layout.templateBias), patchSums},
+                 count, products);
     }
 }
 

@@ -52,6 +52,18 @@ inline __m512i interleavedHigh(__m512i a, __m512i b) {
     return _mm512_maskz_unpackhi_epi32(EveryLane, a, b);
 }
 
+// The sum of the 16 lanes, modulo 2^32.
+inline std::uint32_t laneTotal(__m512i lanes) {
+    const __m256i half = _mm256_add_epi32(_mm512_maskz_extracti64x4_epi64(0xF, lanes, 0),
+                                          _mm512_maskz_extracti64x4_epi64(0xF, lanes, 1));
+    const __m128i quarter =
+        _mm_add_epi32(_mm256_castsi256_si128(half), _mm256_extracti128_si256(half, 1));
+    const __m128i pairs =
+        _mm_add_epi32(quarter, _mm_shuffle_epi32(quarter, _MM_SHUFFLE(1, 0, 3, 2)));
+    const __m128i total = _mm_add_epi32(pairs, _mm_shuffle_epi32(pairs, _MM_SHUFFLE(2, 3, 0, 1)));
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(total));
+}
+
 // Stores the first `count` of 16 sums.
 inline void storeSums(std::uint32_t* out, __m512i sums, int count) {
     if (count <= 0) {
@@ -60,6 +72,8 @@ inline void storeSums(std::uint32_t* out, __m512i sums, int count) {
     const auto mask = static_cast<__mmask16>(count >= 16 ? 0xFFFF : (1U << count) - 1);
     _mm512_mask_storeu_epi32(out, mask, sums);
 }
+
+struct SadHalfVectors;
 
 // vdbpsadbw slides: against the template's 4 bytes of a group in every
 // 32-bit lane, the picture's 64 bytes from p on give 32 sums of absolute
@@ -78,6 +92,7 @@ struct SadVectors {
     static constexpr bool SharesLines = false;
     // 64 sums of 4 differences, each at most 4 * 255, still fit 16 bits.
     static constexpr int GroupsBetweenWidening = 64;
+    using Narrow = SadHalfVectors;
     struct Sums {
         __m512i at;
         __m512i next;
@@ -126,6 +141,62 @@ struct SadVectors {
             storeSums(out + first + 16, _mm512_permutex2var_epi32(at, everySecondHalf(), next),
                       count - first - 16);
         }
+    }
+};
+
+// The same on 32-byte vectors, quarters 0 and 1 of SadVectors' sums, for the
+// last 32 offsets of a row or fewer: half the lanes of a whole unit, which
+// pays where a processor issues 32-byte operations faster than 64-byte ones.
+struct SadHalfVectors {
+    using Pixel = std::uint8_t;
+    using TemplateValue = std::uint8_t;
+    static constexpr int Offsets = 32;
+    static constexpr int GroupPixels = SadVectors::GroupPixels;
+    static constexpr int Rows = SadVectors::Rows;
+    static constexpr bool SharesLines = SadVectors::SharesLines;
+    static constexpr int GroupsBetweenWidening = SadVectors::GroupsBetweenWidening;
+    struct Sums {
+        __m256i at;
+        __m256i next;
+        __m512i wideAt;
+        __m512i wideNext;
+    };
+    struct Line {
+        __m256i at;
+        __m256i next;
+    };
+    using Group = __m256i;
+
+    static void clear(Sums& sums) {
+        sums.at = sums.next = _mm256_setzero_si256();
+        sums.wideAt = sums.wideNext = _mm512_setzero_si512();
+    }
+    static Line line(const Pixel* at) {
+        return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)),
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 4))};
+    }
+    static Group group(const TemplateValue* at) {
+        std::int32_t bytes;
+        std::memcpy(&bytes, at, sizeof bytes);
+        return _mm256_set1_epi32(bytes);
+    }
+    static void add(Sums& sums, const Line& line, const Group& templ) {
+        sums.at = _mm256_add_epi16(sums.at, _mm256_dbsad_epu8(templ, line.at, 0xE4));
+        sums.next = _mm256_add_epi16(sums.next, _mm256_dbsad_epu8(templ, line.next, 0xE4));
+    }
+    static void widen(Sums& sums) {
+        sums.wideAt =
+            _mm512_add_epi32(sums.wideAt, _mm512_maskz_cvtepu16_epi32(EveryLane, sums.at));
+        sums.wideNext =
+            _mm512_add_epi32(sums.wideNext, _mm512_maskz_cvtepu16_epi32(EveryLane, sums.next));
+        sums.at = sums.next = _mm256_setzero_si256();
+    }
+    static void store(const Sums& sums, std::uint32_t* out, int count) {
+        SadVectors::Sums whole;
+        SadVectors::clear(whole);
+        whole.wideAt[0] = sums.wideAt;
+        whole.wideNext[0] = sums.wideNext;
+        SadVectors::store(whole, out, count);
     }
 };
 
@@ -198,6 +269,8 @@ namespace niteiru::search_loops {
 
 namespace avx512_vnni_set {
 
+struct ProductHalfVectors;
+
 // vpdpbusd multiplies four unsigned bytes by four signed ones and adds the
 // four products to a 32-bit lane. The template's values less 128 make the
 // signed bytes; against a group of four repeated, the picture's 64 bytes from
@@ -208,9 +281,11 @@ struct ProductVectors {
     using TemplateValue = std::uint8_t;
     static constexpr int Offsets = 64;
     static constexpr int GroupPixels = 4;
-    static constexpr int Rows = 5;
+    static constexpr int Rows = 4;
     static constexpr bool SharesLines = true;
     static constexpr int GroupsBetweenWidening = 1 << 30;
+    using Narrow = ProductHalfVectors;
+    static constexpr int ColumnOffsets = 4;
     struct Sums {
         __m512i values[4];
     };
@@ -239,6 +314,41 @@ struct ProductVectors {
         }
     }
     static void widen(Sums&) {}
+
+    // Offsets x0 … x0 + count - 1 of every offset row, count at most
+    // ColumnOffsets: each template row against the picture's row beneath it,
+    // 64 bytes at a time, and the lanes added up at the end. The template's
+    // padding is zeros, and the masked reads take nothing past it.
+    static void columnSums(const SumsJob& job, int x0, int count) {
+        const auto* picture = static_cast<const std::uint8_t*>(job.picture);
+        const auto* templ = static_cast<const std::uint8_t*>(job.templ);
+        const int width = job.groups * GroupPixels;
+        for (int y = job.firstRow; y < job.endRow; ++y) {
+            __m512i sums[ColumnOffsets];
+            for (__m512i& sum : sums) {
+                sum = _mm512_setzero_si512();
+            }
+            for (int row = 0; row < job.templateRows; ++row) {
+                const std::uint8_t* line = picture + (y + row) * job.pictureStride + x0;
+                const std::uint8_t* values = templ + row * job.templateStride;
+                for (int column = 0; column < width; column += 64) {
+                    const int left = width - column;
+                    const __mmask64 mask = left >= 64 ? ~__mmask64{0} : (__mmask64{1} << left) - 1;
+                    const __m512i templateBytes = _mm512_maskz_loadu_epi8(mask, values + column);
+                    for (int k = 0; k < count; ++k) {
+                        sums[k] = _mm512_dpbusd_epi32(
+                            sums[k], _mm512_maskz_loadu_epi8(mask, line + column + k),
+                            templateBytes);
+                    }
+                }
+            }
+            std::uint32_t* out = job.sums + (y - job.firstRow) * job.across + x0;
+            for (int k = 0; k < count; ++k) {
+                out[k] = avx512_set::laneTotal(sums[k]);
+            }
+        }
+    }
+
     static void store(const Sums& sums, std::uint32_t* out, int count) {
         // Lane l of sum k is offset 4l + k. Interleaved in pairs, then in
         // fours: r[i] holds offsets 16q + 4i … 16q + 4i + 3 in quarter q.
@@ -273,6 +383,57 @@ struct ProductVectors {
                                                              _MM_SHUFFLE(3, 1, 3, 1)),
                                   count - first - 16);
         }
+    }
+};
+
+// The same on 32-byte vectors, quarters 0 and 1 of ProductVectors' sums, for
+// the last 32 offsets of a row or fewer: half the lanes of a whole unit.
+struct ProductHalfVectors {
+    using Pixel = std::uint8_t;
+    using TemplateValue = std::uint8_t;
+    static constexpr int Offsets = 32;
+    static constexpr int GroupPixels = ProductVectors::GroupPixels;
+    static constexpr int Rows = ProductVectors::Rows;
+    static constexpr bool SharesLines = ProductVectors::SharesLines;
+    static constexpr int GroupsBetweenWidening = ProductVectors::GroupsBetweenWidening;
+    struct Sums {
+        __m256i values[4];
+    };
+    struct Line {
+        __m256i values[4];
+    };
+    using Group = __m256i;
+
+    static void clear(Sums& sums) {
+        for (__m256i& value : sums.values) {
+            value = _mm256_setzero_si256();
+        }
+    }
+    static Line line(const Pixel* at) {
+        Line line;
+        for (int k = 0; k < 4; ++k) {
+            line.values[k] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + k));
+        }
+        return line;
+    }
+    static Group group(const TemplateValue* at) {
+        std::int32_t bytes;
+        std::memcpy(&bytes, at, sizeof bytes);
+        return _mm256_set1_epi32(bytes);
+    }
+    static void add(Sums& sums, const Line& line, const Group& templ) {
+        for (int k = 0; k < 4; ++k) {
+            sums.values[k] = _mm256_dpbusd_epi32(sums.values[k], line.values[k], templ);
+        }
+    }
+    static void widen(Sums&) {}
+    static void store(const Sums& sums, std::uint32_t* out, int count) {
+        ProductVectors::Sums whole;
+        for (int k = 0; k < 4; ++k) {
+            whole.values[k] =
+                _mm512_maskz_inserti64x4(0xF, _mm512_setzero_si512(), sums.values[k], 0);
+        }
+        ProductVectors::store(whole, out, count);
     }
 };
 

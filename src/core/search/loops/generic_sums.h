@@ -143,18 +143,51 @@ void unitSums(const SumsJob& job, int x0, int y, int count) {
     }
 }
 
-// Every offset of the job's offset rows, Offsets across and Rows down at a
-// time, the rows that remain one by one.
+// Offsets x0 … x0 + count - 1 of every offset row of the job, Rows down at
+// a time, the rows that remain one by one.
+template <class V, int Groups> void columnSums(const SumsJob& job, int x0, int count) {
+    int y = job.firstRow;
+    for (; y + V::Rows <= job.endRow; y += V::Rows) {
+        unitSums<V, V::Rows, Groups>(job, x0, y, count);
+    }
+    for (; y < job.endRow; ++y) {
+        unitSums<V, 1, Groups>(job, x0, y, count);
+    }
+}
+
+// Vector operations V may name a Narrow set of the same layout on vectors of
+// half the width: the offsets past the last whole Offsets then take those
+// where they are few enough, instead of a whole unit for one offset or two.
+template <class V>
+concept HasNarrow = requires {
+    typename V::Narrow;
+};
+
+// V may also sum a few offsets of its own, ColumnOffsets or fewer, each
+// along the template's rows (columnSums(job, x0, count)): cheaper for one
+// offset or two at the end of a row than any unit that takes many at once.
+template <class V>
+concept HasColumns = requires(const SumsJob& job) {
+    V::columnSums(job, 0, V::ColumnOffsets);
+};
+
+// Every offset of the job's offset rows, Offsets across at a time.
 template <class V, int Groups> void everySumOf(const SumsJob& job) {
     for (int x0 = 0; x0 < job.across; x0 += V::Offsets) {
         const int count = job.across - x0 < V::Offsets ? job.across - x0 : V::Offsets;
-        int y = job.firstRow;
-        for (; y + V::Rows <= job.endRow; y += V::Rows) {
-            unitSums<V, V::Rows, Groups>(job, x0, y, count);
+        if constexpr (HasColumns<V>) {
+            if (count <= V::ColumnOffsets) {
+                V::columnSums(job, x0, count);
+                continue;
+            }
         }
-        for (; y < job.endRow; ++y) {
-            unitSums<V, 1, Groups>(job, x0, y, count);
+        if constexpr (HasNarrow<V>) {
+            if (count <= V::Narrow::Offsets) {
+                columnSums<typename V::Narrow, Groups>(job, x0, count);
+                continue;
+            }
         }
+        columnSums<V, Groups>(job, x0, count);
     }
 }
 
