@@ -5,6 +5,7 @@
 #include "difference_tool_tip.h"
 #include "every_tile_view.h"
 #include "list_box.h"
+#include "list_box_accessibility.h"
 #include "pane_description.h"
 #include "picture_commands.h"
 #include "pinned_views.h"
@@ -36,7 +37,7 @@ QRect scoreMapLegendArea(const TForm1& form) {
 
 } // namespace
 
-ProgramViews::ProgramViews(TForm1& form, ViewFeed::Inputs inputs)
+ProgramViews::ProgramViews(TForm1& form, const ViewInputs& inputs)
     : m_list(*form.ListBox1), m_feed(m_list, inputs, &form) {
     m_feed.setObjectName(QStringLiteral("viewFeed"));
     m_list.setItemTextSource([this](int index) {
@@ -47,6 +48,10 @@ ProgramViews::ProgramViews(TForm1& form, ViewFeed::Inputs inputs)
         const std::optional<RowFacts> facts = m_feed.rowFacts(index, ViewFeed::PassScores::Taken);
         return facts ? RowTexts(*facts).description() : QString();
     });
+    // The rows' names come from the views' inputs, which change after the
+    // rows are drawn: assistive technology hears of the names that changed
+    // then.
+    m_feed.followInputs(m_feed, [this] { announceChangedRowNames(m_list); });
     m_paneDescription = std::make_unique<PaneDescription>(*form.PaintBox1);
     m_paneMenu = std::make_unique<ContextMenu>(*form.PaintBox1, nullptr, [] { return QPoint(); });
     m_listMenu = std::make_unique<ContextMenu>(*m_list.viewport(), &m_list, [this] {
@@ -59,7 +64,7 @@ ProgramViews::ProgramViews(TForm1& form, ViewFeed::Inputs inputs)
     m_scoreMap = std::make_unique<ScoreMap>(*form.PaintBox1, m_feed, form, scoreMapLegendArea(form),
                                             *m_paneDescription);
     m_templateToolTip = std::make_unique<TemplateToolTip>(*form.Image2, m_feed, form);
-    m_searchView = std::make_unique<SearchView>(*form.PaintBox1, m_feed, std::move(inputs), form,
+    m_searchView = std::make_unique<SearchView>(*form.PaintBox1, m_feed, form,
                                                 scoreMapLegendArea(form), *m_paneDescription);
     // The map and the search tint the same pane: one at a time.
     QObject::connect(&m_scoreMap->toggle(), &QAction::toggled, &m_searchView->toggle(),

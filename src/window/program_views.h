@@ -19,6 +19,7 @@ class SearchView;
 class TemplateToolTip;
 class TForm1;
 class TListBox;
+class ViewInputs;
 class ViewPictures;
 
 // The program's views and commands beside the form's look, wired to the
@@ -30,9 +31,9 @@ class ViewPictures;
 // template that offer them.
 class ProgramViews {
 public:
-    // `inputs` gives what the rows are compared from now. The views must go
-    // before the form's controls do.
-    ProgramViews(TForm1& form, ViewFeed::Inputs inputs);
+    // The views are computed from `inputs`, which the form sets at each
+    // change. The views must go before the form's controls and `inputs` do.
+    ProgramViews(TForm1& form, const ViewInputs& inputs);
     ~ProgramViews();
 
     ProgramViews(const ProgramViews&) = delete;

@@ -7,6 +7,7 @@
 #include "pixel_fonts.h"
 #include "program_views.h"
 #include "sys_utils.h"
+#include "view_inputs.h"
 
 #include <QEvent>
 #include <QLocale>
@@ -64,12 +65,8 @@ TForm1::TForm1(QWidget* parent) : TForm(parent) {
     readDecimalSeparator();
     nameControlsForAssistiveTechnology();
     explainLayoutTexts(*this);
-    FViews = std::make_unique<ProgramViews>(*this, [this]() -> std::optional<RowComparisonInputs> {
-        if (!FTemplateBitmap) {
-            return std::nullopt;
-        }
-        return rowComparisonInputs();
-    });
+    FViewInputs = std::make_unique<ViewInputs>();
+    FViews = std::make_unique<ProgramViews>(*this, *FViewInputs);
     DoCreate();
 }
 
@@ -126,11 +123,20 @@ RowComparisonInputs TForm1::rowComparisonInputs() const {
     return {sourcePicture(), FTileRects, *FTemplateBitmap, std::move(settings)};
 }
 
+void TForm1::offerViewInputs() {
+    if (!FTemplateBitmap) {
+        return;
+    }
+    const RowComparisonInputs now = rowComparisonInputs();
+    FViewInputs->setValues({now.picture, now.tileRects, now.templ, now.settings});
+}
+
 void TForm1::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LocaleChange) {
         readDecimalSeparator();
         ListBox1->Repaint();
+        offerViewInputs();
     }
 }
 
@@ -187,6 +193,7 @@ void TForm1::ListBox1Click(QObject* /*Sender*/) {
     FComparedWith = settings;
     Image2->Picture().Bitmap().Assign(*FTemplateBitmap);
     ListBox1->Repaint();
+    offerViewInputs();
 }
 
 void TForm1::Edit1Change(QObject* /*Sender*/) {
