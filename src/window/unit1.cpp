@@ -196,6 +196,20 @@ void TForm1::ListBox1Click(QObject* /*Sender*/) {
     offerViewInputs();
 }
 
+void TForm1::setSourcePicture(const TBitmap& picture) {
+    // Shares the shown picture's pixels, to put back should the template
+    // not be taken from the new one.
+    const TBitmap previous = Image1->Picture().Bitmap();
+    Image1->Picture().Bitmap().Assign(picture);
+    try {
+        ListBox1Click(ListBox1);
+    } catch (...) {
+        Image1->Picture().Bitmap().Assign(previous);
+        throw;
+    }
+    PaintBox1->update();
+}
+
 void TForm1::Edit1Change(QObject* /*Sender*/) {
     ListBox1Click(ListBox1);
 }

@@ -42,6 +42,14 @@ public:
     void Edit1Change(QObject* Sender);
     void CheckBox1Click(QObject* Sender);
 
+    // Shows `picture` in the pane and takes the template again from it, as a
+    // click on its row does: the rows and every view follow. Throws as the
+    // template's capture does, and then shows the picture that was.
+    void setSourcePicture(const TBitmap& picture);
+
+    // The program's views beside the form's own look.
+    [[nodiscard]] ProgramViews& programViews() const { return *FViews; }
+
 protected:
     void changeEvent(QEvent* event) override;
 
