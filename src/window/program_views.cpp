@@ -56,7 +56,7 @@ ProgramViews::ProgramViews(TForm1& form, const ViewInputs& inputs)
     // The rows' names come from the views' inputs, which change after the
     // rows are drawn: assistive technology hears of the names that changed
     // then.
-    m_feed->followInputs(*m_feed, [this] { announceChangedRowNames(m_list); });
+    m_feed->followInputs(m_list, [list = &m_list] { announceChangedRowNames(*list); });
     createViews();
     createActions();
     createMenus();

@@ -47,7 +47,8 @@ public:
     // of passes on each ticked side.
     enum class PassScores { Left, Taken };
 
-    // `inputs` and `list` must outlive the feed.
+    // Follows `inputs`, and the drawings of `list` after a failure; both must
+    // outlive every view that uses the feed.
     ViewFeed(TListBox& list, const ViewInputs& inputs, QObject* parent = nullptr);
 
     // What the views are computed from.

@@ -16,7 +16,6 @@ std::optional<RowComparisonInputs> ViewInputs::rowComparisonInputs() const {
 
 void ViewInputs::setValues(Values values) {
     m_values = std::move(values);
-    ++m_revision;
     emit changed();
 }
 

@@ -7,7 +7,6 @@
 
 #include <QObject>
 
-#include <cstdint>
 #include <optional>
 
 namespace niteiru {
@@ -38,10 +37,6 @@ public:
     // The inputs now as the rows are compared from them, referring to this
     // object's bitmaps: valid until the next change.
     [[nodiscard]] std::optional<RowComparisonInputs> rowComparisonInputs() const;
-    // Counts the changes: a view that keeps what it worked out tells by it
-    // whether that is still of the inputs now.
-    [[nodiscard]] std::uint64_t revision() const { return m_revision; }
-
     // Takes `values` as the inputs now and raises `changed` once.
     void setValues(Values values);
 
@@ -51,7 +46,6 @@ signals:
 
 private:
     std::optional<Values> m_values;
-    std::uint64_t m_revision = 0;
 };
 
 } // namespace niteiru
