@@ -5,6 +5,7 @@
 #include "file_dialogs.h"
 #include "pane_description.h"
 #include "picture_file.h"
+#include "program_views.h"
 #include "unit1.h"
 
 #include <QAction>
@@ -66,8 +67,8 @@ PictureCommands::PictureCommands(TForm1& form, PaneDescription& paneDescription)
     m_form.installEventFilter(this);
 }
 
-PictureCommands* PictureCommands::of(QWidget& form) {
-    return form.findChild<PictureCommands*>(QString(), Qt::FindDirectChildrenOnly);
+PictureCommands* PictureCommands::of(TForm1& form) {
+    return &form.programViews().pictureCommands();
 }
 
 void PictureCommands::offerIn(ContextMenu& menu) {
@@ -127,7 +128,9 @@ void PictureCommands::show(const std::variant<OpenedPicture, PictureFileError>& 
 }
 
 void PictureCommands::showOpened(const OpenedPicture& opened, const QByteArray& path) {
-    takePicture(opened.picture);
+    // The form shows the picture that was should the new one fail: the
+    // title and what the pane says of the file come after.
+    m_form.setSourcePicture(opened.picture);
     m_fileName = opened.fileName;
     m_shownPath = path;
     m_form.setWindowFilePath(QFileInfo(QFile::decodeName(path)).absoluteFilePath());
@@ -138,29 +141,13 @@ void PictureCommands::showOpened(const OpenedPicture& opened, const QByteArray& 
 }
 
 void PictureCommands::showBuiltInPicture() {
-    takePicture(builtInPicture());
+    m_form.setSourcePicture(builtInPicture());
     m_fileName.clear();
     m_shownPath.clear();
     m_form.setWindowFilePath({});
     m_form.setWindowTitle(m_title);
     m_form.PaintBox1->setToolTip({});
     m_paneDescription.setPicture({});
-}
-
-void PictureCommands::takePicture(const TBitmap& picture) {
-    // Shares the shown picture's pixels, to put back should the template
-    // not be taken from the new one.
-    const TBitmap previous = m_form.Image1->Picture().Bitmap();
-    m_form.Image1->Picture().Bitmap().Assign(picture);
-    // The template is taken again from the new picture, as a click on its
-    // row takes it, and the rows and the views follow.
-    try {
-        m_form.ListBox1Click(m_form.ListBox1);
-    } catch (...) {
-        m_form.Image1->Picture().Bitmap().Assign(previous);
-        throw;
-    }
-    m_form.PaintBox1->update();
 }
 
 bool PictureCommands::eventFilter(QObject* watched, QEvent* event) {

@@ -9,13 +9,11 @@
 
 class QAction;
 class QActionGroup;
-class QWidget;
 
 namespace niteiru {
 
 class ContextMenu;
 class PaneDescription;
-class TBitmap;
 class TForm1;
 
 // The user's own picture in place of the built-in one: "Open picture…"
@@ -37,8 +35,8 @@ public:
 
     void offerIn(ContextMenu& menu);
 
-    // The picture commands of `form`'s program views, if it has them.
-    [[nodiscard]] static PictureCommands* of(QWidget& form);
+    // The picture commands of `form`'s program views.
+    [[nodiscard]] static PictureCommands* of(TForm1& form);
 
     // Shows the picture in the file at `path` (its bytes, or as text),
     // fitted as chosen. A file that cannot be the picture is said in an
@@ -65,10 +63,6 @@ private:
     void showOpened(const OpenedPicture& opened, const QByteArray& path);
     // Fits the file shown again, as the fit chosen now says.
     void fitAgain();
-    // Shows `picture`'s pixels and lets everything follow. Throws as the
-    // template's capture does, and then shows the picture that was, as all
-    // else does: the title and what the pane says of the file come after.
-    void takePicture(const TBitmap& picture);
 
     TForm1& m_form;
     PaneDescription& m_paneDescription;

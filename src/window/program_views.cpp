@@ -5,6 +5,7 @@
 #include "difference_tool_tip.h"
 #include "every_tile_view.h"
 #include "list_box.h"
+#include "list_box_accessibility.h"
 #include "pane_description.h"
 #include "picture_commands.h"
 #include "pinned_views.h"
@@ -15,7 +16,11 @@
 #include "search_view.h"
 #include "template_tool_tip.h"
 #include "unit1.h"
+#include "view_feed.h"
 #include "view_pictures.h"
+
+#include <QAction>
+#include <QActionGroup>
 
 #include <algorithm>
 
@@ -36,50 +41,58 @@ QRect scoreMapLegendArea(const TForm1& form) {
 
 } // namespace
 
-ProgramViews::ProgramViews(TForm1& form, ViewFeed::Inputs inputs)
-    : m_list(*form.ListBox1), m_feed(m_list, inputs, &form) {
-    m_feed.setObjectName(QStringLiteral("viewFeed"));
+ProgramViews::ProgramViews(TForm1& form, const ViewInputs& inputs)
+    : m_form(form), m_list(*form.ListBox1),
+      m_feed(new ViewFeed(m_list, inputs, &form)) { // owned by the form
+    m_feed->setObjectName(QStringLiteral("viewFeed"));
     m_list.setItemTextSource([this](int index) {
-        const std::optional<RowFacts> facts = m_feed.rowFacts(index, ViewFeed::PassScores::omitted);
+        const std::optional<RowFacts> facts =
+            m_feed->rowFacts(index, ViewFeed::PassScores::omitted);
         return facts ? RowTexts(*facts).name() : QString();
     });
     m_list.setItemDescriptionSource([this](int index) {
         const std::optional<RowFacts> facts =
-            m_feed.rowFacts(index, ViewFeed::PassScores::included);
+            m_feed->rowFacts(index, ViewFeed::PassScores::included);
         return facts ? RowTexts(*facts).description() : QString();
     });
-    m_paneDescription = std::make_unique<PaneDescription>(*form.PaintBox1);
-    m_paneMenu = std::make_unique<ContextMenu>(*form.PaintBox1, nullptr, [] { return QPoint(); });
+    // The rows' names come from the views' inputs, which change after the
+    // rows are drawn: assistive technology hears of the names that changed
+    // then.
+    m_feed->followInputs(m_list, [list = &m_list] { announceChangedRowNames(*list); });
+    createViews();
+    createActions();
+    createMenus();
+}
+
+ProgramViews::~ProgramViews() {
+    // The list outlives the views that its rows' texts come from.
+    m_list.setItemTextSource({});
+    m_list.setItemDescriptionSource({});
+}
+
+void ProgramViews::createViews() {
+    m_paneDescription = std::make_unique<PaneDescription>(*m_form.PaintBox1);
+    // The menus watch their areas before the views over them do; their
+    // entries come once every view is made.
+    m_paneMenu = std::make_unique<ContextMenu>(*m_form.PaintBox1, nullptr, [] { return QPoint(); });
     m_listMenu = std::make_unique<ContextMenu>(*m_list.viewport(), &m_list, [this] {
         // From the keyboard: at the current row, where the eye is.
         return toQRect(m_list.ItemRect(std::max(m_list.CaretIndex(), m_list.TopIndex()))).center();
     });
-    m_templateMenu = std::make_unique<ContextMenu>(*form.Image2, nullptr, [] { return QPoint(); });
+    m_templateMenu =
+        std::make_unique<ContextMenu>(*m_form.Image2, nullptr, [] { return QPoint(); });
 
-    m_differenceToolTip = std::make_unique<DifferenceToolTip>(m_list, m_feed, form);
-    m_scoreMap = std::make_unique<ScoreMap>(*form.PaintBox1, m_feed, form, scoreMapLegendArea(form),
-                                            *m_paneDescription);
-    m_templateToolTip = std::make_unique<TemplateToolTip>(*form.Image2, m_feed, form);
-    m_searchView = std::make_unique<SearchView>(*form.PaintBox1, m_feed, std::move(inputs), form,
-                                                scoreMapLegendArea(form), *m_paneDescription);
-    // The map and the search tint the same pane: one at a time.
-    QObject::connect(&m_scoreMap->toggle(), &QAction::toggled, &m_searchView->toggle(),
-                     [this](bool shown) {
-                         if (shown) {
-                             m_searchView->toggle().setChecked(false);
-                         }
-                     });
-    QObject::connect(&m_searchView->toggle(), &QAction::toggled, &m_scoreMap->toggle(),
-                     [this](bool shown) {
-                         if (shown) {
-                             m_scoreMap->toggle().setChecked(false);
-                         }
-                     });
-    m_pictureCommands = new PictureCommands(form, *m_paneDescription);
+    m_differenceToolTip = std::make_unique<DifferenceToolTip>(m_list, *m_feed, m_form);
+    m_scoreMap = std::make_unique<ScoreMap>(*m_form.PaintBox1, *m_feed, m_form,
+                                            scoreMapLegendArea(m_form), *m_paneDescription);
+    m_templateToolTip = std::make_unique<TemplateToolTip>(*m_form.Image2, *m_feed, m_form);
+    m_searchView = std::make_unique<SearchView>(*m_form.PaintBox1, *m_feed, m_form,
+                                                scoreMapLegendArea(m_form), *m_paneDescription);
+    m_pictureCommands = new PictureCommands(m_form, *m_paneDescription); // owned by the form
     m_scoreExport = std::make_unique<ScoreExport>(
-        form, m_list, m_feed, [this] { return m_pictureCommands->shownPictureName(); });
+        m_form, m_list, *m_feed, [this] { return m_pictureCommands->shownPictureName(); });
     m_viewPictures = std::make_unique<ViewPictures>(
-        form, *form.PaintBox1, m_list, m_feed, [this]() -> const QWidget* {
+        m_form, *m_form.PaintBox1, m_list, *m_feed, [this]() -> const QWidget* {
             for (const QWidget* legend : {&m_scoreMap->legend(), &m_searchView->legend()}) {
                 if (!legend->isHidden()) {
                     return legend;
@@ -88,13 +101,24 @@ ProgramViews::ProgramViews(TForm1& form, ViewFeed::Inputs inputs)
             return nullptr;
         });
     m_bestOffsetsExport = std::make_unique<BestOffsetsExport>(*m_searchView);
-    m_everyTile = new EveryTileView(m_feed, form);
-    m_pinnedViews = new PinnedViews(m_feed, form);
+    m_everyTile = new EveryTileView(*m_feed, m_form); // owned by the form
+    m_pinnedViews = new PinnedViews(*m_feed, m_form); // owned by the form
     m_pinnedViews->setEveryTileOpener([this] { m_everyTile->show(); });
     m_differenceToolTip->setPinning(*m_pinnedViews);
     m_templateToolTip->setPinning(*m_pinnedViews);
     m_searchView->setPinning(*m_pinnedViews);
+}
 
+void ProgramViews::createActions() {
+    // Each view makes its own entries; the one rule between them is here:
+    // turning one tint on turns the other off, and either may be off.
+    m_tints = std::make_unique<QActionGroup>(nullptr);
+    m_tints->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    m_tints->addAction(&m_scoreMap->toggle());
+    m_tints->addAction(&m_searchView->toggle());
+}
+
+void ProgramViews::createMenus() {
     // The pane: the map, the pane as a picture, the picture shown.
     m_scoreMap->offerIn(*m_paneMenu);
     m_searchView->offerIn(*m_paneMenu);
@@ -108,20 +132,14 @@ ProgramViews::ProgramViews(TForm1& form, ViewFeed::Inputs inputs)
     m_searchView->offerIn(*m_listMenu);
     m_scoreExport->offerIn(*m_listMenu);
     m_viewPictures->offerRowViewIn(*m_listMenu);
-    m_viewPictures->offerTemplateViewIn(*m_listMenu, true);
+    m_viewPictures->offerTemplateViewIn(*m_listMenu, ViewPictures::Entries::InSubmenu);
     m_pinnedViews->offerInListMenu(*m_listMenu, m_list);
     m_everyTile->offerIn(*m_listMenu);
     m_pictureCommands->offerIn(*m_listMenu);
     // The template: its view as a picture, pinned, and every tile across the passes.
-    m_viewPictures->offerTemplateViewIn(*m_templateMenu, false);
-    m_pinnedViews->offerInTemplateMenu(*m_templateMenu, *form.Image2);
+    m_viewPictures->offerTemplateViewIn(*m_templateMenu, ViewPictures::Entries::InMenu);
+    m_pinnedViews->offerInTemplateMenu(*m_templateMenu, *m_form.Image2);
     m_everyTile->offerIn(*m_templateMenu);
-}
-
-ProgramViews::~ProgramViews() {
-    // The list outlives the feed that its rows' texts come from.
-    m_list.setItemTextSource({});
-    m_list.setItemDescriptionSource({});
 }
 
 } // namespace niteiru

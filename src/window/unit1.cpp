@@ -7,6 +7,7 @@
 #include "pixel_fonts.h"
 #include "program_views.h"
 #include "sys_utils.h"
+#include "view_inputs.h"
 
 #include <QEvent>
 #include <QLocale>
@@ -64,12 +65,8 @@ TForm1::TForm1(QWidget* parent) : TForm(parent) {
     readDecimalSeparator();
     nameControlsForAssistiveTechnology();
     explainLayoutTexts(*this);
-    FViews = std::make_unique<ProgramViews>(*this, [this]() -> std::optional<RowComparisonInputs> {
-        if (!FTemplateBitmap) {
-            return std::nullopt;
-        }
-        return rowComparisonInputs();
-    });
+    FViewInputs = std::make_unique<ViewInputs>();
+    FViews = std::make_unique<ProgramViews>(*this, *FViewInputs);
     DoCreate();
 }
 
@@ -126,11 +123,21 @@ RowComparisonInputs TForm1::rowComparisonInputs() const {
     return {sourcePicture(), FTileRects, *FTemplateBitmap, FComparedWith, FDecimalSeparator};
 }
 
+void TForm1::offerViewInputs() {
+    if (!FTemplateBitmap) {
+        return;
+    }
+    const RowComparisonInputs now = rowComparisonInputs();
+    FViewInputs->setValues(
+        {now.picture, now.tileRects, now.templ, now.settings, now.decimalSeparator});
+}
+
 void TForm1::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LocaleChange) {
         readDecimalSeparator();
         ListBox1->Repaint();
+        offerViewInputs();
     }
 }
 
@@ -187,6 +194,21 @@ void TForm1::ListBox1Click(QObject* /*Sender*/) {
     FComparedWith = settings;
     Image2->Picture().Bitmap().Assign(*FTemplateBitmap);
     ListBox1->Repaint();
+    offerViewInputs();
+}
+
+void TForm1::setSourcePicture(const TBitmap& picture) {
+    // Shares the shown picture's pixels, to put back should the template
+    // not be taken from the new one.
+    const TBitmap previous = Image1->Picture().Bitmap();
+    Image1->Picture().Bitmap().Assign(picture);
+    try {
+        ListBox1Click(ListBox1);
+    } catch (...) {
+        Image1->Picture().Bitmap().Assign(previous);
+        throw;
+    }
+    PaintBox1->update();
 }
 
 void TForm1::Edit1Change(QObject* /*Sender*/) {

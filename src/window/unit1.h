@@ -20,6 +20,7 @@
 namespace niteiru {
 
 class ProgramViews;
+class ViewInputs;
 
 // The window: the source picture with its grid on the left, the list of tiles
 // with their scores in the middle, the template and the settings on the right.
@@ -41,6 +42,14 @@ public:
     void Edit1Change(QObject* Sender);
     void CheckBox1Click(QObject* Sender);
 
+    // Shows `picture` in the pane and takes the template again from it, as a
+    // click on its row does: the rows and every view follow. Throws as the
+    // template's capture does, and then shows the picture that was.
+    void setSourcePicture(const TBitmap& picture);
+
+    // The program's views beside the form's own look.
+    [[nodiscard]] ProgramViews& programViews() const { return *FViews; }
+
 protected:
     void changeEvent(QEvent* event) override;
 
@@ -55,6 +64,9 @@ private:
     // template and the settings it was captured with. Only once the
     // template bitmap exists.
     [[nodiscard]] RowComparisonInputs rowComparisonInputs() const;
+    // Gives the views what the rows are compared from now, once the rows
+    // show it; nothing before the template bitmap exists.
+    void offerViewInputs();
 
     std::unique_ptr<TBitmap> FTileBitmap;
     std::unique_ptr<CanvasBitmap> FBufferBitmap;
@@ -68,8 +80,10 @@ private:
     // The decimal separator of the user's locale, read at start and again
     // whenever the locale changes.
     std::string FDecimalSeparator;
-    // The program's views beside the described look; they go before the
-    // controls, which are children.
+    // What the program's views are computed from, taken at each change.
+    std::unique_ptr<ViewInputs> FViewInputs;
+    // The program's views beside the form's own look; they go before the
+    // controls, which are children, and before their inputs.
     std::unique_ptr<ProgramViews> FViews;
 };
 

@@ -125,9 +125,10 @@ void ViewPictures::offerRowViewIn(ContextMenu& listMenu) {
     });
 }
 
-void ViewPictures::offerTemplateViewIn(ContextMenu& menu, bool asSubmenu) {
-    menu.addEntries(*this, [this, asSubmenu](QMenu& entries, const ContextMenu::Place& /*place*/) {
-        QMenu* target = asSubmenu ? entries.addMenu(tr("View of the template")) : &entries;
+void ViewPictures::offerTemplateViewIn(ContextMenu& menu, Entries where) {
+    menu.addEntries(*this, [this, where](QMenu& entries, const ContextMenu::Place& /*place*/) {
+        QMenu* target =
+            where == Entries::InSubmenu ? entries.addMenu(tr("View of the template")) : &entries;
         addEntries(
             *target,
             [this](int scale) {

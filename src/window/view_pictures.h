@@ -50,7 +50,9 @@ public:
 
     void offerPaneIn(ContextMenu& menu);
     void offerRowViewIn(ContextMenu& listMenu);
-    void offerTemplateViewIn(ContextMenu& menu, bool asSubmenu);
+    // Where the template view's entries go in a menu.
+    enum class Entries { InMenu, InSubmenu };
+    void offerTemplateViewIn(ContextMenu& menu, Entries where);
 
 private:
     // Makes the picture at a scale; throws when there is nothing to draw.

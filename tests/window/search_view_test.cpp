@@ -8,6 +8,7 @@
 #include "form_test_case.h"
 #include "picture_expectations.h"
 #include "search_expectations.h"
+#include "search_waiting.h"
 #include "text_expectations.h"
 #include "window_expectations.h"
 #include "window_test_main.h"
@@ -382,6 +383,26 @@ private slots:
         drive::scoreMapToggle(form())->trigger();
         QCOMPARE(ex::firstDifference(paneShown(), ex::paneFor(form().PaintBox1->font())),
                  QString());
+    }
+
+    // Whichever tint takes the other's turn, the pane says what that one
+    // shows, and nothing of the other.
+    void thePaneSaysWhatTheTintTakingItsTurnShows() {
+        const QString map = ex::scoreMapDescription(ex::settingsOf(form()), ex::decimalSeparator());
+        const auto said = [&] { return form().PaintBox1->accessibleDescription(); };
+        const auto saysTheSearch = [&]() -> QString {
+            return said().startsWith(QStringLiteral("Search of the whole picture"))
+                       ? QString()
+                       : QStringLiteral("the pane says %1").arg(said());
+        };
+        toggle()->trigger();
+        QCOMPARE(drive::waitUntilRight(saysTheSearch), QString());
+        drive::scoreMapToggle(form())->trigger();
+        QCOMPARE(said(), map);
+        toggle()->trigger();
+        QCOMPARE(drive::waitUntilRight(saysTheSearch), QString());
+        toggle()->trigger();
+        QCOMPARE(said(), QString());
     }
 
     void itsWindowStaysOnTheScreenWhereverTheWindowIs() {

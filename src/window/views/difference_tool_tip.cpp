@@ -157,7 +157,7 @@ bool DifferenceToolTip::browseKeyPress(QKeyEvent& event) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:
-        // The selection draws the list, which shows the view of its row.
+        // The selection changes the views' inputs, and the view follows.
         m_list.ClickItem(m_list.CaretIndex());
         refresh();
         return true;

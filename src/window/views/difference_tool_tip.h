@@ -11,8 +11,8 @@ namespace niteiru {
 class TListBox;
 
 // Opens the difference view of a list row in a tool tip, and keeps it true to
-// what the rows show: every drawing of the list makes it afresh, so that a
-// new template, pass count, tick or decimal separator shows in it at once,
+// what the rows show: every change of the views' inputs makes it afresh, so
+// that a new template, pass count, tick or decimal separator shows in it at once,
 // and it closes when its row has no view any more.
 //
 // The pointer resting on a row opens it for that row, near the pointer; it

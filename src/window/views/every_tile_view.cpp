@@ -37,7 +37,7 @@ EveryTileView::EveryTileView(ViewFeed& feed, QWidget& owner)
     m_action->setObjectName(QStringLiteral("everyTileAcrossPasses"));
     connect(m_action, &QAction::triggered, this, &EveryTileView::show);
     connect(m_chart, &EveryTileChart::highlightedRowChanged, this, &EveryTileView::tellRow);
-    m_feed.followRowDrawings(*this, [this] {
+    m_feed.followInputs(*this, [this] {
         if (m_window->isVisible()) {
             refresh();
         }

@@ -62,7 +62,7 @@ PinnedView::PinnedView(ViewFeed& feed, QWidget& owner, Maker make, QPoint place)
     m_buttons->hide();
 
     m_view->installEventFilter(this);
-    m_feed.followRowDrawings(*this, [this] { refresh(); });
+    m_feed.followInputs(*this, [this] { refresh(); });
     refresh();
     move(place);
     setFocusProxy(m_view);

@@ -160,7 +160,7 @@ ScoreMap::ScoreMap(QWidget& pane, ViewFeed& feed, QWidget& owner, const QRect& l
     connect(m_toggle, &QAction::toggled, m_writeScores, &QAction::setEnabled);
     connect(m_writeScores, &QAction::toggled, this,
             [this] { TApplication::invokeHandler([&] { refresh(); }); });
-    m_feed.followRowDrawings(*this, [this] { refresh(); });
+    m_feed.followInputs(*this, [this] { refresh(); });
 }
 
 const QWidget& ScoreMap::legend() const {

@@ -51,8 +51,8 @@ private:
 };
 
 // The score map: off at start, when the picture pane draws as it always
-// does; on, ScoreMapPicture over the pane, following every drawing of the
-// rows. It is the first entry of the pane's and the list's context menus,
+// does; on, ScoreMapPicture over the pane, following every change of what
+// the rows show. It is the first entry of the pane's and the list's context menus,
 // and Ctrl+M toggles it from anywhere in the window. While it is on, the
 // pane's description for assistive technology says what it shows.
 class ScoreMap : public QObject {

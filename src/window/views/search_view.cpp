@@ -10,6 +10,7 @@
 #include "search_runner.h"
 #include "search_tool_tip.h"
 #include "spoken_text.h"
+#include "view_inputs.h"
 
 #include <QAction>
 #include <QMenu>
@@ -17,9 +18,9 @@
 
 namespace niteiru {
 
-SearchView::SearchView(QWidget& pane, ViewFeed& feed, ViewFeed::Inputs inputs, QWidget& owner,
-                       const QRect& legendArea, PaneDescription& paneDescription)
-    : m_pane(pane), m_inputs(std::move(inputs)), m_paneDescription(paneDescription),
+SearchView::SearchView(QWidget& pane, ViewFeed& feed, QWidget& owner, const QRect& legendArea,
+                       PaneDescription& paneDescription)
+    : m_pane(pane), m_inputs(feed.inputs()), m_paneDescription(paneDescription),
       m_toggle(new QAction(tr("Search the whole picture"), this)), // owned by this
       m_layer(new SearchMapLayer(owner, pane)),                    // owned by `owner`
       m_legend(new ScoreMapLegend(owner, legendArea)),             // owned by `owner`
@@ -41,7 +42,7 @@ SearchView::SearchView(QWidget& pane, ViewFeed& feed, ViewFeed::Inputs inputs, Q
     m_panel->hide();
     connect(m_toggle, &QAction::toggled, this,
             [this](bool shown) { TApplication::invokeHandler([&] { show(shown); }); });
-    feed.followRowDrawings(*this, [this] { follow(); });
+    feed.followInputs(*this, [this] { follow(); });
 }
 
 SearchView::~SearchView() = default;
@@ -111,7 +112,7 @@ void SearchView::follow() {
     if (!m_toggle->isChecked()) {
         return;
     }
-    const std::optional<RowComparisonInputs> inputs = m_inputs();
+    const std::optional<RowComparisonInputs> inputs = m_inputs.rowComparisonInputs();
     if (!inputs || inputs->settings.templateRow < 0) {
         return;
     }
@@ -129,8 +130,8 @@ void SearchView::follow() {
         return;
     }
     // A search that failed is asked for again by the template taken anew (its
-    // row selected again, say), never by a mere drawing of the rows: the
-    // error box would come back each time it closed.
+    // row selected again, say), never by the views being called again with
+    // the same template: the error box would come back each time it closed.
     if (asked && inputs->templ.sharesContentWith(m_askedTemplate)) {
         return;
     }

@@ -16,6 +16,7 @@ class QWidget;
 namespace niteiru {
 
 class PinnedViews;
+class ViewInputs;
 
 class ContextMenu;
 class PaneDescription;
@@ -45,8 +46,8 @@ public:
     // The layer, the legend at `legendArea`, the tool tip and the window
     // belong to `owner`; its entry is among `owner`'s actions. It must go
     // before the pane and the description do.
-    SearchView(QWidget& pane, ViewFeed& feed, ViewFeed::Inputs inputs, QWidget& owner,
-               const QRect& legendArea, PaneDescription& paneDescription);
+    SearchView(QWidget& pane, ViewFeed& feed, QWidget& owner, const QRect& legendArea,
+               PaneDescription& paneDescription);
     ~SearchView() override;
 
     void offerIn(ContextMenu& menu);
@@ -83,7 +84,7 @@ private:
     [[nodiscard]] QString description(const SearchOutcome& outcome) const;
 
     QWidget& m_pane;
-    ViewFeed::Inputs m_inputs;
+    const ViewInputs& m_inputs;
     PaneDescription& m_paneDescription;
     QAction* m_toggle;
     SearchMapLayer* m_layer;

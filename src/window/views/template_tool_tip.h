@@ -10,8 +10,8 @@ namespace niteiru {
 
 // Opens the template's view (TemplateView) in a tool tip while the pointer
 // rests on the template's picture, or beside the picture on Ctrl+Shift+F1 from
-// anywhere in the window, and keeps it true: every drawing of the rows makes
-// it afresh. It closes when the pointer leaves the picture, unless onto the
+// anywhere in the window, and keeps it true: every change of what the rows
+// show makes it afresh. It closes when the pointer leaves the picture, unless onto the
 // tool tip to pin it; opened from the keyboard, at the next key, click or
 // change of the focus, Escape doing nothing else, P pinning it and A opening
 // every tile's scores across the passes.

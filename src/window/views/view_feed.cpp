@@ -6,25 +6,13 @@
 #include "pass_scores.h"
 #include "score.h"
 #include "smoothing.h"
+#include "view_inputs.h"
 
 #include <QEvent>
 
 namespace niteiru {
 
 namespace {
-
-// What `compute` gives, made inside the application's handler: nothing
-// when it gives nothing, failed when it throws.
-template <typename Facts>
-Fetched<Facts> fetchInHandler(const std::function<std::optional<Facts>()>& compute) {
-    Fetched<Facts> fetched;
-    fetched.failed = true;
-    TApplication::invokeHandler([&] {
-        fetched.facts = compute();
-        fetched.failed = false;
-    });
-    return fetched;
-}
 
 // Tile `index` as captured, before any pass, in a gray work bitmap of its own.
 TBitmap capturedTile(const RowComparisonInputs& inputs, int index) {
@@ -36,31 +24,58 @@ TBitmap capturedTile(const RowComparisonInputs& inputs, int index) {
 
 } // namespace
 
-ViewFeed::ViewFeed(TListBox& list, Inputs inputs, QObject* parent)
-    : QObject(parent), m_inputs(std::move(inputs)) {
+ViewFeed::ViewFeed(TListBox& list, const ViewInputs& inputs, QObject* parent)
+    : QObject(parent), m_inputs(inputs) {
+    connect(&m_inputs, &ViewInputs::changed, this, &ViewFeed::callFollowers);
     list.viewport()->installEventFilter(this);
 }
 
-void ViewFeed::followRowDrawings(QObject& context, std::function<void()> follower) {
+template <typename Facts>
+Fetched<Facts>
+ViewFeed::fetchInHandler(const std::function<std::optional<Facts>()>& compute) const {
+    Fetched<Facts> fetched;
+    fetched.failed = true;
+    TApplication::invokeHandler([&] {
+        fetched.facts = compute();
+        fetched.failed = false;
+    });
+    m_failedSinceCalled = m_failedSinceCalled || fetched.failed;
+    return fetched;
+}
+
+void ViewFeed::followInputs(QObject& context, std::function<void()> follower) {
     // Views come and go, pinned views above all: the gone ones' places are
     // taken back.
     std::erase_if(m_followers, [](const Follower& each) { return each.context.isNull(); });
     m_followers.push_back({&context, std::move(follower)});
 }
 
-bool ViewFeed::eventFilter(QObject* /*watched*/, QEvent* event) {
-    if (event->type() == QEvent::Paint) {
-        m_tableCurrent = false;
-        m_table = {};
-        m_acrossPassesCurrent = false;
-        m_acrossPasses = {};
-        // A follower may open or close views that follow the rows too.
-        const std::vector<Follower> followers = m_followers;
-        for (const Follower& follower : followers) {
-            if (follower.context) {
-                TApplication::invokeHandler(follower.call);
-            }
+void ViewFeed::callFollowers() {
+    m_failedSinceCalled = false;
+    m_tableCurrent = false;
+    m_table = {};
+    m_acrossPassesCurrent = false;
+    m_acrossPasses = {};
+    // A follower may open or close views that follow the inputs too.
+    const std::vector<Follower> followers = m_followers;
+    for (const Follower& follower : followers) {
+        if (!follower.context) {
+            continue;
         }
+        bool followed = false;
+        TApplication::invokeHandler([&] {
+            follower.call();
+            followed = true;
+        });
+        m_failedSinceCalled = m_failedSinceCalled || !followed;
+    }
+}
+
+bool ViewFeed::eventFilter(QObject* /*watched*/, QEvent* event) {
+    // The drawing itself tells the views nothing: the inputs did. It only
+    // gives a view that could not follow them another try.
+    if (event->type() == QEvent::Paint && m_failedSinceCalled) {
+        callFollowers();
     }
     return false;
 }
@@ -93,7 +108,7 @@ Fetched<RowFacts> ViewFeed::fetchRowFacts(int row, PassScores passScores) const 
         return {};
     }
     return fetchInHandler<RowFacts>([&]() -> std::optional<RowFacts> {
-        if (const std::optional<RowComparisonInputs> inputs = m_inputs()) {
+        if (const std::optional<RowComparisonInputs> inputs = m_inputs.rowComparisonInputs()) {
             return computeRowFacts(*inputs, row, passScores);
         }
         return std::nullopt;
@@ -119,10 +134,10 @@ TableFacts ViewFeed::computeTableFacts(const RowComparisonInputs& inputs) {
 
 Fetched<TableFacts> ViewFeed::fetchTableFacts() {
     if (!m_tableCurrent) {
-        // Once a drawing, even when it fails: the next drawing tries again.
+        // Once a change, even when it fails: the followers' next call tries again.
         m_tableCurrent = true;
         m_table = fetchInHandler<TableFacts>([&]() -> std::optional<TableFacts> {
-            const std::optional<RowComparisonInputs> inputs = m_inputs();
+            const std::optional<RowComparisonInputs> inputs = m_inputs.rowComparisonInputs();
             if (inputs && inputs->settings.templateRow >= 0) {
                 return computeTableFacts(*inputs);
             }
@@ -136,7 +151,7 @@ Fetched<AcrossPasses> ViewFeed::fetchEveryTileAcrossPasses() {
     if (!m_acrossPassesCurrent) {
         m_acrossPassesCurrent = true;
         m_acrossPasses = fetchInHandler<AcrossPasses>([&]() -> std::optional<AcrossPasses> {
-            const std::optional<RowComparisonInputs> inputs = m_inputs();
+            const std::optional<RowComparisonInputs> inputs = m_inputs.rowComparisonInputs();
             if (!inputs || inputs->settings.templateRow < 0) {
                 return std::nullopt;
             }

@@ -15,6 +15,7 @@
 namespace niteiru {
 
 class TListBox;
+class ViewInputs;
 
 // Every row's score after each pass count, from none to the most the pass
 // count allows, with the settings of the rows they belong to.
@@ -34,30 +35,33 @@ template <typename Facts> struct Fetched {
     bool failed = false;
 };
 
-// The one source of the program's views. It follows the list's row drawings
-// (every change of what the rows show draws them), hands out a row's facts on
-// demand and the whole table's facts, computed once per drawing, and makes
+// The one source of the program's views. It follows the views' inputs
+// (every change of what the rows show changes them), hands out a row's facts
+// on demand and the whole table's facts, computed once per change, and makes
 // every call into the comparison inside the application's handler: a failure
 // is reported in the error box and ends only the call that met it, never the
-// drawing or the event that asked.
+// change or the event that asked. After a failure the views are called again
+// at the next drawing of the rows, which is when the user looks again.
 class ViewFeed : public QObject {
     Q_OBJECT
 
 public:
-    // What the rows are compared from now; nothing before the window has its
-    // bitmaps.
-    using Inputs = std::function<std::optional<RowComparisonInputs>()>;
     // Whether a row's facts take in its scores across the pass counts, a run
     // of passes on each ticked side.
     enum class PassScores { omitted, included };
 
-    ViewFeed(TListBox& list, Inputs inputs, QObject* parent = nullptr);
+    // Follows `inputs`, and the drawings of `list` after a failure; both must
+    // outlive every view that uses the feed.
+    ViewFeed(TListBox& list, const ViewInputs& inputs, QObject* parent = nullptr);
 
-    // Calls `follower` each time the list draws its rows, just before it
-    // does, inside the application's handler, for as long as `context` lives.
-    // A view that follows the rows is made afresh there and shows a change in
-    // the same drawing.
-    void followRowDrawings(QObject& context, std::function<void()> follower);
+    // What the views are computed from.
+    [[nodiscard]] const ViewInputs& inputs() const { return m_inputs; }
+
+    // Calls `follower` at each change of the inputs, inside the application's
+    // handler, for as long as `context` lives; and once more at the next
+    // drawing of the rows after a call into the comparison or a follower
+    // failed. A view that follows the inputs is made afresh there.
+    void followInputs(QObject& context, std::function<void()> follower);
 
     // Row `row` as the list shows it now, with the settings it was compared
     // with. Nothing for a row outside the list, before the window has its
@@ -69,9 +73,9 @@ public:
     [[nodiscard]] Fetched<RowFacts> fetchRowFacts(int row, PassScores passScores) const;
 
     // Every row against the template as the rows show them now: computed at
-    // the first call after each drawing of the rows, then handed out as it
+    // the first call after each change of the inputs, then handed out as it
     // is. Nothing while no row is the template, or when the comparison failed
-    // (until the next drawing).
+    // (until the views are called again).
     [[nodiscard]] std::optional<TableFacts> tableFacts() { return fetchTableFacts().facts; }
     // tableFacts, and whether there are none because the comparison failed.
     [[nodiscard]] Fetched<TableFacts> fetchTableFacts();
@@ -96,9 +100,20 @@ private:
                                                   PassScores passScores);
     [[nodiscard]] static TableFacts computeTableFacts(const RowComparisonInputs& inputs);
 
-    Inputs m_inputs;
+    // Empties what was worked out and calls every follower.
+    void callFollowers();
+    // What `compute` gives, made inside the application's handler: nothing
+    // when it gives nothing, failed when it throws, which the feed remembers.
+    template <typename Facts>
+    [[nodiscard]] Fetched<Facts>
+    fetchInHandler(const std::function<std::optional<Facts>()>& compute) const;
+
+    const ViewInputs& m_inputs;
     std::vector<Follower> m_followers;
-    // Whether m_table was worked out since the last drawing of the rows.
+    // Whether something failed since the followers were last called: the next
+    // drawing of the rows calls them again.
+    mutable bool m_failedSinceCalled = false;
+    // Whether m_table was worked out since the followers were last called.
     bool m_tableCurrent = false;
     Fetched<TableFacts> m_table;
     bool m_acrossPassesCurrent = false;

@@ -16,7 +16,7 @@ ViewToolTip::ViewToolTip(ViewFeed& feed, QWidget& owner, const QString& windowNa
     m_window->setObjectName(windowName);
     connect(m_window, &PictureToolTip::pressed, this, &ViewToolTip::pin);
     connect(m_window, &PictureToolTip::pointerLeft, this, &ViewToolTip::pointerLeft);
-    m_feed.followRowDrawings(*this, [this] {
+    m_feed.followInputs(*this, [this] {
         if (m_window->isVisible()) {
             refresh();
         }

@@ -15,8 +15,8 @@ class PinnedViews;
 class ViewFeed;
 
 // What the row's and the template's tool tips share: a tool tip window, a
-// child of the main window, whose content is made afresh at every drawing of
-// the rows while it shows, each making inside the application's handler. A
+// child of the main window, whose content is made afresh at every change of
+// what the rows show while it shows, each making inside the application's handler. A
 // tool tip adds its keys and where it opens.
 class ViewToolTip : public QObject {
     Q_OBJECT
@@ -44,7 +44,7 @@ protected:
     bool showContent(const ContentMaker& make);
 
     // Makes the content afresh while the tool tip shows: called at each
-    // drawing of the rows.
+    // change of the views' inputs.
     virtual void refresh() = 0;
 
     // Pins what the tool tip shows now, its pictures at `place` on the screen.
