@@ -31,7 +31,7 @@ void checkTemplateSize(int width, int height) {
 SearchSurface::SearchSurface(SearchMeasure measure, OffsetSurface<std::uint64_t> sums,
                              int templateWidth, int templateHeight)
     : m_measure(measure), m_templateWidth(templateWidth), m_templateHeight(templateHeight),
-      m_sums(std::move(sums)) {
+      m_values(std::move(sums)) {
     if (measure == SearchMeasure::zncc) {
         throw EInvalidGraphicOperation("A surface of sums cannot hold correlations");
     }
@@ -45,26 +45,37 @@ SearchSurface::SearchSurface(SearchMeasure measure, const OffsetSurface<std::uin
 SearchSurface::SearchSurface(OffsetSurface<double> correlations, int templateWidth,
                              int templateHeight)
     : m_measure(SearchMeasure::zncc), m_templateWidth(templateWidth),
-      m_templateHeight(templateHeight), m_correlations(std::move(correlations)) {
+      m_templateHeight(templateHeight), m_values(std::move(correlations)) {
     checkTemplateSize(templateWidth, templateHeight);
 }
 
 int SearchSurface::width() const {
-    return m_measure == SearchMeasure::zncc ? m_correlations.width() : m_sums.width();
+    return std::visit([](const auto& values) { return values.width(); }, m_values);
 }
 
 int SearchSurface::height() const {
-    return m_measure == SearchMeasure::zncc ? m_correlations.height() : m_sums.height();
+    return std::visit([](const auto& values) { return values.height(); }, m_values);
 }
 
 bool SearchSurface::contains(Offset offset) const {
-    return m_measure == SearchMeasure::zncc ? m_correlations.contains(offset)
-                                            : m_sums.contains(offset);
+    return std::visit([offset](const auto& values) { return values.contains(offset); }, m_values);
 }
 
 double SearchSurface::value(Offset offset) const {
-    return m_measure == SearchMeasure::zncc ? m_correlations.at(offset)
-                                            : static_cast<double>(m_sums.at(offset));
+    return std::visit(
+        [offset](const auto& values) { return static_cast<double>(values.at(offset)); }, m_values);
+}
+
+const OffsetSurface<std::uint64_t>& SearchSurface::sums() const {
+    static const OffsetSurface<std::uint64_t> none;
+    const auto* sums = std::get_if<OffsetSurface<std::uint64_t>>(&m_values);
+    return sums != nullptr ? *sums : none;
+}
+
+const OffsetSurface<double>& SearchSurface::correlations() const {
+    static const OffsetSurface<double> none;
+    const auto* correlations = std::get_if<OffsetSurface<double>>(&m_values);
+    return correlations != nullptr ? *correlations : none;
 }
 
 double SearchSurface::score(Offset offset) const {

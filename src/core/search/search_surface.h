@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace niteiru {
 
@@ -64,16 +65,17 @@ public:
     [[nodiscard]] bool isBetter(double a, double b) const;
 
     // The sums of a SAD or SSD surface; empty for correlations.
-    [[nodiscard]] const OffsetSurface<std::uint64_t>& sums() const { return m_sums; }
+    [[nodiscard]] const OffsetSurface<std::uint64_t>& sums() const;
     // The correlations of a ZNCC surface; empty for sums.
-    [[nodiscard]] const OffsetSurface<double>& correlations() const { return m_correlations; }
+    [[nodiscard]] const OffsetSurface<double>& correlations() const;
 
 private:
     SearchMeasure m_measure = SearchMeasure::sad;
     int m_templateWidth = TileSize;
     int m_templateHeight = TileSize;
-    OffsetSurface<std::uint64_t> m_sums;
-    OffsetSurface<double> m_correlations;
+    // The sums of either difference, or the correlations: which one the
+    // measure says.
+    std::variant<OffsetSurface<std::uint64_t>, OffsetSurface<double>> m_values;
 };
 
 // The template held against the picture at every offset in `measure`, as
