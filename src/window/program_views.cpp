@@ -15,6 +15,10 @@
 #include "template_tool_tip.h"
 #include "unit1.h"
 #include "view_pictures.h"
+#include "window_placement.h"
+
+#include <QApplication>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -31,6 +35,30 @@ QRect scoreMapLegendArea(const TForm1& form) {
     // The window's border is as wide on the right as the pane's margin on the left.
     const int right = form.width() - pane.left();
     return {left, top, right - left, pane.bottom() + 1 - top};
+}
+
+// What the program's windows keep clear of: the settings that the views
+// follow, the pass count's label, edit and up-down and the two boxes; and
+// cover as little of as they can: the picture, the list and the template.
+std::shared_ptr<const WindowPlacer> placerFor(TForm1& form) {
+    return std::make_shared<const WindowPlacer>(
+        form,
+        std::vector<QWidget*>{form.Label9, form.Edit1, form.UpDown1, form.CheckBox1,
+                              form.CheckBox2},
+        std::vector<QWidget*>{form.PaintBox1, form.ListBox1, form.Image2});
+}
+
+QRect onScreen(const QWidget& widget) {
+    return {widget.mapToGlobal(QPoint(0, 0)), widget.size()};
+}
+
+// Qt shows a window's tool tips only while that window is active; the main
+// window's show while any window of the program is, a pinned view, say, but
+// not while another program's is.
+void showToolTipsWhileTheProgramIsActive(QWidget& window) {
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &window, [&window] {
+        window.setAttribute(Qt::WA_AlwaysShowToolTips, QApplication::activeWindow() != nullptr);
+    });
 }
 
 } // namespace
@@ -54,12 +82,14 @@ ProgramViews::ProgramViews(TForm1& form, ViewFeed::Inputs inputs)
     });
     m_templateMenu = std::make_unique<ContextMenu>(*form.Image2, nullptr, [] { return QPoint(); });
 
+    const std::shared_ptr<const WindowPlacer> placer = placerFor(form);
     m_differenceToolTip = std::make_unique<DifferenceToolTip>(m_list, m_feed, form);
     m_scoreMap = std::make_unique<ScoreMap>(*form.PaintBox1, m_feed, form, scoreMapLegendArea(form),
                                             *m_paneDescription);
     m_templateToolTip = std::make_unique<TemplateToolTip>(*form.Image2, m_feed, form);
-    m_searchView = std::make_unique<SearchView>(*form.PaintBox1, m_feed, std::move(inputs), form,
-                                                scoreMapLegendArea(form), *m_paneDescription);
+    m_searchView =
+        std::make_unique<SearchView>(*form.PaintBox1, m_feed, std::move(inputs), form,
+                                     scoreMapLegendArea(form), *m_paneDescription, placer);
     // The map and the search tint the same pane: one at a time.
     QObject::connect(&m_scoreMap->toggle(), &QAction::toggled, &m_searchView->toggle(),
                      [this](bool shown) {
@@ -77,12 +107,23 @@ ProgramViews::ProgramViews(TForm1& form, ViewFeed::Inputs inputs)
     m_scoreExport = std::make_unique<ScoreExport>(
         form, m_list, m_feed, [this] { return m_pictureCommands->shownPictureName(); });
     m_viewPictures = std::make_unique<ViewPictures>(form, *form.PaintBox1, m_list, m_feed);
-    m_everyTile = new EveryTileView(m_feed, form);
-    m_pinnedViews = new PinnedViews(m_feed, form);
+    m_everyTile = new EveryTileView(m_feed, form, placer);
+    m_pinnedViews = new PinnedViews(m_feed, form, placer);
     m_pinnedViews->setEveryTileOpener([this] { m_everyTile->show(); });
     m_differenceToolTip->setPinning(*m_pinnedViews);
     m_templateToolTip->setPinning(*m_pinnedViews);
     m_searchView->setPinning(*m_pinnedViews);
+    // The pointer's way from a row or the pane to the settings and the
+    // template stays open, and from the template to the settings.
+    const auto settingsAndTemplate = [placer, &form] {
+        std::vector<QRect> rects = placer->settingsOnScreen();
+        rects.push_back(onScreen(*form.Image2));
+        return rects;
+    };
+    m_differenceToolTip->keepClearOf(settingsAndTemplate);
+    m_searchView->keepToolTipClearOf(settingsAndTemplate);
+    m_templateToolTip->keepClearOf([placer] { return placer->settingsOnScreen(); });
+    showToolTipsWhileTheProgramIsActive(form);
 
     // The pane: the map, the pane as a picture, the picture shown.
     m_scoreMap->offerIn(*m_paneMenu);

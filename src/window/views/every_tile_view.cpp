@@ -15,8 +15,10 @@
 
 namespace niteiru {
 
-EveryTileView::EveryTileView(ViewFeed& feed, QWidget& owner)
-    : QObject(&owner), m_feed(feed), m_window(new QWidget(&owner, Qt::Tool)), // owned by `owner`
+EveryTileView::EveryTileView(ViewFeed& feed, QWidget& owner,
+                             std::shared_ptr<const WindowPlacer> placer)
+    : QObject(&owner), m_feed(feed), m_placer(std::move(placer)),
+      m_window(new QWidget(&owner, Qt::Tool)), // owned by `owner`
       m_chart(new EveryTileChart(m_window)),
       m_failure(new QLabel(tr("The last change failed. The chart shows what it showed before."),
                            m_window)),
@@ -29,6 +31,13 @@ EveryTileView::EveryTileView(ViewFeed& feed, QWidget& owner)
     m_rowText->setObjectName(QStringLiteral("everyTileRow"));
     m_failure->setObjectName(QStringLiteral("everyTileFailure"));
     m_failure->hide();
+    // Room for two lines of what they say, so that the window keeps its size
+    // as the pointer moves; a longer line wraps.
+    for (QLabel* label : {m_failure, m_rowText}) {
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setMinimumHeight(2 * label->fontMetrics().lineSpacing());
+    }
     auto* layout = new QVBoxLayout(m_window); // owned by m_window
     layout->addWidget(m_chart, 1);
     layout->addWidget(m_failure);
@@ -49,7 +58,7 @@ void EveryTileView::show() {
     refresh();
     if (!m_window->isVisible()) {
         m_window->resize(m_window->sizeHint());
-        placeBeside(*m_window, *m_window->parentWidget());
+        m_placer->placeBesideOwner(*m_window);
     }
     m_window->show();
     m_window->raise();

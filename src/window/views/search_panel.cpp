@@ -13,6 +13,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace niteiru {
 
 namespace {
@@ -54,8 +56,9 @@ QString tiesOf(std::size_t measure, const std::vector<RankedOffset>& best) {
 
 } // namespace
 
-SearchPanel::SearchPanel(QWidget& owner, std::function<void()> changed)
-    : QWidget(&owner, Qt::Tool), m_owner(owner), m_brightness(new QSpinBox(this)),
+SearchPanel::SearchPanel(QWidget& owner, std::shared_ptr<const WindowPlacer> placer,
+                         std::function<void()> changed)
+    : QWidget(&owner, Qt::Tool), m_placer(std::move(placer)), m_brightness(new QSpinBox(this)),
       m_noise(new QSpinBox(this)), m_best(new QTableWidget(ListedOffsets, 3, this)),
       m_ties(new QLabel(this)), m_ownPlace(new QLabel(this)),
       m_profile(new SearchProfileChart(this)) {
@@ -126,6 +129,8 @@ void SearchPanel::showFailure() {
     // Where the ties are told, which has room for it.
     m_ties->setText(tr("The last search failed."));
     m_ownPlace->clear();
+    fitHeight(*m_ties);
+    fitHeight(*m_ownPlace);
     m_profile->setOutcome(nullptr, {});
 }
 
@@ -172,11 +177,19 @@ void SearchPanel::setOutcome(std::shared_ptr<const SearchOutcome> outcome,
                   .arg(own.y)
                   .arg(scoreText(ownScore, decimalSeparator))
             : QString());
+    fitHeight(*m_ties);
+    fitHeight(*m_ownPlace);
     m_profile->setOutcome(std::move(outcome), decimalSeparator);
 }
 
 void SearchPanel::placeBesideOwner() {
-    placeBeside(*this, m_owner);
+    adjustSize();
+    m_placer->placeBesideOwner(*this);
+}
+
+void SearchPanel::fitHeight(QLabel& label) {
+    const int lines = 3 * label.fontMetrics().lineSpacing();
+    label.setMinimumHeight(std::max(lines, label.heightForWidth(label.width())));
 }
 
 } // namespace niteiru
