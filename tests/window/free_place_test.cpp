@@ -11,6 +11,7 @@ using namespace niteiru;
 
 Q_DECLARE_METATYPE(niteiru::PlacementRoom)
 Q_DECLARE_METATYPE(std::size_t)
+Q_DECLARE_METATYPE(std::vector<QSize>)
 
 namespace {
 
@@ -136,9 +137,39 @@ private slots:
         QCOMPARE(chosen.place, freePlace(shapes[chosen.frame], room, room.owner.topRight()));
     }
 
-    // Where the only place that spares the settings lies right between two
-    // of them, off the screen's edges and the finer steps, the window
-    // stands there.
+    // A window whose shapes run from the most wished for to the least takes
+    // the first that stands clear of the settings, even where a later one
+    // would cover less of the main window.
+    void aWindowTakesTheFirstShapeThatStandsClear_data() {
+        QTest::addColumn<PlacementRoom>("room");
+        QTest::addColumn<std::vector<QSize>>("shapes");
+        QTest::addColumn<std::size_t>("expected");
+        // On the main window's left part, above its settings (394 down from
+        // its top): 390 high stands clear, as 300 does.
+        QTest::newRow("the first, clear above the settings")
+            << roomOn({1280, 800}, {0, 0}) << std::vector<QSize>{{760, 390}, {760, 300}}
+            << std::size_t{0};
+        // Too wide to stand beside the settings, too high for above or below
+        // them, but for the last.
+        QTest::newRow("the last, the only one clear")
+            << roomOn({1024, 768}, {0, 0}) << std::vector<QSize>{{760, 600}, {760, 500}, {760, 380}}
+            << std::size_t{2};
+    }
+
+    void aWindowTakesTheFirstShapeThatStandsClear() {
+        QFETCH(PlacementRoom, room);
+        QFETCH(std::vector<QSize>, shapes);
+        QFETCH(std::size_t, expected);
+        const ShapedPlace chosen = firstClearPlaceAmong(shapes, room, room.owner.topRight());
+        QCOMPARE(chosen.frame, expected);
+        const QRect window(chosen.place, shapes[chosen.frame]);
+        QVERIFY(room.screen.contains(window));
+        QCOMPARE(overlap(window, room.settings), 0);
+    }
+
+    // Where the only place that spares the settings and the gap round them
+    // lies right between two of them, off the screen's edges and the finer
+    // steps, the window stands there.
     void aWindowStandsRightBetweenTheSettingsWhereItMust_data() {
         QTest::addColumn<int>("left");
         QTest::addColumn<int>("width");
@@ -157,7 +188,9 @@ private slots:
         PlacementRoom room;
         room.screen = QRect(0, 0, 1000, 768);
         room.owner = QRect(0, 0, 20, 20);
-        room.settings = {QRect(300, 394, left - 300, 80), QRect(left + width, 394, 60, 80)};
+        constexpr int Gap = 8;
+        room.settings = {QRect(300, 394, left - Gap - 300, 80),
+                         QRect(left + width + Gap, 394, 60, 80)};
         const QSize frame(width, 700);
         const QPoint place = freePlace(frame, room, {0, 0});
         QCOMPARE(place.x(), left);

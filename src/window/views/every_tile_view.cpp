@@ -13,6 +13,8 @@
 #include <QMenu>
 #include <QWidget>
 
+#include <vector>
+
 namespace niteiru {
 
 EveryTileView::EveryTileView(ViewFeed& feed, QWidget& owner,
@@ -39,6 +41,9 @@ EveryTileView::EveryTileView(ViewFeed& feed, QWidget& owner,
         label->setMinimumHeight(2 * label->fontMetrics().lineSpacing());
     }
     auto* layout = new QVBoxLayout(m_window); // owned by m_window
+    // As large as what it shows, so that its frame is the main window's and
+    // it stands where it is placed.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(m_chart, 1);
     layout->addWidget(m_failure);
     layout->addWidget(m_rowText);
@@ -57,8 +62,17 @@ EveryTileView::EveryTileView(ViewFeed& feed, QWidget& owner,
 void EveryTileView::show() {
     refresh();
     if (!m_window->isVisible()) {
-        m_window->resize(m_window->sizeHint());
-        m_placer->placeBesideOwner(*m_window);
+        // As high as stands clear of the settings and the other windows.
+        std::vector<QSize> sizes;
+        for (int growth = EveryTileChart::MostGrowth; growth >= 0; --growth) {
+            m_chart->setGrowth(growth);
+            m_window->adjustSize();
+            sizes.push_back(m_window->size());
+        }
+        const auto chosen =
+            static_cast<int>(m_placer->placeBesideOwnerPreferring(*m_window, sizes));
+        m_chart->setGrowth(EveryTileChart::MostGrowth - chosen);
+        m_window->adjustSize();
     }
     m_window->show();
     m_window->raise();

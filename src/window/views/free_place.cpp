@@ -46,10 +46,11 @@ std::vector<int> startsAlong(int first, int last, int length, const std::vector<
     return starts;
 }
 
-// Settings covered, other windows covered, controls covered, the rest of
-// the main window covered, then how far from the wish: the least of each,
-// in that order.
-using Cost = std::tuple<std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t>;
+// Settings covered, other windows and the gap round them covered, the gap
+// round the settings covered, controls covered, the rest of the main window
+// covered, then how far from the wish: the least of each, in that order.
+using Cost =
+    std::tuple<std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t>;
 
 struct Judged {
     Cost cost;
@@ -71,29 +72,40 @@ Judged bestPlace(QSize frame, const PlacementRoom& room, QPoint wish) {
     for (const QRect& other : room.windows) {
         besideOf(other, Gap);
     }
-    for (const auto* rects : {&room.settings, &room.controls}) {
-        for (const QRect& rect : *rects) {
-            besideOf(rect, 0);
-        }
+    for (const QRect& rect : room.settings) {
+        besideOf(rect, Gap);
+    }
+    for (const QRect& rect : room.controls) {
+        besideOf(rect, 0);
     }
     const std::vector<int> lefts = startsAlong(screen.left(), screen.right(), frame.width(), xs);
     const std::vector<int> tops = startsAlong(screen.top(), screen.bottom(), frame.height(), ys);
 
-    // The gap around a window is kept clear of the others too.
+    // The gap around a window or a setting is kept clear too where it can
+    // be: a frame that the window manager makes larger than was known stays
+    // off them.
     const QMargins gap(Gap, Gap, Gap, Gap);
     const std::vector<QRect> owner{room.owner.marginsAdded(gap)};
     std::vector<QRect> windows;
     for (const QRect& other : room.windows) {
         windows.push_back(other.marginsAdded(gap));
     }
-    Judged best{{std::numeric_limits<std::int64_t>::max(), 0, 0, 0, 0}, wish};
+    std::vector<QRect> aroundSettings;
+    for (const QRect& setting : room.settings) {
+        aroundSettings.push_back(setting.marginsAdded(gap));
+    }
+    Judged best{{std::numeric_limits<std::int64_t>::max(), 0, 0, 0, 0, 0}, wish};
     for (const int top : tops) {
         for (const int left : lefts) {
             const QRect window(QPoint(left, top), frame);
             const std::int64_t dx = left - wish.x();
             const std::int64_t dy = top - wish.y();
-            const Cost cost{covered(window, room.settings), covered(window, windows),
-                            covered(window, room.controls), covered(window, owner),
+            const std::int64_t settings = covered(window, room.settings);
+            const Cost cost{settings,
+                            covered(window, windows),
+                            covered(window, aroundSettings) - settings,
+                            covered(window, room.controls),
+                            covered(window, owner),
                             dx * dx + dy * dy};
             if (cost < best.cost) {
                 best = {cost, window.topLeft()};
@@ -118,7 +130,7 @@ ShapedPlace freePlaceAmong(const std::vector<QSize>& frames, const PlacementRoom
         return {0, freePlace(frames.empty() ? QSize() : frames.front(), room, wish)};
     }
     ShapedPlace chosen;
-    Cost least{std::numeric_limits<std::int64_t>::max(), 0, 0, 0, 0};
+    Cost least{std::numeric_limits<std::int64_t>::max(), 0, 0, 0, 0, 0};
     for (std::size_t i = 0; i < frames.size(); ++i) {
         const Judged judged = bestPlace(frames[i], room, wish);
         if (judged.cost < least) {
@@ -127,6 +139,20 @@ ShapedPlace freePlaceAmong(const std::vector<QSize>& frames, const PlacementRoom
         }
     }
     return chosen;
+}
+
+ShapedPlace firstClearPlaceAmong(const std::vector<QSize>& frames, const PlacementRoom& room,
+                                 QPoint wish) {
+    if (room.screen.isEmpty() || frames.size() < 2) {
+        return freePlaceAmong(frames, room, wish);
+    }
+    for (std::size_t i = 0; i + 1 < frames.size(); ++i) {
+        const Judged judged = bestPlace(frames[i], room, wish);
+        if (std::get<0>(judged.cost) == 0 && std::get<1>(judged.cost) == 0) {
+            return {i, judged.place};
+        }
+    }
+    return freePlaceAmong(frames, room, wish);
 }
 
 } // namespace niteiru

@@ -35,8 +35,9 @@ QString titleOf(QString name) {
 
 } // namespace
 
-PinnedView::PinnedView(ViewFeed& feed, QWidget& owner, Maker make, std::vector<Button> buttons)
-    : QWidget(&owner, Qt::Tool), m_feed(feed), m_make(std::move(make)),
+PinnedView::PinnedView(ViewFeed& feed, QWidget& owner, Maker make,
+                       std::shared_ptr<const WindowPlacer> placer, std::vector<Button> buttons)
+    : QWidget(&owner, Qt::Tool), m_feed(feed), m_make(std::move(make)), m_placer(std::move(placer)),
       m_view(new PictureToolTip(this, PictureToolTip::Role::Embedded)), m_side(new QWidget(m_view)),
       m_failure(new QLabel(lastChangeFailed(), m_side)), m_probeText(new QLabel(m_side)) {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -56,8 +57,10 @@ PinnedView::PinnedView(ViewFeed& feed, QWidget& owner, Maker make, std::vector<B
     }
 
     auto* layout = new QHBoxLayout(this); // owned by this
-    // The window takes the size of what it shows, as the tool tip did.
+    // The window takes the size of what it shows, as the tool tip did, and
+    // shows it as the tool tip did, edge to edge.
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view, 0, Qt::AlignTop);
     auto* side = new QVBoxLayout(m_side); // owned by m_side
     side->setContentsMargins(0, 0, 0, 0);
@@ -79,21 +82,22 @@ PinnedView::PinnedView(ViewFeed& feed, QWidget& owner, Maker make, std::vector<B
 }
 
 PinnedView* PinnedView::open(ViewFeed& feed, QWidget& owner, Maker make, QPoint place,
-                             const WindowPlacer* placer, std::vector<Button> buttons) {
-    auto* view = new PinnedView(feed, owner, std::move(make),
+                             std::shared_ptr<const WindowPlacer> placer,
+                             std::vector<Button> buttons) {
+    auto* view = new PinnedView(feed, owner, std::move(make), std::move(placer),
                                 std::move(buttons)); // owned by `owner`
     if (!view->m_showsSomething) {
         // Closing it has already asked for its deletion.
         return nullptr;
     }
-    if (placer != nullptr) {
+    if (view->m_placer != nullptr) {
         using Side = PictureToolTip::RoomSide;
         const Side sides[] = {Side::BesideTheChart, Side::Below};
         std::vector<QSize> sizes;
         for (const Side side : sides) {
             sizes.push_back(view->sizeWithSide(side));
         }
-        view->fitSide(sides[placer->placeShaped(*view, sizes, place)]);
+        view->fitSide(sides[view->m_placer->placeShaped(*view, sizes, place)]);
     } else {
         view->move(place);
     }
@@ -141,11 +145,17 @@ void PinnedView::keepOnScreen() {
 
 void PinnedView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    // Grown with what it shows, it may reach past the screen's edge: it moves
-    // back as far as it must. When it shrinks, it stays where it stands.
+    // Grown with what it shows, it may reach over a setting or past the
+    // screen's edge: it moves as far as it must. When it shrinks, it stays
+    // where it stands.
     const QSize before = event->oldSize();
     if (isVisible() && before.isValid() &&
         (event->size().width() > before.width() || event->size().height() > before.height())) {
+        if (m_placer != nullptr) {
+            m_placer->keepClearAfterGrowing(
+                *this,
+                QRect(frameGeometry().topLeft(), before + (frameGeometry().size() - size())));
+        }
         keepOnScreen();
     }
 }

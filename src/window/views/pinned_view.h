@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -50,8 +51,10 @@ public:
     // probe's text stands beside the chart or under all the view, whichever
     // `placer` finds the better place for, as near to `place` on the screen
     // as that allows; without a placer, at `place`, wholly on the screen.
+    // Grown by what it shows, it keeps clear as the placer keeps windows.
     static PinnedView* open(ViewFeed& feed, QWidget& owner, Maker make, QPoint place,
-                            const WindowPlacer* placer, std::vector<Button> buttons = {});
+                            std::shared_ptr<const WindowPlacer> placer,
+                            std::vector<Button> buttons = {});
 
     // The pixel probed now, in picture coordinates.
     [[nodiscard]] std::optional<QPoint> probedPixel() const { return m_view->markedPixel(); }
@@ -73,7 +76,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    PinnedView(ViewFeed& feed, QWidget& owner, Maker make, std::vector<Button> buttons);
+    PinnedView(ViewFeed& feed, QWidget& owner, Maker make,
+               std::shared_ptr<const WindowPlacer> placer, std::vector<Button> buttons);
 
     // What a refresh shows, made whole before any of it is.
     struct Refreshed {
@@ -110,6 +114,7 @@ private:
 
     ViewFeed& m_feed;
     Maker m_make;
+    std::shared_ptr<const WindowPlacer> m_placer;
     PictureToolTip* m_view;
     // The probe's text, what tells of a failure and the buttons, laid over
     // the pictures' room.

@@ -17,8 +17,7 @@ PinnedViews::PinnedViews(ViewFeed& feed, QWidget& owner, std::shared_ptr<const W
 
 PinnedView* PinnedViews::pin(PinnedView::Maker make, QPoint place,
                              std::vector<PinnedView::Button> buttons) {
-    return PinnedView::open(m_feed, m_owner, std::move(make), place, m_placer.get(),
-                            std::move(buttons));
+    return PinnedView::open(m_feed, m_owner, std::move(make), place, m_placer, std::move(buttons));
 }
 
 PinnedView* PinnedViews::pinRow(int row, QPoint place) {

@@ -9,6 +9,7 @@
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -97,6 +98,8 @@ SearchPanel::SearchPanel(QWidget& owner, std::shared_ptr<const WindowPlacer> pla
     m_ownPlace->setWordWrap(true);
 
     auto* column = new QVBoxLayout(this); // owned by this
+    // As large as what it shows, which grows only when a text needs it.
+    column->setSizeConstraint(QLayout::SetFixedSize);
     column->addLayout(settings);
     column->addWidget(m_best);
     column->addWidget(m_ties);
@@ -185,6 +188,15 @@ void SearchPanel::setOutcome(std::shared_ptr<const SearchOutcome> outcome,
 void SearchPanel::placeBesideOwner() {
     adjustSize();
     m_placer->placeBesideOwner(*this);
+}
+
+void SearchPanel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const QSize before = event->oldSize();
+    if (isVisible() && before.isValid() && event->size().height() > before.height()) {
+        m_placer->keepClearAfterGrowing(
+            *this, QRect(frameGeometry().topLeft(), before + (frameGeometry().size() - size())));
+    }
 }
 
 void SearchPanel::fitHeight(QLabel& label) {

@@ -45,6 +45,9 @@ public:
     // screen and over none of its settings (see WindowPlacer).
     void placeBesideOwner();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     // A label's height follows what it says, so that it is never cut.
     static void fitHeight(QLabel& label);

@@ -34,10 +34,12 @@ bool coversAny(const QRect& place, const std::vector<QRect>& rects) {
 }
 
 // The place nearest to `wish` that covers as little of `avoided` as can be.
+// A tool tip has no frame that could grow past what is known of it: it
+// keeps no gap round what it avoids, and may stand right beside it.
 QRect leastCovering(QSize size, const QRect& screen, std::vector<QRect> avoided, QPoint wish) {
     PlacementRoom room;
     room.screen = screen;
-    room.settings = std::move(avoided);
+    room.controls = std::move(avoided);
     return {freePlace(size, room, wish), size};
 }
 

@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace niteiru {
 
@@ -74,6 +77,34 @@ QSize WindowPlacer::frameOf(const QWidget& window, QSize size) const {
     return size + (m_owner->frameGeometry().size() - m_owner->geometry().size());
 }
 
+void WindowPlacer::keepClearAfterGrowing(QWidget& window, const QRect& before) const {
+    const QRect frame = window.frameGeometry();
+    const PlacementRoom room = roomFor(window, window.screen());
+    const auto clear = [&](const QRect& place) {
+        return room.screen.contains(place) &&
+               std::none_of(room.settings.begin(), room.settings.end(),
+                            [&](const QRect& setting) { return place.intersects(setting); });
+    };
+    if (clear(frame) || !clear(before)) {
+        return;
+    }
+    moveFrameTo(window, freePlace(frame.size(), room, frame.topLeft()));
+}
+
+void WindowPlacer::moveFrameTo(QWidget& window, QPoint place) {
+    QWindow* handle = window.windowHandle();
+    const bool frameKnown = window.frameGeometry() != window.geometry();
+    if (handle != nullptr && window.testAttribute(Qt::WA_WState_Created) &&
+        (!window.isVisible() || !frameKnown)) {
+        // A window shown before and hidden may have forgotten its frame, and
+        // one just shown may not know it yet: moved by its frame, the window
+        // manager puts the frame there.
+        handle->setFramePosition(place);
+        return;
+    }
+    window.move(place);
+}
+
 QPoint WindowPlacer::besideOwner() const {
     if (m_owner == nullptr) {
         return {};
@@ -95,14 +126,22 @@ std::size_t WindowPlacer::placeShaped(QWidget& window, const std::vector<QSize>&
     return placeOn(QGuiApplication::screenAt(wish), window, sizes, wish);
 }
 
+std::size_t WindowPlacer::placeBesideOwnerPreferring(QWidget& window,
+                                                     const std::vector<QSize>& sizes) const {
+    return placeOn(nullptr, window, sizes, besideOwner(), /*firstClear=*/true);
+}
+
 std::size_t WindowPlacer::placeOn(const QScreen* screen, QWidget& window,
-                                  const std::vector<QSize>& sizes, QPoint wish) const {
+                                  const std::vector<QSize>& sizes, QPoint wish,
+                                  bool firstClear) const {
     std::vector<QSize> frames;
     for (const QSize size : sizes) {
         frames.push_back(frameOf(window, size));
     }
-    const ShapedPlace chosen = freePlaceAmong(frames, roomFor(window, screen), wish);
-    window.move(chosen.place);
+    const PlacementRoom room = roomFor(window, screen);
+    const ShapedPlace chosen =
+        firstClear ? firstClearPlaceAmong(frames, room, wish) : freePlaceAmong(frames, room, wish);
+    moveFrameTo(window, chosen.place);
     return chosen.frame;
 }
 

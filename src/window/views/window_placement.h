@@ -46,13 +46,26 @@ public:
     // As `place`, at whichever of its possible sizes does best; returns
     // which size that is. `sizes` must not be empty.
     std::size_t placeShaped(QWidget& window, const std::vector<QSize>& sizes, QPoint wish) const;
+    // As placeBesideOwner, at the first of `sizes`, from the most wished for
+    // to the least, that stands clear of the settings and of the other
+    // windows (see firstClearPlaceAmong); returns which size that is.
+    std::size_t placeBesideOwnerPreferring(QWidget& window, const std::vector<QSize>& sizes) const;
+
+    // A window that has grown, by what it shows, over a setting or off the
+    // screen moves to where it stands clear, as near as may be; a window that
+    // stands clear, or that was moved over the settings before it grew,
+    // stays. `before` is its frame before it grew.
+    void keepClearAfterGrowing(QWidget& window, const QRect& before) const;
 
     // Where a window's frame stands, on the owner's right, top edges level.
     [[nodiscard]] QPoint besideOwner() const;
 
+    // Moves `window`'s frame to `place`, framed or not yet.
+    static void moveFrameTo(QWidget& window, QPoint place);
+
 private:
     std::size_t placeOn(const QScreen* screen, QWidget& window, const std::vector<QSize>& sizes,
-                        QPoint wish) const;
+                        QPoint wish, bool firstClear = false) const;
     [[nodiscard]] static std::vector<QRect> onScreen(const std::vector<QPointer<QWidget>>& widgets);
 
     QPointer<QWidget> m_owner;
