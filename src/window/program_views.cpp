@@ -54,11 +54,14 @@ QRect onScreen(const QWidget& widget) {
 
 // Qt shows a window's tool tips only while that window is active; the main
 // window's show while any window of the program is, a pinned view, say, but
-// not while another program's is.
+// not while another program's is. The window that has the focus is the one
+// the signal tells: while the focus moves, the active widget may still be
+// the one before.
 void showToolTipsWhileTheProgramIsActive(QWidget& window) {
-    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &window, [&window] {
-        window.setAttribute(Qt::WA_AlwaysShowToolTips, QApplication::activeWindow() != nullptr);
-    });
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &window,
+                     [&window](const QWindow* focused) {
+                         window.setAttribute(Qt::WA_AlwaysShowToolTips, focused != nullptr);
+                     });
 }
 
 } // namespace

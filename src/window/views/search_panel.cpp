@@ -22,6 +22,7 @@ namespace {
 
 constexpr int MostBrightness = 64;
 constexpr int MostNoise = 40;
+constexpr int NarrowMargin = 6;
 
 QString measureName(std::size_t measure) {
     switch (measure) {
@@ -98,8 +99,11 @@ SearchPanel::SearchPanel(QWidget& owner, std::shared_ptr<const WindowPlacer> pla
     m_ownPlace->setWordWrap(true);
 
     auto* column = new QVBoxLayout(this); // owned by this
-    // As large as what it shows, which grows only when a text needs it.
+    // As large as what it shows, which grows only when a text needs it, and
+    // narrow margins, so that on a small screen it stands beside the main
+    // window's settings over the picture and the list.
     column->setSizeConstraint(QLayout::SetFixedSize);
+    column->setContentsMargins(NarrowMargin, NarrowMargin, NarrowMargin, NarrowMargin);
     column->addLayout(settings);
     column->addWidget(m_best);
     column->addWidget(m_ties);

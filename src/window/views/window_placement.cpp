@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QScreen>
 #include <QWidget>
-#include <QWindow>
 
 #include <algorithm>
 
@@ -91,15 +90,13 @@ void WindowPlacer::keepClearAfterGrowing(QWidget& window, const QRect& before) c
     moveFrameTo(window, freePlace(frame.size(), room, frame.topLeft()));
 }
 
-void WindowPlacer::moveFrameTo(QWidget& window, QPoint place) {
-    QWindow* handle = window.windowHandle();
+void WindowPlacer::moveFrameTo(QWidget& window, QPoint place) const {
     const bool frameKnown = window.frameGeometry() != window.geometry();
-    if (handle != nullptr && window.testAttribute(Qt::WA_WState_Created) &&
-        (!window.isVisible() || !frameKnown)) {
-        // A window shown before and hidden may have forgotten its frame, and
-        // one just shown may not know it yet: moved by its frame, the window
-        // manager puts the frame there.
-        handle->setFramePosition(place);
+    if (window.testAttribute(Qt::WA_WState_Created) && !frameKnown && m_owner != nullptr) {
+        // A window shown before and hidden forgets its frame, and one just
+        // shown may not know it yet: moved as it is, its client area would
+        // stand where its frame is to. It is framed as the owner is.
+        window.move(place + (m_owner->geometry().topLeft() - m_owner->frameGeometry().topLeft()));
         return;
     }
     window.move(place);

@@ -61,7 +61,7 @@ public:
     [[nodiscard]] QPoint besideOwner() const;
 
     // Moves `window`'s frame to `place`, framed or not yet.
-    static void moveFrameTo(QWidget& window, QPoint place);
+    void moveFrameTo(QWidget& window, QPoint place) const;
 
 private:
     std::size_t placeOn(const QScreen* screen, QWidget& window, const std::vector<QSize>& sizes,
