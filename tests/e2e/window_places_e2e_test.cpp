@@ -115,9 +115,8 @@ private slots:
         QCOMPARE(m_session.click(origin() + rowCentre(0)), QString());
 
         // Two rows' views, the template's, every tile across the passes and
-        // the search's window, each from the keyboard. With the rows' views
-        // open and the first active, a row's tool tip shows, clear of the
-        // settings (the focus in a box from here on, not in the list); on its
+        // the search's window, each from the keyboard. With the first pinned
+        // view active, a row's tool tip shows, clear of the settings; on its
         // way from the row to the tile box the pointer crosses whatever it
         // crosses, and its click ticks the box.
         QCOMPARE(checkKeyboardToolTip(), QString());
@@ -125,14 +124,14 @@ private slots:
             openWindow({QStringLiteral("ctrl+F1"), QStringLiteral("Down"), QStringLiteral("p")});
         QVERIFY(firstRow != 0);
         QCOMPARE(checkPlaced(firstRow), QString());
+        QCOMPARE(activate(firstRow), QString());
+        QCOMPARE(checkPointerToolTipAndTheWayToTheBox(), QString());
         const x11::WindowId secondRow =
             openWindow({QStringLiteral("ctrl+F1"), QStringLiteral("Down"), QStringLiteral("Down"),
                         QStringLiteral("p")});
         QVERIFY(secondRow != 0);
         QCOMPARE(checkPlaced(secondRow), QString());
         QCOMPARE(checkApart(firstRow, secondRow), QString());
-        QCOMPARE(activate(firstRow), QString());
-        QCOMPARE(checkPointerToolTipAndTheWayToTheBox(), QString());
         for (const QStringList& keys :
              {QStringList{QStringLiteral("ctrl+shift+F1"), QStringLiteral("p")},
               QStringList{QStringLiteral("ctrl+shift+F1"), QStringLiteral("a")},
@@ -336,7 +335,8 @@ private:
                         }));
     }
 
-    // A row in view that none of the program's other windows covers, or -1.
+    // The lowest row in view that none of the program's other windows covers,
+    // or -1.
     int uncoveredRow() {
         std::vector<QRect> others;
         for (const x11::WindowId window : screen().managedWindowsOf(pid())) {
@@ -344,7 +344,7 @@ private:
                 others.push_back(screen().frameGeometry(window));
             }
         }
-        for (int row = 0; row < WholeRowsInView; ++row) {
+        for (int row = WholeRowsInView - 1; row >= 0; --row) {
             const QRect rowArea(origin() + ListViewTopLeft + QPoint(0, row * RowHeight),
                                 QSize(150, RowHeight));
             if (!coversAny(rowArea, others)) {
@@ -354,6 +354,8 @@ private:
         return -1;
     }
 
+    // With a pinned view active. Leaves the focus in the list and the
+    // template's row chosen, as they were.
     QString checkPointerToolTipAndTheWayToTheBox() {
         const int row = uncoveredRow();
         if (row < 0) {
@@ -412,11 +414,23 @@ private:
         if (QString failed = m_session.click(box); !failed.isEmpty()) {
             return failed;
         }
-        return awaiting(QStringLiteral("the tile box ticked again"), poll([&] {
-                            return grab(TileBoxIndicator) == tickBefore
-                                       ? QString()
-                                       : QStringLiteral("its tick differs");
-                        }));
+        if (QString problem = awaiting(QStringLiteral("the tile box ticked again"), poll([&] {
+                                           return grab(TileBoxIndicator) == tickBefore
+                                                      ? QString()
+                                                      : QStringLiteral("its tick differs");
+                                       }));
+            !problem.isEmpty()) {
+            return problem;
+        }
+        // The focus back in the list by a click on the row, and the
+        // template's row, the first, chosen again from the keyboard; the
+        // pointer then off the list, so that no row's tool tip opens.
+        return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                        QString::number(onRow.x()), QString::number(onRow.y()),
+                        QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("key"),
+                        QStringLiteral("Home"), QStringLiteral("mousemove"),
+                        QStringLiteral("--sync"), QString::number(besideList.x()),
+                        QString::number(besideList.y())});
     }
 
     // Turns the search off and closes every other window but the main one.
