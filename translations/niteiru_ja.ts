@@ -628,8 +628,14 @@
         <translation>縦方向</translation>
     </message>
     <message>
-        <source>offset from the best, %1 to %2</source>
-        <translation>最良の位置からのずれ、%1 から %2</translation>
+        <source>score</source>
+        <extracomment>The title of a profile&apos;s vertical axis.</extracomment>
+        <translation>スコア</translation>
+    </message>
+    <message>
+        <source>offset from the best</source>
+        <extracomment>The title of a profile&apos;s horizontal axis: how far an offset lies from the best.</extracomment>
+        <translation>最良の位置からのずれ</translation>
     </message>
 </context>
 <context>

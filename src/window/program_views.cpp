@@ -18,9 +18,12 @@
 #include "unit1.h"
 #include "view_feed.h"
 #include "view_pictures.h"
+#include "window_placement.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -37,6 +40,33 @@ QRect scoreMapLegendArea(const TForm1& form) {
     // The window's border is as wide on the right as the pane's margin on the left.
     const int right = form.width() - pane.left();
     return {left, top, right - left, pane.bottom() + 1 - top};
+}
+
+// What the program's windows keep clear of: the settings that the views
+// follow, the pass count's label, edit and up-down and the two boxes; and
+// cover as little of as they can: the picture, the list and the template.
+std::shared_ptr<const WindowPlacer> placerFor(TForm1& form) {
+    return std::make_shared<const WindowPlacer>(
+        form,
+        std::vector<QWidget*>{form.Label9, form.Edit1, form.UpDown1, form.CheckBox1,
+                              form.CheckBox2},
+        std::vector<QWidget*>{form.PaintBox1, form.ListBox1, form.Image2});
+}
+
+QRect onScreen(const QWidget& widget) {
+    return {widget.mapToGlobal(QPoint(0, 0)), widget.size()};
+}
+
+// Qt shows a window's tool tips only while that window is active; the main
+// window's show while any window of the program is, a pinned view, say, but
+// not while another program's is. The window that has the focus is the one
+// the signal tells: while the focus moves, the active widget may still be
+// the one before.
+void showToolTipsWhileTheProgramIsActive(QWidget& window) {
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &window,
+                     [&window](const QWindow* focused) {
+                         window.setAttribute(Qt::WA_AlwaysShowToolTips, focused != nullptr);
+                     });
 }
 
 } // namespace
@@ -82,12 +112,13 @@ void ProgramViews::createViews() {
     m_templateMenu =
         std::make_unique<ContextMenu>(*m_form.Image2, nullptr, [] { return QPoint(); });
 
+    const std::shared_ptr<const WindowPlacer> placer = placerFor(m_form);
     m_differenceToolTip = std::make_unique<DifferenceToolTip>(m_list, *m_feed, m_form);
     m_scoreMap = std::make_unique<ScoreMap>(*m_form.PaintBox1, *m_feed, m_form,
                                             scoreMapLegendArea(m_form), *m_paneDescription);
     m_templateToolTip = std::make_unique<TemplateToolTip>(*m_form.Image2, *m_feed, m_form);
-    m_searchView = std::make_unique<SearchView>(*m_form.PaintBox1, *m_feed, m_form,
-                                                scoreMapLegendArea(m_form), *m_paneDescription);
+    m_searchView = std::make_unique<SearchView>(
+        *m_form.PaintBox1, *m_feed, m_form, scoreMapLegendArea(m_form), *m_paneDescription, placer);
     m_pictureCommands = new PictureCommands(m_form, *m_paneDescription); // owned by the form
     m_scoreExport = std::make_unique<ScoreExport>(
         m_form, m_list, *m_feed, [this] { return m_pictureCommands->shownPictureName(); });
@@ -101,12 +132,23 @@ void ProgramViews::createViews() {
             return nullptr;
         });
     m_bestOffsetsExport = std::make_unique<BestOffsetsExport>(*m_searchView);
-    m_everyTile = new EveryTileView(*m_feed, m_form); // owned by the form
-    m_pinnedViews = new PinnedViews(*m_feed, m_form); // owned by the form
+    m_everyTile = new EveryTileView(*m_feed, m_form, placer); // owned by the form
+    m_pinnedViews = new PinnedViews(*m_feed, m_form, placer); // owned by the form
     m_pinnedViews->setEveryTileOpener([this] { m_everyTile->show(); });
     m_differenceToolTip->setPinning(*m_pinnedViews);
     m_templateToolTip->setPinning(*m_pinnedViews);
     m_searchView->setPinning(*m_pinnedViews);
+    // The pointer's way from a row or the pane to the settings and the
+    // template stays open, and from the template to the settings.
+    const auto settingsAndTemplate = [placer, form = &m_form] {
+        std::vector<QRect> rects = placer->settingsOnScreen();
+        rects.push_back(onScreen(*form->Image2));
+        return rects;
+    };
+    m_differenceToolTip->keepClearOf(settingsAndTemplate);
+    m_searchView->keepToolTipClearOf(settingsAndTemplate);
+    m_templateToolTip->keepClearOf([placer] { return placer->settingsOnScreen(); });
+    showToolTipsWhileTheProgramIsActive(m_form);
 }
 
 void ProgramViews::createActions() {

@@ -143,6 +143,43 @@ WindowId Screen::managedWindowOf(qint64 pid) {
     return 0;
 }
 
+std::vector<WindowId> Screen::managedWindowsOf(qint64 pid) {
+    Display* display = m_display.get();
+    std::vector<WindowId> found;
+    for (const unsigned long window :
+         items(DefaultRootWindow(display), "_NET_CLIENT_LIST", XA_WINDOW)) {
+        XWindowAttributes attributes{};
+        const std::vector<unsigned long> owner = items(window, "_NET_WM_PID", XA_CARDINAL);
+        if (!owner.empty() && static_cast<qint64>(owner.front()) == pid &&
+            XGetWindowAttributes(display, window, &attributes) != 0 &&
+            attributes.map_state == IsViewable) {
+            found.push_back(window);
+        }
+    }
+    return found;
+}
+
+WindowId Screen::findToolTipOf(qint64 pid) {
+    const unsigned long toolTip = atom("_NET_WM_WINDOW_TYPE_TOOLTIP");
+    for (const WindowId window : topLevelWindowsOf(pid)) {
+        if (std::ranges::count(items(window, "_NET_WM_WINDOW_TYPE", XA_ATOM), toolTip) > 0) {
+            return window;
+        }
+    }
+    return 0;
+}
+
+QRect Screen::frameGeometry(WindowId window) {
+    const QRect client = geometry(window);
+    const std::vector<unsigned long> extents = items(window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+    if (client.isNull() || extents.size() != 4) {
+        return client;
+    }
+    // Left, right, top, bottom.
+    return client.adjusted(-static_cast<int>(extents[0]), -static_cast<int>(extents[2]),
+                           static_cast<int>(extents[1]), static_cast<int>(extents[3]));
+}
+
 QString Screen::title(WindowId window) {
     const std::optional<Property> name = property(window, "_NET_WM_NAME", atom("UTF8_STRING"));
     return name ? QString::fromUtf8(name->bytes) : QString();

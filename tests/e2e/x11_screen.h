@@ -41,6 +41,14 @@ public:
     // The mapped client window of process `pid` that the window manager
     // manages, or 0 while there is none.
     [[nodiscard]] WindowId managedWindowOf(qint64 pid);
+    // Every mapped client window of process `pid` that the window manager
+    // manages, in the order it manages them.
+    [[nodiscard]] std::vector<WindowId> managedWindowsOf(qint64 pid);
+    // A mapped tool tip window of process `pid`, or 0 while there is none.
+    [[nodiscard]] WindowId findToolTipOf(qint64 pid);
+    // Where the window's frame lies on the screen: its client area grown by
+    // the frame the window manager gives it.
+    [[nodiscard]] QRect frameGeometry(WindowId window);
     [[nodiscard]] QString title(WindowId window);
     // The window that the window manager has made active, or 0.
     [[nodiscard]] WindowId activeWindow();

@@ -33,7 +33,7 @@ QString X11Session::startServer() {
     m_server.setArguments(
         {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
          QStringLiteral("0"),
-         QStringLiteral("%1x%2x24").arg(ScreenArea.width()).arg(ScreenArea.height()),
+         QStringLiteral("%1x%2x24").arg(m_screenArea.width()).arg(m_screenArea.height()),
          QStringLiteral("-dpi"), QStringLiteral("96"), QStringLiteral("-nolisten"),
          QStringLiteral("tcp"), QStringLiteral("-noreset")});
     m_server.setChildProcessModifier(dieWithParent);

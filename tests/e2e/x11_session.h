@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +31,10 @@ public:
     // in `workingDirectory` when one is given; returns why one of them does
     // not start, or an empty string.
     [[nodiscard]] QString start(bool withWindowManager, const QString& workingDirectory = {});
+
+    // The size of the server's screen, ScreenArea's unless set before start.
+    void setScreenSize(QSize size) { m_screenArea.setSize(size); }
+    [[nodiscard]] QRect screenArea() const { return m_screenArea; }
 
     [[nodiscard]] x11::Screen& screen() { return *m_screen; }
     [[nodiscard]] QProcess& program() { return m_program; }
@@ -62,6 +67,7 @@ private:
     QProcess m_program;
     // Holds ":n" once the server runs.
     QByteArray m_display;
+    QRect m_screenArea = ScreenArea;
     std::optional<x11::Screen> m_screen;
 };
 

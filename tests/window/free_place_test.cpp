@@ -1,6 +1,7 @@
 // Where a window opens beside the main window: wholly on the screen, over
 // none of the settings where any place spares them, over none of the other
-// windows where it can, and beside the main window where there is room.
+// windows where it can, and beside the main window where there is room; a
+// window of several shapes takes the one that stands best.
 
 #include "free_place.h"
 
@@ -9,6 +10,8 @@
 using namespace niteiru;
 
 Q_DECLARE_METATYPE(niteiru::PlacementRoom)
+Q_DECLARE_METATYPE(std::size_t)
+Q_DECLARE_METATYPE(std::vector<QSize>)
 
 namespace {
 
@@ -104,6 +107,94 @@ private slots:
             QCOMPARE(overlap(window, room.controls), 0);
             room.windows.push_back(window);
         }
+    }
+
+    void aWindowOfSeveralShapesTakesTheOneThatStandsBest_data() {
+        QTest::addColumn<PlacementRoom>("room");
+        QTest::addColumn<std::size_t>("expected");
+        // A wide, low shape and a narrow, tall one of about the same area.
+        // Beside the window on the right there is room for the narrow one
+        // alone; over the top of the screen, for the wide one alone.
+        QTest::newRow("the narrow one, beside the window")
+            << roomOn({1280, 800}, {0, 0}) << std::size_t{1};
+        QTest::newRow("the wide one, over the top of the window")
+            << roomOn({1024, 768}, {0, 238}, {QRect(QPoint(0, 0), QSize(500, 230))})
+            << std::size_t{0};
+        QTest::newRow("the first, where both stand as well")
+            << roomOn({2560, 1440}, {0, 0}) << std::size_t{0};
+    }
+
+    void aWindowOfSeveralShapesTakesTheOneThatStandsBest() {
+        QFETCH(PlacementRoom, room);
+        QFETCH(std::size_t, expected);
+        const std::vector<QSize> shapes{QSize(760, 220), QSize(480, 640)};
+        const ShapedPlace chosen = freePlaceAmong(shapes, room, room.owner.topRight());
+        QCOMPARE(chosen.frame, expected);
+        const QRect window(chosen.place, shapes[chosen.frame]);
+        QVERIFY(room.screen.contains(window));
+        QCOMPARE(overlap(window, room.settings), 0);
+        QCOMPARE(overlap(window, room.windows), 0);
+        QCOMPARE(chosen.place, freePlace(shapes[chosen.frame], room, room.owner.topRight()));
+    }
+
+    // A window whose shapes run from the most wished for to the least takes
+    // the first that stands clear of the settings, even where a later one
+    // would cover less of the main window.
+    void aWindowTakesTheFirstShapeThatStandsClear_data() {
+        QTest::addColumn<PlacementRoom>("room");
+        QTest::addColumn<std::vector<QSize>>("shapes");
+        QTest::addColumn<std::size_t>("expected");
+        // On the main window's left part, above its settings (394 down from
+        // its top): 390 high stands clear, as 300 does.
+        QTest::newRow("the first, clear above the settings")
+            << roomOn({1280, 800}, {0, 0}) << std::vector<QSize>{{760, 390}, {760, 300}}
+            << std::size_t{0};
+        // Too wide to stand beside the settings, too high for above or below
+        // them, but for the last.
+        QTest::newRow("the last, the only one clear")
+            << roomOn({1024, 768}, {0, 0}) << std::vector<QSize>{{760, 600}, {760, 500}, {760, 380}}
+            << std::size_t{2};
+    }
+
+    void aWindowTakesTheFirstShapeThatStandsClear() {
+        QFETCH(PlacementRoom, room);
+        QFETCH(std::vector<QSize>, shapes);
+        QFETCH(std::size_t, expected);
+        const ShapedPlace chosen = firstClearPlaceAmong(shapes, room, room.owner.topRight());
+        QCOMPARE(chosen.frame, expected);
+        const QRect window(chosen.place, shapes[chosen.frame]);
+        QVERIFY(room.screen.contains(window));
+        QCOMPARE(overlap(window, room.settings), 0);
+    }
+
+    // Where the only place that spares the settings and the gap round them
+    // lies right between two of them, off the screen's edges and the finer
+    // steps, the window stands there.
+    void aWindowStandsRightBetweenTheSettingsWhereItMust_data() {
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("width");
+        for (const int left : {403, 405, 410}) {
+            for (const int width : {455, 461}) {
+                QTest::addRow("at %d, %d wide", left, width) << left << width;
+            }
+        }
+    }
+
+    void aWindowStandsRightBetweenTheSettingsWhereItMust() {
+        QFETCH(int, left);
+        QFETCH(int, width);
+        // Too tall to pass above or below them; too wide for the room left
+        // of the first or right of the second.
+        PlacementRoom room;
+        room.screen = QRect(0, 0, 1000, 768);
+        room.owner = QRect(0, 0, 20, 20);
+        constexpr int Gap = 8;
+        room.settings = {QRect(300, 394, left - Gap - 300, 80),
+                         QRect(left + width + Gap, 394, 60, 80)};
+        const QSize frame(width, 700);
+        const QPoint place = freePlace(frame, room, {0, 0});
+        QCOMPARE(place.x(), left);
+        QCOMPARE(overlap(QRect(place, frame), room.settings), 0);
     }
 
     void aWindowLargerThanTheScreenKeepsItsCornerOnIt() {

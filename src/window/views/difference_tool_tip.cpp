@@ -94,7 +94,7 @@ void DifferenceToolTip::openAtPointer(QPoint viewPosition, QPoint globalPosition
     m_pointer = viewPosition;
     m_globalPointer = globalPosition;
     if (showRow(m_list.ItemAtPos(viewPosition))) {
-        window().showNearPointer(globalPosition);
+        window().showNearPointer(globalPosition, keptClear());
     }
 }
 
@@ -119,7 +119,7 @@ void DifferenceToolTip::placeBesideRow(int row) {
     shown.moveTop(std::clamp(shown.top(), 0, std::max(0, view->height() - shown.height())));
     const int top = view->mapToGlobal(shown.topLeft()).y();
     const int left = m_list.mapToGlobal(QPoint(0, 0)).x();
-    window().showBeside(QRect(left, top, m_list.width(), shown.height()));
+    window().showBeside(QRect(left, top, m_list.width(), shown.height()), keptClear());
 }
 
 void DifferenceToolTip::refresh() {

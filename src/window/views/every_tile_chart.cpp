@@ -89,11 +89,25 @@ QRect EveryTileChart::plotArea() const {
 
 QSize EveryTileChart::sizeHint() const {
     const QFontMetrics metrics = fontMetrics();
-    const QSize natural = frame().size(font());
-    // Room for a marked count of three digits at every pass count.
-    const int countsWidth = (lastPasses() + 1) * metrics.horizontalAdvance(QStringLiteral("0000"));
-    const int width = std::max(natural.width() * 5 / 2, natural.width() + countsWidth);
-    return {width + 2 * Margin, natural.height() * 2 + 2 * metrics.height() + 3 * Margin};
+    const PassScoresPlot plot = frame();
+    const QSize natural = plot.size(font());
+    // The plot widened from a row's as far as a marked count of three digits
+    // and a space at every pass count needs, and higher, so that its many
+    // lines stand apart.
+    const double naturalWidth = plot.layout(font(), QRect(QPoint(0, 0), natural)).plot.width();
+    const int countsWidth = lastPasses() * metrics.horizontalAdvance(QStringLiteral("0000"));
+    const int width = natural.width() + std::max(0, countsWidth - static_cast<int>(naturalWidth));
+    const int height = natural.height() * (MostGrowth + m_growth) / MostGrowth;
+    return {width + 2 * Margin, height + 2 * metrics.height() + 3 * Margin};
+}
+
+void EveryTileChart::setGrowth(int eighths) {
+    eighths = std::clamp(eighths, 0, MostGrowth);
+    if (eighths != m_growth) {
+        m_growth = eighths;
+        updateGeometry();
+        update();
+    }
 }
 
 QPointF EveryTileChart::pointOf(int row, int passes) const {

@@ -35,6 +35,14 @@ public:
     // Where the marked count of `passes` passes is written.
     [[nodiscard]] QRect markedCountRect(int passes) const;
 
+    // How much higher than a row's plot the plot stands, in eighths of it,
+    // from 0 up to MostGrowth: twice as high lets its many lines stand well
+    // apart; less lets its window stand above or below the main window's
+    // settings on a small screen.
+    static constexpr int MostGrowth = 8;
+    void setGrowth(int eighths);
+    [[nodiscard]] int growth() const { return m_growth; }
+
     // How many rows carry the mark after each pass count.
     [[nodiscard]] static std::vector<int> markedCounts(const AcrossPasses& scores);
 
@@ -63,6 +71,7 @@ private:
 
     AcrossPasses m_scores;
     int m_highlighted = -1;
+    int m_growth = MostGrowth;
 };
 
 // What the chart and its window say, in the user's language.

@@ -13,10 +13,14 @@
 #include <QMenu>
 #include <QWidget>
 
+#include <vector>
+
 namespace niteiru {
 
-EveryTileView::EveryTileView(ViewFeed& feed, QWidget& owner)
-    : QObject(&owner), m_feed(feed), m_window(new QWidget(&owner, Qt::Tool)), // owned by `owner`
+EveryTileView::EveryTileView(ViewFeed& feed, QWidget& owner,
+                             std::shared_ptr<const WindowPlacer> placer)
+    : QObject(&owner), m_feed(feed), m_placer(std::move(placer)),
+      m_window(new QWidget(&owner, Qt::Tool)), // owned by `owner`
       m_chart(new EveryTileChart(m_window)),
       m_failure(new QLabel(tr("The last change failed. The chart shows what it showed before."),
                            m_window)),
@@ -29,7 +33,17 @@ EveryTileView::EveryTileView(ViewFeed& feed, QWidget& owner)
     m_rowText->setObjectName(QStringLiteral("everyTileRow"));
     m_failure->setObjectName(QStringLiteral("everyTileFailure"));
     m_failure->hide();
+    // Room for two lines of what they say, so that the window keeps its size
+    // as the pointer moves; a longer line wraps.
+    for (QLabel* label : {m_failure, m_rowText}) {
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setMinimumHeight(2 * label->fontMetrics().lineSpacing());
+    }
     auto* layout = new QVBoxLayout(m_window); // owned by m_window
+    // As large as what it shows, so that its frame is the main window's and
+    // it stands where it is placed.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(m_chart, 1);
     layout->addWidget(m_failure);
     layout->addWidget(m_rowText);
@@ -48,8 +62,17 @@ EveryTileView::EveryTileView(ViewFeed& feed, QWidget& owner)
 void EveryTileView::show() {
     refresh();
     if (!m_window->isVisible()) {
-        m_window->resize(m_window->sizeHint());
-        placeBeside(*m_window, *m_window->parentWidget());
+        // As high as stands clear of the settings and the other windows.
+        std::vector<QSize> sizes;
+        for (int growth = EveryTileChart::MostGrowth; growth >= 0; --growth) {
+            m_chart->setGrowth(growth);
+            m_window->adjustSize();
+            sizes.push_back(m_window->size());
+        }
+        const auto chosen =
+            static_cast<int>(m_placer->placeBesideOwnerPreferring(*m_window, sizes));
+        m_chart->setGrowth(EveryTileChart::MostGrowth - chosen);
+        m_window->adjustSize();
     }
     m_window->show();
     m_window->raise();

@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include <memory>
+
 class QAction;
 class QLabel;
 class QWidget;
@@ -11,6 +13,7 @@ namespace niteiru {
 class ContextMenu;
 class EveryTileChart;
 class ViewFeed;
+class WindowPlacer;
 
 // Every tile's scores across the pass counts in a tool window of the main
 // window, opened by its action, which the menus offer; it follows every
@@ -22,7 +25,8 @@ class EveryTileView : public QObject {
     Q_OBJECT
 
 public:
-    EveryTileView(ViewFeed& feed, QWidget& owner);
+    // The window opens where `placer` puts it, beside `owner` where there is room.
+    EveryTileView(ViewFeed& feed, QWidget& owner, std::shared_ptr<const WindowPlacer> placer);
 
     // Opens the window, or brings it forward with the focus when it is open.
     void show();
@@ -41,6 +45,7 @@ private:
     void tellRow(int row);
 
     ViewFeed& m_feed;
+    std::shared_ptr<const WindowPlacer> m_placer;
     QWidget* m_window;
     EveryTileChart* m_chart;
     QLabel* m_failure;

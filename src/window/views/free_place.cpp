@@ -46,54 +46,113 @@ std::vector<int> startsAlong(int first, int last, int length, const std::vector<
     return starts;
 }
 
-} // namespace
+// Settings covered, other windows and the gap round them covered, the gap
+// round the settings covered, controls covered, the rest of the main window
+// covered, then how far from the wish: the least of each, in that order.
+using Cost =
+    std::tuple<std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t>;
 
-QPoint freePlace(QSize frame, const PlacementRoom& room, QPoint wish) {
+struct Judged {
+    Cost cost;
+    QPoint place;
+};
+
+Judged bestPlace(QSize frame, const PlacementRoom& room, QPoint wish) {
     const QRect& screen = room.screen;
-    if (screen.isEmpty()) {
-        return wish;
-    }
-    std::vector<int> xs{room.owner.right() + 1 + Gap, room.owner.left() - Gap - frame.width(),
-                        room.owner.left(), room.owner.right() + 1 - frame.width(), wish.x()};
-    std::vector<int> ys{room.owner.bottom() + 1 + Gap, room.owner.top() - Gap - frame.height(),
-                        room.owner.top(), room.owner.bottom() + 1 - frame.height(), wish.y()};
+    std::vector<int> xs{wish.x()};
+    std::vector<int> ys{wish.y()};
+    // Beside a rectangle, `apart` from it, or level with its edges.
+    const auto besideOf = [&](const QRect& rect, int apart) {
+        xs.insert(xs.end(), {rect.right() + 1 + apart, rect.left() - apart - frame.width(),
+                             rect.left(), rect.right() + 1 - frame.width()});
+        ys.insert(ys.end(), {rect.bottom() + 1 + apart, rect.top() - apart - frame.height(),
+                             rect.top(), rect.bottom() + 1 - frame.height()});
+    };
+    besideOf(room.owner, Gap);
     for (const QRect& other : room.windows) {
-        xs.insert(xs.end(),
-                  {other.right() + 1 + Gap, other.left() - Gap - frame.width(), other.left()});
-        ys.insert(ys.end(),
-                  {other.bottom() + 1 + Gap, other.top() - Gap - frame.height(), other.top()});
+        besideOf(other, Gap);
+    }
+    for (const QRect& rect : room.settings) {
+        besideOf(rect, Gap);
+    }
+    for (const QRect& rect : room.controls) {
+        besideOf(rect, 0);
     }
     const std::vector<int> lefts = startsAlong(screen.left(), screen.right(), frame.width(), xs);
     const std::vector<int> tops = startsAlong(screen.top(), screen.bottom(), frame.height(), ys);
 
-    // Settings covered, other windows covered, controls covered, the rest of
-    // the main window covered, then how far from the wish: the least of
-    // each, in that order.
-    using Cost = std::tuple<std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t>;
-    // The gap around a window is kept clear of the others too.
+    // The gap around a window or a setting is kept clear too where it can
+    // be: a frame that the window manager makes larger than was known stays
+    // off them.
     const QMargins gap(Gap, Gap, Gap, Gap);
     const std::vector<QRect> owner{room.owner.marginsAdded(gap)};
     std::vector<QRect> windows;
     for (const QRect& other : room.windows) {
         windows.push_back(other.marginsAdded(gap));
     }
-    Cost best{std::numeric_limits<std::int64_t>::max(), 0, 0, 0, 0};
-    QPoint place = wish;
+    std::vector<QRect> aroundSettings;
+    for (const QRect& setting : room.settings) {
+        aroundSettings.push_back(setting.marginsAdded(gap));
+    }
+    Judged best{{std::numeric_limits<std::int64_t>::max(), 0, 0, 0, 0, 0}, wish};
     for (const int top : tops) {
         for (const int left : lefts) {
             const QRect window(QPoint(left, top), frame);
             const std::int64_t dx = left - wish.x();
             const std::int64_t dy = top - wish.y();
-            const Cost cost{covered(window, room.settings), covered(window, windows),
-                            covered(window, room.controls), covered(window, owner),
+            const std::int64_t settings = covered(window, room.settings);
+            const Cost cost{settings,
+                            covered(window, windows),
+                            covered(window, aroundSettings) - settings,
+                            covered(window, room.controls),
+                            covered(window, owner),
                             dx * dx + dy * dy};
-            if (cost < best) {
-                best = cost;
-                place = window.topLeft();
+            if (cost < best.cost) {
+                best = {cost, window.topLeft()};
             }
         }
     }
-    return place;
+    return best;
+}
+
+} // namespace
+
+QPoint freePlace(QSize frame, const PlacementRoom& room, QPoint wish) {
+    if (room.screen.isEmpty()) {
+        return wish;
+    }
+    return bestPlace(frame, room, wish).place;
+}
+
+ShapedPlace freePlaceAmong(const std::vector<QSize>& frames, const PlacementRoom& room,
+                           QPoint wish) {
+    if (room.screen.isEmpty() || frames.size() < 2) {
+        return {0, freePlace(frames.empty() ? QSize() : frames.front(), room, wish)};
+    }
+    ShapedPlace chosen;
+    Cost least{std::numeric_limits<std::int64_t>::max(), 0, 0, 0, 0, 0};
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const Judged judged = bestPlace(frames[i], room, wish);
+        if (judged.cost < least) {
+            least = judged.cost;
+            chosen = {i, judged.place};
+        }
+    }
+    return chosen;
+}
+
+ShapedPlace firstClearPlaceAmong(const std::vector<QSize>& frames, const PlacementRoom& room,
+                                 QPoint wish) {
+    if (room.screen.isEmpty() || frames.size() < 2) {
+        return freePlaceAmong(frames, room, wish);
+    }
+    for (std::size_t i = 0; i + 1 < frames.size(); ++i) {
+        const Judged judged = bestPlace(frames[i], room, wish);
+        if (std::get<0>(judged.cost) == 0 && std::get<1>(judged.cost) == 0) {
+            return {i, judged.place};
+        }
+    }
+    return freePlaceAmong(frames, room, wish);
 }
 
 } // namespace niteiru

@@ -1,7 +1,7 @@
 #include "pass_scores_plot.h"
 
 #include "score.h"
-#include "score_range.h"
+#include "score_axis.h"
 #include "score_scale.h"
 
 #include <QFontMetrics>
@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 
 namespace niteiru {
 
@@ -24,9 +23,7 @@ namespace {
 // The axis starts no higher than 0.5, so that a score near 1 does not look
 // like a fall from the top to the bottom.
 constexpr int HighestBottomSteps = 10;
-// The steps between ticks the axes may take, finest first: in steps of 0.05
-// for the scores, in passes for the pass counts.
-constexpr int ScoreTickSteps[] = {1, 2, 4, 5, 10};
+// The steps between pass ticks the axis may take, finest first, in passes.
 constexpr int PassTickSteps[] = {5, 10, 20};
 
 constexpr int TickLength = 3;
@@ -98,41 +95,17 @@ double naturalPlotWidth(const Measures& measures, int last) {
 
 // The bottom of the score axis, in steps.
 int bottomSteps(const std::vector<double>& scores) {
-    int bottom = HighestBottomSteps;
-    for (const double score : scores) {
-        bottom = std::min(bottom, stepsAtOrBelow(score));
-    }
-    return std::max(bottom, 0);
+    return score_axis::bottomSteps(scores, HighestBottomSteps);
 }
 
 // The finest step between score ticks whose labels stand at least a line and
-// a space apart on a plot `height` high; first among those that tick the
-// bottom of the axis too, so that both its ends are written where they can be.
+// a space apart on a plot `height` high.
 int scoreTickStep(double height, int bottom, const Measures& measures) {
-    const auto fits = [&](int step) {
-        return height * step / (ScoreStepsPerUnit - bottom) >= measures.line + measures.space;
-    };
-    for (const int step : ScoreTickSteps) {
-        if (bottom % step == 0 && fits(step)) {
-            return step;
-        }
-    }
-    for (const int step : ScoreTickSteps) {
-        if (fits(step)) {
-            return step;
-        }
-    }
-    return *std::prev(std::end(ScoreTickSteps));
+    return score_axis::tickStep(height, bottom, measures.line + measures.space);
 }
 
 std::vector<double> scoreTicks(int bottom, int step) {
-    std::vector<double> ticks;
-    for (int steps = bottom; steps <= ScoreStepsPerUnit; ++steps) {
-        if (steps % step == 0) {
-            ticks.push_back(static_cast<double>(steps) / ScoreStepsPerUnit);
-        }
-    }
-    return ticks;
+    return score_axis::ticks(bottom, step);
 }
 
 // The finest step between pass ticks whose labels stand at least two spaces
@@ -208,7 +181,7 @@ PassScoresPlot::Layout PassScoresPlot::layout(const QFont& font, const QRect& ar
     const double bottom = std::max(top, std::floor(whole.bottom() - bottomMargin(measures)));
 
     Layout layout;
-    layout.lowest = static_cast<double>(bottomStep) / ScoreStepsPerUnit;
+    layout.lowest = static_cast<double>(bottomStep) / score_axis::StepsPerUnit;
     layout.scoreTicks = scoreTicks(bottomStep, scoreTickStep(bottom - top, bottomStep, measures));
     const double scoreLabelsRight =
         whole.left() + std::ceil(labelsWidth(layout.scoreTicks, m_scoreText, measures));

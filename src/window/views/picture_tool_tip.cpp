@@ -177,7 +177,9 @@ void PictureToolTip::setMarkedPixel(std::optional<QPoint> pixel, const QString& 
 
 void PictureToolTip::mousePressEvent(QMouseEvent* event) {
     QWidget::mousePressEvent(event);
-    emit pressed();
+    if (event->button() == Qt::LeftButton) {
+        emit pressed();
+    }
 }
 
 void PictureToolTip::leaveEvent(QEvent* event) {
@@ -185,7 +187,7 @@ void PictureToolTip::leaveEvent(QEvent* event) {
     emit pointerLeft();
 }
 
-QSize PictureToolTip::sizeHint() const {
+int PictureToolTip::contentWidth() const {
     const QFontMetrics metrics = fontMetrics();
     int width = 0;
     for (int i = 0; i < pictureCount(); ++i) {
@@ -198,8 +200,50 @@ QSize PictureToolTip::sizeHint() const {
     for (const QString& line : m_content.lines) {
         width = std::max(width, metrics.horizontalAdvance(line));
     }
-    const int height = linesTop() + static_cast<int>(m_content.lines.size()) * metrics.height();
-    return {width + 2 * Margin, height + Margin};
+    return width;
+}
+
+int PictureToolTip::contentBottom() const {
+    return linesTop() + static_cast<int>(m_content.lines.size()) * fontMetrics().height();
+}
+
+void PictureToolTip::setRoom(QSize room, RoomSide side) {
+    if (room == m_room && side == m_roomSide) {
+        return;
+    }
+    m_room = room;
+    m_roomSide = side;
+    updateGeometry();
+    update();
+}
+
+QRect PictureToolTip::roomRect() const {
+    if (m_room.isEmpty()) {
+        return {};
+    }
+    if (m_roomSide == RoomSide::Below) {
+        return {QPoint(Margin, contentBottom() + Gap), m_room};
+    }
+    // Right of whatever the chart and the lines take, under the captions.
+    const QFontMetrics metrics = fontMetrics();
+    int below = 0;
+    if (m_content.chart) {
+        below = std::max(chartRect().width(), metrics.horizontalAdvance(m_content.chart->name()));
+    }
+    for (const QString& line : m_content.lines) {
+        below = std::max(below, metrics.horizontalAdvance(line));
+    }
+    return {QPoint(Margin + below + (below > 0 ? 2 * Gap : 0), chartTop()), m_room};
+}
+
+QSize PictureToolTip::sizeHint() const {
+    int right = Margin + contentWidth();
+    int bottom = contentBottom();
+    if (const QRect room = roomRect(); !room.isEmpty()) {
+        right = std::max(right, room.right() + 1);
+        bottom = std::max(bottom, room.bottom() + 1);
+    }
+    return {right + Margin, bottom + Margin};
 }
 
 void PictureToolTip::paintEvent(QPaintEvent* /*event*/) {
@@ -276,15 +320,15 @@ void PictureToolTip::showPlaced(Placement placement) {
     show();
 }
 
-void PictureToolTip::showNearPointer(QPoint globalPosition) {
-    showPlaced([globalPosition](QSize size) {
-        return toolTipNearPointer(size, globalPosition, screenAreaAt(globalPosition));
+void PictureToolTip::showNearPointer(QPoint globalPosition, std::vector<QRect> keepClear) {
+    showPlaced([globalPosition, keepClear = std::move(keepClear)](QSize size) {
+        return toolTipNearPointer(size, globalPosition, screenAreaAt(globalPosition), keepClear);
     });
 }
 
-void PictureToolTip::showBeside(const QRect& globalArea) {
-    showPlaced([globalArea](QSize size) {
-        return toolTipBeside(size, globalArea, screenAreaAt(globalArea.center()));
+void PictureToolTip::showBeside(const QRect& globalArea, std::vector<QRect> keepClear) {
+    showPlaced([globalArea, keepClear = std::move(keepClear)](QSize size) {
+        return toolTipBeside(size, globalArea, screenAreaAt(globalArea.center()), keepClear);
     });
 }
 

@@ -89,15 +89,25 @@ public:
     [[nodiscard]] QSize markablePixels() const { return m_markablePixels; }
 
     // Shows the tool tip near the pointer at `globalPosition` (see
-    // toolTipNearPointer), on the screen that holds the pointer.
-    void showNearPointer(QPoint globalPosition);
-    // Shows the tool tip beside `globalArea` (see toolTipBeside).
-    void showBeside(const QRect& globalArea);
+    // toolTipNearPointer), on the screen that holds the pointer, over none
+    // of `keepClear` where the screen has room.
+    void showNearPointer(QPoint globalPosition, std::vector<QRect> keepClear = {});
+    // Shows the tool tip beside `globalArea` (see toolTipBeside), over none
+    // of `keepClear` where the screen has room.
+    void showBeside(const QRect& globalArea, std::vector<QRect> keepClear = {});
+
+    // Room for widgets that a window embedding the drawing lays over it:
+    // under the captions right of the chart and the lines, or under all of
+    // them. None at first.
+    enum class RoomSide { BesideTheChart, Below };
+    void setRoom(QSize room, RoomSide side);
+    // Where the room lies, in the drawing's coordinates; empty without room.
+    [[nodiscard]] QRect roomRect() const;
 
     [[nodiscard]] QSize sizeHint() const override;
 
 signals:
-    // A button was pressed on it.
+    // The left button was pressed on it.
     void pressed();
     // The pointer left it.
     void pointerLeft();
@@ -114,6 +124,9 @@ private:
     [[nodiscard]] int captionTop() const;
     [[nodiscard]] int chartTop() const;
     [[nodiscard]] int linesTop() const;
+    // The width and the bottom of what the content draws, without the room.
+    [[nodiscard]] int contentWidth() const;
+    [[nodiscard]] int contentBottom() const;
     // Where the tool tip of a size goes.
     using Placement = std::function<QRect(QSize size)>;
     void showPlaced(Placement placement);
@@ -126,6 +139,8 @@ private:
     std::optional<QPoint> m_markedPixel;
     QString m_markedPixelSpoken;
     QSize m_markablePixels{0, 0};
+    QSize m_room{0, 0};
+    RoomSide m_roomSide = RoomSide::Below;
 };
 
 } // namespace niteiru

@@ -2,6 +2,7 @@
 
 #include "application.h"
 #include "view_feed.h"
+#include "window_placement.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -20,6 +21,10 @@ namespace niteiru {
 
 namespace {
 
+// The widest the probe's column grows before its lines wrap, in average
+// characters.
+constexpr int SideWidthInCharacters = 60;
+
 // A name of the view, as its window's title: without the name's full stop.
 QString titleOf(QString name) {
     if (name.endsWith(QLatin1Char('.'))) {
@@ -30,11 +35,11 @@ QString titleOf(QString name) {
 
 } // namespace
 
-PinnedView::PinnedView(ViewFeed& feed, QWidget& owner, Maker make, QPoint place)
-    : QWidget(&owner, Qt::Tool), m_feed(feed), m_make(std::move(make)),
-      m_view(new PictureToolTip(this, PictureToolTip::Role::embedded)),
-      m_failure(new QLabel(lastChangeFailed(), this)), m_probeText(new QLabel(this)),
-      m_buttons(new QWidget(this)) {
+PinnedView::PinnedView(ViewFeed& feed, QWidget& owner, Maker make,
+                       std::shared_ptr<const WindowPlacer> placer, std::vector<Button> buttons)
+    : QWidget(&owner, Qt::Tool), m_feed(feed), m_make(std::move(make)), m_placer(std::move(placer)),
+      m_view(new PictureToolTip(this, PictureToolTip::Role::embedded)), m_side(new QWidget(m_view)),
+      m_failure(new QLabel(lastChangeFailed(), m_side)), m_probeText(new QLabel(m_side)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("pinnedView"));
     m_view->setObjectName(QStringLiteral("pinnedPictures"));
@@ -46,33 +51,55 @@ PinnedView::PinnedView(ViewFeed& feed, QWidget& owner, Maker make, QPoint place)
     m_failure->setTextFormat(Qt::PlainText);
     m_failure->setWordWrap(true);
     m_failure->hide();
+    // They stand on the pictures' ground, in its colours.
+    for (QLabel* label : {m_failure, m_probeText}) {
+        label->setForegroundRole(QPalette::ToolTipText);
+    }
 
     auto* layout = new QHBoxLayout(this); // owned by this
-    // The window takes the size of what it shows, as the tool tip did.
+    // The window takes the size of what it shows, as the tool tip did, and
+    // shows it as the tool tip did, edge to edge.
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view, 0, Qt::AlignTop);
-    auto* side = new QVBoxLayout; // owned by the layout
+    auto* side = new QVBoxLayout(m_side); // owned by m_side
+    side->setContentsMargins(0, 0, 0, 0);
     side->addWidget(m_failure);
     side->addWidget(m_probeText);
-    side->addWidget(m_buttons);
+    for (Button& button : buttons) {
+        auto* push = new QPushButton(button.text, m_side); // owned by m_side
+        push->setObjectName(button.objectName);
+        connect(push, &QPushButton::clicked, this,
+                [action = std::move(button.action)] { TApplication::invokeHandler(action); });
+        side->addWidget(push, 0, Qt::AlignLeft);
+    }
     side->addStretch();
-    layout->addLayout(side);
-    auto* buttons = new QVBoxLayout(m_buttons); // owned by m_buttons
-    buttons->setContentsMargins(0, 0, 0, 0);
-    m_buttons->hide();
 
     m_view->installEventFilter(this);
     m_feed.followInputs(*this, [this] { refresh(); });
     refresh();
-    move(place);
     setFocusProxy(m_view);
 }
 
-PinnedView* PinnedView::open(ViewFeed& feed, QWidget& owner, Maker make, QPoint place) {
-    auto* view = new PinnedView(feed, owner, std::move(make), place); // owned by `owner`
+PinnedView* PinnedView::open(ViewFeed& feed, QWidget& owner, Maker make, QPoint place,
+                             std::shared_ptr<const WindowPlacer> placer,
+                             std::vector<Button> buttons) {
+    auto* view = new PinnedView(feed, owner, std::move(make), std::move(placer),
+                                std::move(buttons)); // owned by `owner`
     if (!view->m_showsSomething) {
         // Closing it has already asked for its deletion.
         return nullptr;
+    }
+    if (view->m_placer != nullptr) {
+        using Side = PictureToolTip::RoomSide;
+        const Side sides[] = {Side::BesideTheChart, Side::Below};
+        std::vector<QSize> sizes;
+        for (const Side side : sides) {
+            sizes.push_back(view->sizeWithSide(side));
+        }
+        view->fitSide(sides[view->m_placer->placeShaped(*view, sizes, place)]);
+    } else {
+        view->move(place);
     }
     view->adjustSize();
     view->keepOnScreen();
@@ -80,6 +107,19 @@ PinnedView* PinnedView::open(ViewFeed& feed, QWidget& owner, Maker make, QPoint 
     view->activateWindow();
     view->m_view->setFocus(Qt::OtherFocusReason);
     return view;
+}
+
+void PinnedView::fitSide(PictureToolTip::RoomSide side) {
+    m_sideAt = side;
+    const QSize room = m_side->sizeHint();
+    m_view->setRoom(room, side);
+    m_side->setGeometry(m_view->roomRect());
+    m_side->setVisible(!room.isEmpty());
+}
+
+QSize PinnedView::sizeWithSide(PictureToolTip::RoomSide side) {
+    fitSide(side);
+    return m_view->sizeHint().grownBy(layout()->contentsMargins());
 }
 
 void PinnedView::keepOnScreen() {
@@ -90,8 +130,8 @@ void PinnedView::keepOnScreen() {
     if (screen == nullptr) {
         return;
     }
-    // Wider than the tool tip it was, by its probe, it moves only as far as
-    // it must to be wholly on the screen.
+    // Grown with what it shows, it moves only as far as it must to be wholly
+    // on the screen.
     const QRect free = screen->availableGeometry();
     // Before the window manager frames it, it is framed as the main window is.
     QSize size = frameGeometry().size();
@@ -105,25 +145,19 @@ void PinnedView::keepOnScreen() {
 
 void PinnedView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    // Grown with what it shows, it may reach past the screen's edge: it moves
-    // back as far as it must. When it shrinks, it stays where it stands.
+    // Grown with what it shows, it may reach over a setting or past the
+    // screen's edge: it moves as far as it must. When it shrinks, it stays
+    // where it stands.
     const QSize before = event->oldSize();
     if (isVisible() && before.isValid() &&
         (event->size().width() > before.width() || event->size().height() > before.height())) {
+        if (m_placer != nullptr) {
+            m_placer->keepClearAfterGrowing(
+                *this,
+                QRect(frameGeometry().topLeft(), before + (frameGeometry().size() - size())));
+        }
         keepOnScreen();
     }
-}
-
-void PinnedView::addButton(const QString& text, const QString& objectName,
-                           std::function<void()> action) {
-    auto* button = new QPushButton(text, m_buttons); // owned by m_buttons
-    button->setObjectName(objectName);
-    connect(button, &QPushButton::clicked, this,
-            [action = std::move(action)] { TApplication::invokeHandler(action); });
-    m_buttons->layout()->addWidget(button);
-    m_buttons->show();
-    adjustSize();
-    keepOnScreen();
 }
 
 QString PinnedView::lastChangeFailed() {
@@ -184,18 +218,38 @@ void PinnedView::showRefreshed(Refreshed refreshed, std::optional<QPoint> pixel)
         m_subject ? QSize(m_subject->capturedTemplate.Width(), m_subject->capturedTemplate.Height())
                   : QSize(0, 0));
     if (m_subject) {
-        const QFontMetrics metrics = m_probeText->fontMetrics();
-        int width = metrics.horizontalAdvance(PixelProbeText::invitation());
-        for (const QString& line : refreshed.longest) {
-            width = std::max(width, metrics.horizontalAdvance(line));
-        }
-        // Other pixels' numbers may be a few digits longer.
-        width += 4 * metrics.horizontalAdvance(QLatin1Char('0'));
-        m_probeText->setMinimumSize(width,
-                                    metrics.height() * static_cast<int>(refreshed.longest.size()));
-        m_failure->setMaximumWidth(width);
+        sizeProbeText(refreshed.longest);
+    } else {
+        // Without a probe, the side tells of a failure alone, in a column of
+        // a sensible width.
+        const int width = SideWidthInCharacters * fontMetrics().averageCharWidth();
+        m_failure->setFixedSize(width, m_failure->heightForWidth(width));
     }
     showProbe(m_subject ? pixel : std::nullopt, refreshed.lines);
+    fitSide(m_sideAt);
+}
+
+void PinnedView::sizeProbeText(const QStringList& longest) {
+    const QFontMetrics metrics = m_probeText->fontMetrics();
+    // Other pixels' numbers may be a few digits longer.
+    const QString moreDigits(4, QLatin1Char('0'));
+    QStringList widest{PixelProbeText::invitation()};
+    int width = metrics.horizontalAdvance(widest.front());
+    for (const QString& line : longest) {
+        widest << line + moreDigits;
+        width = std::max(width, metrics.horizontalAdvance(widest.back()));
+    }
+    // A line longer than a sensible column wraps.
+    const int most = SideWidthInCharacters * metrics.averageCharWidth();
+    m_probeText->setWordWrap(width > most);
+    width = std::min(width, most);
+    const int height =
+        metrics.boundingRect(QRect(0, 0, width, 0), Qt::TextWordWrap, widest.mid(1).join('\n'))
+            .height();
+    m_probeText->setFixedSize(width, std::max(height, metrics.height()));
+    const int failureWidth = width;
+    m_failure->setFixedSize(failureWidth, m_failure->heightForWidth(failureWidth));
+    fitSide(m_sideAt);
 }
 
 std::optional<QStringList> PinnedView::probeLines(const ProbeSubject& subject,
@@ -234,7 +288,10 @@ void PinnedView::showProbe(std::optional<QPoint> pixel, const std::optional<QStr
 
 void PinnedView::tellFailure() {
     const bool failed = m_refreshFailed || m_probeFailed;
-    m_failure->setVisible(failed);
+    if (failed != m_failure->isVisibleTo(m_side)) {
+        m_failure->setVisible(failed);
+        fitSide(m_sideAt);
+    }
     if (!m_subject) {
         return;
     }

@@ -7,12 +7,15 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 class QLabel;
-class QPushButton;
 
 namespace niteiru {
+
+class WindowPlacer;
 
 // A view of a tool tip pinned to the screen: a small tool window of the main
 // window that shows what the tool tip showed and keeps it true, as the tool
@@ -36,13 +39,22 @@ public:
     // or failed when it could not be made (the error box has said why).
     using Maker = std::function<Fetched<Shown>()>;
 
-    // Opens a view as a window of `owner`, at `place` on the screen, active
-    // and with the focus, deleted when it closes; nothing when `make` makes
-    // nothing.
-    static PinnedView* open(ViewFeed& feed, QWidget& owner, Maker make, QPoint place);
+    // A button under the probe's text, which runs `action`.
+    struct Button {
+        QString text;
+        QString objectName;
+        std::function<void()> action;
+    };
 
-    // Adds a button under the probe's text, which runs `action`.
-    void addButton(const QString& text, const QString& objectName, std::function<void()> action);
+    // Opens a view as a window of `owner` with `buttons`, active and with the
+    // focus, deleted when it closes; nothing when `make` makes nothing. Its
+    // probe's text stands beside the chart or under all the view, whichever
+    // `placer` finds the better place for, as near to `place` on the screen
+    // as that allows; without a placer, at `place`, wholly on the screen.
+    // Grown by what it shows, it keeps clear as the placer keeps windows.
+    static PinnedView* open(ViewFeed& feed, QWidget& owner, Maker make, QPoint place,
+                            std::shared_ptr<const WindowPlacer> placer,
+                            std::vector<Button> buttons = {});
 
     // The pixel probed now, in picture coordinates.
     [[nodiscard]] std::optional<QPoint> probedPixel() const { return m_view->markedPixel(); }
@@ -64,7 +76,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    PinnedView(ViewFeed& feed, QWidget& owner, Maker make, QPoint place);
+    PinnedView(ViewFeed& feed, QWidget& owner, Maker make,
+               std::shared_ptr<const WindowPlacer> placer, std::vector<Button> buttons);
 
     // What a refresh shows, made whole before any of it is.
     struct Refreshed {
@@ -76,12 +89,19 @@ private:
     };
 
     void keepOnScreen();
+    // Takes the side's size as it is now into the pictures' room, at `side`.
+    void fitSide(PictureToolTip::RoomSide side);
+    // The window's size with the side at `side`.
+    [[nodiscard]] QSize sizeWithSide(PictureToolTip::RoomSide side);
     void showRefreshed(Refreshed refreshed, std::optional<QPoint> pixel);
     // The probe's lines for `pixel` of `subject`; nothing without a pixel.
     // Throws as the probe does.
     [[nodiscard]] static std::optional<QStringList> probeLines(const ProbeSubject& subject,
                                                                std::optional<QPoint> pixel);
     [[nodiscard]] static QString spoken(const std::optional<QStringList>& lines);
+    // Sizes the probe's text for the longest it may say, as `longest` says
+    // it for one pixel.
+    void sizeProbeText(const QStringList& longest);
     // Probes `pixel`; keeps the pixel probed before, and says so, when the
     // probe fails.
     void probe(QPoint pixel);
@@ -94,10 +114,14 @@ private:
 
     ViewFeed& m_feed;
     Maker m_make;
+    std::shared_ptr<const WindowPlacer> m_placer;
     PictureToolTip* m_view;
+    // The probe's text, what tells of a failure and the buttons, laid over
+    // the pictures' room.
+    QWidget* m_side;
     QLabel* m_failure;
     QLabel* m_probeText;
-    QWidget* m_buttons;
+    PictureToolTip::RoomSide m_sideAt = PictureToolTip::RoomSide::BesideTheChart;
     std::optional<ProbeSubject> m_subject;
     QStringList m_probeLines;
     bool m_showsSomething = false;

@@ -12,11 +12,12 @@
 
 namespace niteiru {
 
-PinnedViews::PinnedViews(ViewFeed& feed, QWidget& owner)
-    : QObject(&owner), m_feed(feed), m_owner(owner) {}
+PinnedViews::PinnedViews(ViewFeed& feed, QWidget& owner, std::shared_ptr<const WindowPlacer> placer)
+    : QObject(&owner), m_feed(feed), m_owner(owner), m_placer(std::move(placer)) {}
 
-PinnedView* PinnedViews::pin(PinnedView::Maker make, QPoint place) {
-    return PinnedView::open(m_feed, m_owner, std::move(make), place);
+PinnedView* PinnedViews::pin(PinnedView::Maker make, QPoint place,
+                             std::vector<PinnedView::Button> buttons) {
+    return PinnedView::open(m_feed, m_owner, std::move(make), place, m_placer, std::move(buttons));
 }
 
 PinnedView* PinnedViews::pinRow(int row, QPoint place) {
@@ -36,7 +37,12 @@ PinnedView* PinnedViews::pinRow(int row, QPoint place) {
 
 PinnedView* PinnedViews::pinTemplate(QPoint place) {
     ViewFeed& feed = m_feed;
-    PinnedView* view = pin(
+    std::vector<PinnedView::Button> buttons;
+    if (m_everyTileOpener) {
+        buttons.push_back({tr("Every tile across the passes"), QStringLiteral("everyTileButton"),
+                           m_everyTileOpener});
+    }
+    return pin(
         [&feed]() -> Fetched<PinnedView::Shown> {
             Fetched<TableFacts> fetched = feed.fetchTableFacts();
             if (!fetched.facts) {
@@ -46,12 +52,7 @@ PinnedView* PinnedViews::pinTemplate(QPoint place) {
             return {PinnedView::Shown{TemplateView(std::move(*fetched.facts)).content(),
                                       std::move(probe)}};
         },
-        place);
-    if (view != nullptr && m_everyTileOpener) {
-        view->addButton(tr("Every tile across the passes"), QStringLiteral("everyTileButton"),
-                        m_everyTileOpener);
-    }
-    return view;
+        place, std::move(buttons));
 }
 
 void PinnedViews::setEveryTileOpener(std::function<void()> open) {

@@ -6,6 +6,8 @@
 #include <QPoint>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 class QWidget;
 
@@ -14,6 +16,7 @@ namespace niteiru {
 class ContextMenu;
 class TListBox;
 class ViewFeed;
+class WindowPlacer;
 
 // Opens pinned views of the program's tool tips: a row's view and the
 // template's view, with their pixels probed, and any view a tool tip makes.
@@ -22,13 +25,16 @@ class PinnedViews : public QObject {
     Q_OBJECT
 
 public:
-    // The views are windows of `owner`.
-    PinnedViews(ViewFeed& feed, QWidget& owner);
+    // The views are windows of `owner`, placed by `placer` (see
+    // PinnedView::open).
+    PinnedViews(ViewFeed& feed, QWidget& owner, std::shared_ptr<const WindowPlacer> placer);
 
-    // Each returns the view opened, or nothing when there is nothing to show.
+    // Each returns the view opened, or nothing when there is nothing to show;
+    // it opens as near to `place` as the placer lets it.
     PinnedView* pinRow(int row, QPoint place);
     PinnedView* pinTemplate(QPoint place);
-    PinnedView* pin(PinnedView::Maker make, QPoint place);
+    PinnedView* pin(PinnedView::Maker make, QPoint place,
+                    std::vector<PinnedView::Button> buttons = {});
 
     // What the template's pinned view offers besides itself: every tile's
     // scores across the passes.
@@ -44,6 +50,7 @@ public:
 private:
     ViewFeed& m_feed;
     QWidget& m_owner;
+    std::shared_ptr<const WindowPlacer> m_placer;
     std::function<void()> m_everyTileOpener;
 };
 

@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
+#include <QResizeEvent>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -20,6 +21,8 @@
 namespace niteiru {
 
 namespace {
+
+constexpr int NarrowMargin = 6;
 
 QString measureName(SearchMeasure measure) {
     switch (measure) {
@@ -101,8 +104,9 @@ int ownPlaceHeight(const QFontMetrics& metrics, int width) {
 
 } // namespace
 
-SearchPanel::SearchPanel(QWidget& owner, std::function<void()> changed)
-    : QWidget(&owner, Qt::Tool), m_owner(owner), m_brightness(new QSpinBox(this)),
+SearchPanel::SearchPanel(QWidget& owner, std::shared_ptr<const WindowPlacer> placer,
+                         std::function<void()> changed)
+    : QWidget(&owner, Qt::Tool), m_placer(std::move(placer)), m_brightness(new QSpinBox(this)),
       m_noise(new QSpinBox(this)),
       m_best(new QTableWidget(ListedOffsets, static_cast<int>(EveryMeasure.size()), this)),
       m_ties(new QLabel(this)), m_ownPlace(new QLabel(this)),
@@ -145,6 +149,11 @@ SearchPanel::SearchPanel(QWidget& owner, std::function<void()> changed)
     m_ownPlace->setWordWrap(true);
 
     auto* column = new QVBoxLayout(this); // owned by this
+    // As large as what it shows, which grows only when a text needs it, and
+    // narrow margins, so that on a small screen it stands beside the main
+    // window's settings over the picture and the list.
+    column->setSizeConstraint(QLayout::SetFixedSize);
+    column->setContentsMargins(NarrowMargin, NarrowMargin, NarrowMargin, NarrowMargin);
     column->addLayout(settings);
     column->addWidget(m_best);
     column->addWidget(m_ties);
@@ -180,6 +189,8 @@ void SearchPanel::showFailure() {
     // Where the ties are told, which has room for it.
     m_ties->setText(tr("The last search failed."));
     m_ownPlace->clear();
+    fitHeight(*m_ties);
+    fitHeight(*m_ownPlace);
     m_profile->setOutcome(nullptr, {});
 }
 
@@ -220,11 +231,28 @@ void SearchPanel::setOutcome(std::shared_ptr<const SearchOutcome> outcome,
                                                ownScoreText,
                                                ownScoreText == scoreText(1.0, decimalSeparator))
                             : QString());
+    fitHeight(*m_ties);
+    fitHeight(*m_ownPlace);
     m_profile->setOutcome(std::move(outcome), decimalSeparator);
 }
 
 void SearchPanel::placeBesideOwner() {
-    placeBeside(*this, m_owner);
+    adjustSize();
+    m_placer->placeBesideOwner(*this);
+}
+
+void SearchPanel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const QSize before = event->oldSize();
+    if (isVisible() && before.isValid() && event->size().height() > before.height()) {
+        m_placer->keepClearAfterGrowing(
+            *this, QRect(frameGeometry().topLeft(), before + (frameGeometry().size() - size())));
+    }
+}
+
+void SearchPanel::fitHeight(QLabel& label) {
+    const int lines = 3 * label.fontMetrics().lineSpacing();
+    label.setMinimumHeight(std::max(lines, label.heightForWidth(label.width())));
 }
 
 } // namespace niteiru

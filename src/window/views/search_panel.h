@@ -15,6 +15,7 @@ class QTableWidget;
 namespace niteiru {
 
 class SearchProfileChart;
+class WindowPlacer;
 
 // The search's own window beside the main window: what throws the measure
 // off (a brightness offset added to the template, noise on the picture),
@@ -25,8 +26,10 @@ class SearchPanel : public QWidget {
     Q_OBJECT
 
 public:
-    // `changed` runs whenever the brightness or the noise changes.
-    SearchPanel(QWidget& owner, std::function<void()> changed);
+    // `changed` runs whenever the brightness or the noise changes; `placer`
+    // places it.
+    SearchPanel(QWidget& owner, std::shared_ptr<const WindowPlacer> placer,
+                std::function<void()> changed);
 
     [[nodiscard]] int brightness() const;
     [[nodiscard]] int noise() const;
@@ -41,12 +44,18 @@ public:
     // next outcome.
     void showFailure();
 
-    // Stands beside the owner's window, on its right or else its left, wholly
-    // on the screen.
+    // Stands beside the owner's window where there is room, wholly on the
+    // screen and over none of its settings (see WindowPlacer).
     void placeBesideOwner();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
-    QWidget& m_owner;
+    // A label's height follows what it says, so that it is never cut.
+    static void fitHeight(QLabel& label);
+
+    std::shared_ptr<const WindowPlacer> m_placer;
     QSpinBox* m_brightness;
     QSpinBox* m_noise;
     QTableWidget* m_best;

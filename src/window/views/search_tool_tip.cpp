@@ -118,7 +118,7 @@ bool SearchToolTip::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::ToolTip: {
         const auto* help = static_cast<QHelpEvent*>(event);
         if (showOffsetAt(help->pos())) {
-            window().showNearPointer(help->globalPos());
+            window().showNearPointer(help->globalPos(), keptClear());
         }
         return true;
     }
@@ -126,7 +126,7 @@ bool SearchToolTip::eventFilter(QObject* watched, QEvent* event) {
         if (window().isVisible()) {
             const auto* move = static_cast<QMouseEvent*>(event);
             if (showOffsetAt(move->position().toPoint())) {
-                window().showNearPointer(move->globalPosition().toPoint());
+                window().showNearPointer(move->globalPosition().toPoint(), keptClear());
             }
         }
         break;

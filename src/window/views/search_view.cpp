@@ -19,12 +19,12 @@
 namespace niteiru {
 
 SearchView::SearchView(QWidget& pane, ViewFeed& feed, QWidget& owner, const QRect& legendArea,
-                       PaneDescription& paneDescription)
+                       PaneDescription& paneDescription, std::shared_ptr<const WindowPlacer> placer)
     : m_pane(pane), m_inputs(feed.inputs()), m_paneDescription(paneDescription),
       m_toggle(new QAction(tr("Search the whole picture"), this)), // owned by this
       m_layer(new SearchMapLayer(owner, pane)),                    // owned by `owner`
       m_legend(new ScoreMapLegend(owner, legendArea)),             // owned by `owner`
-      m_panel(new SearchPanel(owner,                               // owned by `owner`
+      m_panel(new SearchPanel(owner, std::move(placer),            // owned by `owner`
                               [this] { TApplication::invokeHandler([this] { follow(); }); })),
       m_toolTip(std::make_unique<SearchToolTip>(
           pane, feed, owner, [this] { return m_outcome; }, [this] { return m_failed; },
@@ -49,6 +49,10 @@ SearchView::~SearchView() = default;
 
 void SearchView::setPinning(PinnedViews& pins) {
     m_toolTip->setPinning(pins);
+}
+
+void SearchView::keepToolTipClearOf(std::function<std::vector<QRect>()> rects) {
+    m_toolTip->keepClearOf(std::move(rects));
 }
 
 void SearchView::offerIn(ContextMenu& menu) {
@@ -89,11 +93,14 @@ bool SearchView::searching() const {
 }
 
 void SearchView::show(bool shown) {
+    if (shown) {
+        // Placed before it shows, so that it never stands where it is not to.
+        m_panel->placeBesideOwner();
+    }
     m_layer->setVisible(shown);
     m_panel->setVisible(shown);
     m_toolTip->setActive(shown);
     if (shown) {
-        m_panel->placeBesideOwner();
         follow();
         return;
     }

@@ -6,8 +6,10 @@
 #include <QObject>
 #include <QRect>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QTableWidget;
@@ -25,6 +27,7 @@ class SearchMapLayer;
 class SearchPanel;
 class SearchRunner;
 class SearchToolTip;
+class WindowPlacer;
 
 // The search of the whole picture: off at start, when the pane draws as it
 // always does. On ("Search the whole picture" in the pane's and the list's
@@ -44,15 +47,18 @@ class SearchView : public QObject {
 
 public:
     // The layer, the legend at `legendArea`, the tool tip and the window
-    // belong to `owner`; its entry is among `owner`'s actions. It must go
-    // before the pane and the description do.
+    // belong to `owner`; its entry is among `owner`'s actions; `placer`
+    // places its window. It must go before the pane and the description do.
     SearchView(QWidget& pane, ViewFeed& feed, QWidget& owner, const QRect& legendArea,
-               PaneDescription& paneDescription);
+               PaneDescription& paneDescription, std::shared_ptr<const WindowPlacer> placer);
     ~SearchView() override;
 
     void offerIn(ContextMenu& menu);
     // Lets the pointer's tool tip be pinned into `pins`.
     void setPinning(PinnedViews& pins);
+    // The controls that the pointer's tool tip keeps clear of (see
+    // ViewToolTip::keepClearOf).
+    void keepToolTipClearOf(std::function<std::vector<QRect>()> rects);
     // While the search shows, "Pin the view at x 20, y 40" in the pane's
     // menu pins the view of the offset under the menu's place: the pointer's
     // tool tip follows the pointer, which never reaches it for a click.

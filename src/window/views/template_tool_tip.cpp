@@ -80,7 +80,7 @@ void TemplateToolTip::openFromTheKeyboard() {
         return;
     }
     const QRect picture(m_picture.mapToGlobal(QPoint(0, 0)), m_picture.size());
-    window().showBeside(picture);
+    window().showBeside(picture, keptClear());
     // The keys, clicks and focus of the whole window end it.
     QWidget* focus = QApplication::focusWidget();
     m_keyTarget = focus != nullptr && focus->window() == m_owner.window() ? focus : &m_owner;
@@ -154,7 +154,7 @@ bool TemplateToolTip::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::ToolTip:
         if (!m_byKeyboard && showView()) {
-            window().showNearPointer(static_cast<QHelpEvent*>(event)->globalPos());
+            window().showNearPointer(static_cast<QHelpEvent*>(event)->globalPos(), keptClear());
         }
         return true;
     case QEvent::Leave:

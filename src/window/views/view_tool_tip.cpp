@@ -49,6 +49,14 @@ void ViewToolTip::setPinning(PinnedViews& pins) {
     m_pins = &pins;
 }
 
+void ViewToolTip::keepClearOf(std::function<std::vector<QRect>()> rects) {
+    m_keepClear = std::move(rects);
+}
+
+std::vector<QRect> ViewToolTip::keptClear() const {
+    return m_keepClear ? m_keepClear() : std::vector<QRect>{};
+}
+
 void ViewToolTip::pin() {
     if (m_pins == nullptr || !m_window->isVisible()) {
         return;

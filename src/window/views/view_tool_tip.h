@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QWidget;
 
@@ -28,6 +29,11 @@ public:
     // Lets the tool tip be pinned into `pins`: by a click on it, or by the pin
     // key while it is open from the keyboard; its last line says how.
     void setPinning(PinnedViews& pins);
+
+    // The controls that the tool tip keeps clear of wherever the screen has
+    // room, in screen coordinates, so that the pointer's way to them stays
+    // open: `rects` gives them when it opens.
+    void keepClearOf(std::function<std::vector<QRect>()> rects);
 
     // The key that pins a tool tip opened from the keyboard.
     static constexpr int PinKey = Qt::Key_P;
@@ -67,6 +73,8 @@ protected:
     [[nodiscard]] bool headsForToolTip(QPoint from, QPoint to) const;
 
     [[nodiscard]] PictureToolTip& window() const { return *m_window; }
+    // What the tool tip keeps clear of now.
+    [[nodiscard]] std::vector<QRect> keptClear() const;
     [[nodiscard]] ViewFeed& feed() const { return m_feed; }
     // Where the tool tip is pinned; none without pinning.
     [[nodiscard]] PinnedViews* pins() const { return m_pins; }
@@ -77,6 +85,7 @@ private:
     ViewFeed& m_feed;
     PictureToolTip* m_window;
     PinnedViews* m_pins = nullptr;
+    std::function<std::vector<QRect>()> m_keepClear;
 };
 
 } // namespace niteiru

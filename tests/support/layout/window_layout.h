@@ -27,6 +27,22 @@ inline constexpr QPoint TileBoxTick(NITEIRU_TILE_BOX_LEFT + 8, NITEIRU_TILE_BOX_
 inline constexpr QPoint TemplateBoxTick(NITEIRU_TEMPLATE_BOX_LEFT + 8,
                                         NITEIRU_TEMPLATE_BOX_TOP + 8);
 
+// The settings whole, which no view of the program covers: the pass count's
+// label, its edit and up-down, the two boxes.
+inline constexpr QRect SettingsParts[] = {
+    QRect(NITEIRU_PASSES_LABEL_LEFT, NITEIRU_PASSES_LABEL_TOP, NITEIRU_PASSES_LABEL_WIDTH,
+          NITEIRU_PASSES_LABEL_HEIGHT),
+    QRect(NITEIRU_EDIT_LEFT, NITEIRU_EDIT_TOP, NITEIRU_EDIT_WIDTH, NITEIRU_UP_DOWN_HEIGHT),
+    QRect(NITEIRU_UP_DOWN_LEFT, NITEIRU_UP_DOWN_TOP, NITEIRU_UP_DOWN_WIDTH, NITEIRU_UP_DOWN_HEIGHT),
+    QRect(NITEIRU_TILE_BOX_LEFT, NITEIRU_TILE_BOX_TOP, NITEIRU_BOX_WIDTH, NITEIRU_BOX_HEIGHT),
+    QRect(NITEIRU_TEMPLATE_BOX_LEFT, NITEIRU_TEMPLATE_BOX_TOP, NITEIRU_BOX_WIDTH,
+          NITEIRU_BOX_HEIGHT)};
+// The edit's inside, where it writes the pass count.
+inline constexpr QRect PassCountText(NITEIRU_EDIT_LEFT + 3, NITEIRU_EDIT_TOP + 3,
+                                     NITEIRU_EDIT_WIDTH - 6, NITEIRU_UP_DOWN_HEIGHT - 6);
+// The tile box's tick.
+inline constexpr QRect TileBoxIndicator(NITEIRU_TILE_BOX_LEFT, NITEIRU_TILE_BOX_TOP, 16, 16);
+
 // In a row.
 inline constexpr int RowHeight = NITEIRU_ROW_HEIGHT;
 inline constexpr QPoint TileInRow(NITEIRU_ROW_TILE_LEFT, NITEIRU_ROW_TILE_TOP);
