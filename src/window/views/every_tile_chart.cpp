@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -40,6 +41,7 @@ EveryTileChart::EveryTileChart(QWidget* parent) : QWidget(parent) {
 
 void EveryTileChart::setScores(AcrossPasses scores) {
     m_scores = std::move(scores);
+    m_drawing.reset();
     if (m_highlighted >= static_cast<int>(m_scores.scores.size())) {
         m_highlighted = -1;
     }
@@ -81,6 +83,27 @@ PassScoresPlot EveryTileChart::frame() const {
             &RowTexts::passCount};
 }
 
+const EveryTileChart::Drawing& EveryTileChart::drawing() const {
+    if (!m_drawing) {
+        PassScoresPlot plot = frame();
+        PassScoresPlot::Layout parts = plot.layout(font(), plotArea());
+        m_drawing.emplace(Drawing{std::move(plot), std::move(parts)});
+    }
+    return *m_drawing;
+}
+
+void EveryTileChart::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    m_drawing.reset();
+}
+
+void EveryTileChart::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        m_drawing.reset();
+    }
+}
+
 QRect EveryTileChart::plotArea() const {
     // The counts and their caption under them.
     const int countsHeight = 2 * fontMetrics().height() + Margin;
@@ -111,15 +134,14 @@ void EveryTileChart::setGrowth(int eighths) {
 }
 
 QPointF EveryTileChart::pointOf(int row, int passes) const {
-    const PassScoresPlot plot = frame();
-    const PassScoresPlot::Layout parts = plot.layout(font(), plotArea());
+    const auto& [plot, parts] = drawing();
     const std::vector<double>& scores = m_scores.scores.at(static_cast<std::size_t>(row));
     return plot.pointAt(parts, passes, scores.at(static_cast<std::size_t>(passes)));
 }
 
 QRect EveryTileChart::markedCountRect(int passes) const {
-    const PassScoresPlot plot = frame();
-    return markedCountRect(plot, plot.layout(font(), plotArea()), passes);
+    const auto& [plot, parts] = drawing();
+    return markedCountRect(plot, parts, passes);
 }
 
 QRect EveryTileChart::markedCountRect(const PassScoresPlot& plot,
@@ -138,8 +160,7 @@ int EveryTileChart::rowNear(QPoint position) const {
     if (m_scores.scores.empty()) {
         return -1;
     }
-    const PassScoresPlot plot = frame();
-    const PassScoresPlot::Layout parts = plot.layout(font(), plotArea());
+    const auto& [plot, parts] = drawing();
     const int last = lastPasses();
     if (last == 0 || position.x() < parts.plot.left() || position.x() > parts.plot.right()) {
         return -1;
@@ -199,8 +220,7 @@ void EveryTileChart::paintEvent(QPaintEvent* /*event*/) {
     if (m_scores.scores.empty()) {
         return;
     }
-    const PassScoresPlot plot = frame();
-    const PassScoresPlot::Layout parts = plot.layout(font(), plotArea());
+    const auto& [plot, parts] = drawing();
     const QColor ink = palette().color(QPalette::ToolTipText);
     const int last = lastPasses();
     plot.paintFrame(painter, parts, palette());

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QWidget>
 
+#include <optional>
+
 #include <vector>
 
 namespace niteiru {
@@ -56,11 +58,23 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // The frame and where it puts its parts in the plot's area.
+    struct Drawing {
+        PassScoresPlot plot;
+        PassScoresPlot::Layout parts;
+    };
+
     [[nodiscard]] int lastPasses() const;
     // The frame: a row's plot whose scores are the lowest at each pass count.
     [[nodiscard]] PassScoresPlot frame() const;
+    // The frame laid out for the font, the size and the scores now: worked
+    // out once after each change of them, for the paintings and the
+    // pointer's moves in between.
+    [[nodiscard]] const Drawing& drawing() const;
     // markedCountRect with the frame and its layout made once for all counts.
     [[nodiscard]] QRect markedCountRect(const PassScoresPlot& plot,
                                         const PassScoresPlot::Layout& parts, int passes) const;
@@ -72,6 +86,7 @@ private:
     AcrossPasses m_scores;
     int m_highlighted = -1;
     int m_growth = MostGrowth;
+    mutable std::optional<Drawing> m_drawing;
 };
 
 // What the chart and its window say, in the user's language.
