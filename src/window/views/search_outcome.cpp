@@ -24,18 +24,18 @@ std::vector<double> everyScore(const SearchSurface& surface) {
 SearchOutcome searchEveryMeasure(const TBitmap& picture, const SearchSettings& settings) {
     SearchOutcome outcome;
     outcome.settings = settings;
-    outcome.settings.measure = SearchMeasure::sad;
     outcome.sides = searchSides(picture, outcome.settings);
     outcome.sad = searchSurface(outcome.sides.picture, outcome.sides.templ, SearchMeasure::sad);
-    outcome.scale = scoreScaleFor(everyScore(outcome.sad));
     outcome.best[0] = bestOffsets(outcome.sad, ListedOffsets);
-    for (const SearchMeasure measure : {SearchMeasure::ssd, SearchMeasure::zncc}) {
-        const SearchSurface surface =
-            searchSurface(outcome.sides.picture, outcome.sides.templ, measure);
-        outcome.best[static_cast<std::size_t>(measure)] = bestOffsets(surface, ListedOffsets);
-    }
-    const Offset through = outcome.best[0].front().offset;
-    outcome.profile = scoreProfile(outcome.sad, through);
+    outcome.ssd = searchSurface(outcome.sides.picture, outcome.sides.templ, SearchMeasure::ssd);
+    outcome.zncc = searchSurface(outcome.sides.picture, outcome.sides.templ, SearchMeasure::zncc);
+    outcome.best[1] = bestOffsets(outcome.ssd, ListedOffsets);
+    outcome.best[2] = bestOffsets(outcome.zncc, ListedOffsets);
+    // The tint, the rings and the profile follow the measure in use.
+    const SearchSurface& chosen = surfaceOf(outcome, settings.measure);
+    outcome.scale = scoreScaleFor(everyScore(chosen));
+    const Offset through = outcome.best[static_cast<std::size_t>(settings.measure)].front().offset;
+    outcome.profile = scoreProfile(chosen, through);
     SearchSettings unsmoothed = outcome.settings;
     unsmoothed.comparison.passes = 0;
     outcome.unsmoothedProfile = scoreProfile(searchPicture(picture, unsmoothed), through);
@@ -55,9 +55,29 @@ double listedScore(const SearchOutcome& outcome, SearchMeasure measure,
     return ranked.value;
 }
 
-Offset ownOffset(const SearchSettings& settings) {
+const SearchSurface& surfaceOf(const SearchOutcome& outcome, SearchMeasure measure) {
+    switch (measure) {
+    case SearchMeasure::sad:
+        break;
+    case SearchMeasure::ssd:
+        return outcome.ssd;
+    case SearchMeasure::zncc:
+        return outcome.zncc;
+    }
+    return outcome.sad;
+}
+
+TemplateRegion templateRegionOf(const SearchSettings& settings) {
+    if (settings.region) {
+        return *settings.region;
+    }
     const int tile = settings.comparison.templateRow;
-    return {TileSize * (tile % TileColumns), TileSize * (tile / TileColumns)};
+    return {TileSize * (tile % TileColumns), TileSize * (tile / TileColumns), TileSize, TileSize};
+}
+
+Offset ownOffset(const SearchSettings& settings) {
+    const TemplateRegion region = templateRegionOf(settings);
+    return {region.x, region.y};
 }
 
 } // namespace niteiru

@@ -22,6 +22,9 @@ struct SearchOutcome {
     SearchSettings settings;
     SearchSides sides;
     SearchSurface sad;
+    // The sums of squared differences and the correlations, at every offset.
+    SearchSurface ssd;
+    SearchSurface zncc;
     ScoreScale scale;
     // By SearchMeasure: sad, ssd, zncc.
     std::array<std::vector<RankedOffset>, 3> best;
@@ -29,8 +32,8 @@ struct SearchOutcome {
     ScoreProfile unsmoothedProfile;
 };
 
-// Searches `picture` with `settings` (its measure aside: all three are
-// searched). Throws as the search does.
+// Searches `picture` with `settings` in all three measures; the settings'
+// measure is kept as the one the user works with. Throws as the search does.
 [[nodiscard]] SearchOutcome searchEveryMeasure(const TBitmap& picture,
                                                const SearchSettings& settings);
 
@@ -40,7 +43,14 @@ struct SearchOutcome {
 [[nodiscard]] double listedScore(const SearchOutcome& outcome, SearchMeasure measure,
                                  const RankedOffset& ranked);
 
-// Where the template's own tile lies, as the offset of its top left pixel.
+// The surface of `measure` in `outcome`.
+[[nodiscard]] const SearchSurface& surfaceOf(const SearchOutcome& outcome, SearchMeasure measure);
+
+// Where the template comes from on the picture: its own region, or else the
+// tile of its row.
+[[nodiscard]] TemplateRegion templateRegionOf(const SearchSettings& settings);
+
+// Where the template's own place lies, as the offset of its top left pixel.
 [[nodiscard]] Offset ownOffset(const SearchSettings& settings);
 
 } // namespace niteiru

@@ -7,6 +7,7 @@
 
 #include <QFontMetrics>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
@@ -92,7 +93,7 @@ SearchPanel::SearchPanel(QWidget& owner, std::function<void()> changed)
     : QWidget(&owner, Qt::Tool), m_owner(owner), m_brightness(new QSpinBox(this)),
       m_noise(new QSpinBox(this)), m_best(new QTableWidget(ListedOffsets, 3, this)),
       m_ties(new QLabel(this)), m_ownPlace(new QLabel(this)),
-      m_profile(new SearchProfileChart(this)) {
+      m_profile(new SearchProfileChart(this)), m_columns(new QHBoxLayout(this)) {
     setObjectName(QStringLiteral("searchPanel"));
     setWindowTitle(tr("Search the whole picture"));
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -129,7 +130,8 @@ SearchPanel::SearchPanel(QWidget& owner, std::function<void()> changed)
     m_ownPlace->setObjectName(QStringLiteral("searchOwnPlace"));
     m_ownPlace->setWordWrap(true);
 
-    auto* column = new QVBoxLayout(this); // owned by this
+    auto* column = new QVBoxLayout; // owned by the columns
+    m_columns->addLayout(column);
     column->addLayout(settings);
     column->addWidget(m_best);
     column->addWidget(m_ties);
@@ -207,6 +209,11 @@ void SearchPanel::setOutcome(std::shared_ptr<const SearchOutcome> outcome,
                                                ownScoreText == scoreText(1.0, decimalSeparator))
                             : QString());
     m_profile->setOutcome(std::move(outcome), decimalSeparator);
+}
+
+void SearchPanel::addColumn(QWidget& column) {
+    m_columns->addWidget(&column, 0, Qt::AlignTop);
+    adjustSize();
 }
 
 void SearchPanel::placeBesideOwner() {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+class QHBoxLayout;
 class QLabel;
 class QSpinBox;
 class QTableWidget;
@@ -41,6 +42,9 @@ public:
     // next outcome.
     void showFailure();
 
+    // Puts `column` to the right of what the window shows, as its own.
+    void addColumn(QWidget& column);
+
     // Stands beside the owner's window, on its right or else its left, wholly
     // on the screen.
     void placeBesideOwner();
@@ -53,6 +57,7 @@ private:
     QLabel* m_ties;
     QLabel* m_ownPlace;
     SearchProfileChart* m_profile;
+    QHBoxLayout* m_columns;
 };
 
 } // namespace niteiru

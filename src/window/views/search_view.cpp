@@ -3,6 +3,7 @@
 #include "application.h"
 #include "context_menu.h"
 #include "core_text.h"
+#include "matches_panel.h"
 #include "pane_description.h"
 #include "score_map_legend.h"
 #include "search_map.h"
@@ -10,6 +11,9 @@
 #include "search_runner.h"
 #include "search_tool_tip.h"
 #include "spoken_text.h"
+#include "template_choice.h"
+#include "template_rectangle_editor.h"
+#include "tiles.h"
 
 #include <QAction>
 #include <QMenu>
@@ -24,7 +28,8 @@ bool sameSearch(const SearchSettings& a, const SearchSettings& b) {
            a.comparison.passes == b.comparison.passes &&
            a.comparison.smoothTiles == b.comparison.smoothTiles &&
            a.comparison.smoothTemplate == b.comparison.smoothTemplate &&
-           a.brightness == b.brightness && a.noise == b.noise;
+           a.brightness == b.brightness && a.noise == b.noise && a.region == b.region &&
+           a.measure == b.measure;
 }
 
 } // namespace
@@ -37,6 +42,8 @@ SearchView::SearchView(QWidget& pane, ViewFeed& feed, ViewFeed::Inputs inputs, Q
       m_legend(new ScoreMapLegend(owner, legendArea)),             // owned by `owner`
       m_panel(new SearchPanel(owner,                               // owned by `owner`
                               [this] { TApplication::invokeHandler([this] { follow(); }); })),
+      m_matches(new MatchesPanel(m_panel)), // owned by the panel
+      m_rectangle(new TemplateRectangleEditor(owner, pane, m_matches->templateChoice())),
       m_toolTip(std::make_unique<SearchToolTip>(
           pane, feed, owner, [this] { return m_outcome; }, [this] { return m_failed; },
           [this] { return m_separator; })),
@@ -50,7 +57,10 @@ SearchView::SearchView(QWidget& pane, ViewFeed& feed, ViewFeed::Inputs inputs, Q
     owner.addAction(m_toggle);
     m_legend->setObjectName(QStringLiteral("searchLegend"));
     m_legend->setFont(pane.font());
+    m_panel->addColumn(*m_matches);
     m_panel->hide();
+    connect(m_matches, &MatchesPanel::searchChanged, this,
+            [this] { TApplication::invokeHandler([this] { follow(); }); });
     connect(m_toggle, &QAction::toggled, this,
             [this](bool shown) { TApplication::invokeHandler([&] { show(shown); }); });
     feed.followRowDrawings(*this, [this] { follow(); });
@@ -103,6 +113,7 @@ void SearchView::show(bool shown) {
     m_layer->setVisible(shown);
     m_panel->setVisible(shown);
     m_toolTip->setActive(shown);
+    m_rectangle->setActive(shown);
     if (shown) {
         m_panel->placeBesideOwner();
         follow();
@@ -131,6 +142,13 @@ void SearchView::follow() {
     settings.comparison = inputs->settings;
     settings.brightness = m_panel->brightness();
     settings.noise = m_panel->noise();
+    settings.measure = m_matches->measure();
+    TemplateChoice& choice = m_matches->templateChoice();
+    const int row = inputs->settings.templateRow;
+    choice.setPicture(
+        QSize(inputs->picture.Width(), inputs->picture.Height()),
+        {TileSize * (row % TileColumns), TileSize * (row / TileColumns), TileSize, TileSize}, row);
+    settings.region = choice.ownRegion();
     m_separator = inputs->settings.decimalSeparator;
     const bool asked = m_asked && inputs->picture.sharesContentWith(m_askedPicture) &&
                        sameSearch(*m_asked, settings);
@@ -180,8 +198,15 @@ void SearchView::showFailure() {
 }
 
 QString SearchView::description(const SearchOutcome& outcome) const {
+    const std::optional<TemplateRegion>& region = outcome.settings.region;
     QStringList clauses{
-        tr("search of the whole picture for tile %1").arg(outcome.settings.comparison.templateRow),
+        region ? tr("search of the whole picture for the template at x %1, y %2, %3 by %4")
+                     .arg(region->x)
+                     .arg(region->y)
+                     .arg(region->width)
+                     .arg(region->height)
+               : tr("search of the whole picture for tile %1")
+                     .arg(outcome.settings.comparison.templateRow),
         tr("tinted from %1 to %2")
             .arg(scoreText(outcome.scale.low, m_separator),
                  scoreText(outcome.scale.high, m_separator))};

@@ -20,10 +20,12 @@ class PinnedViews;
 class ContextMenu;
 class PaneDescription;
 class ScoreMapLegend;
+class MatchesPanel;
 class SearchMapLayer;
 class SearchPanel;
 class SearchRunner;
 class SearchToolTip;
+class TemplateRectangleEditor;
 
 // The search of the whole picture: off at start, when the pane draws as it
 // always does. On ("Search the whole picture" in the pane's and the list's
@@ -89,6 +91,8 @@ private:
     SearchMapLayer* m_layer;
     ScoreMapLegend* m_legend;
     SearchPanel* m_panel;
+    MatchesPanel* m_matches;
+    TemplateRectangleEditor* m_rectangle;
     std::unique_ptr<SearchToolTip> m_toolTip;
     std::unique_ptr<SearchRunner> m_runner;
     // What the last search asked for was made with: the settings, and the
