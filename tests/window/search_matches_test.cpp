@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
@@ -177,6 +178,79 @@ private:
         return {};
     }
 
+    // Every offset's score by the test's own sums, row by row.
+    static std::vector<Match> everyScore(const RegionSearch& search) {
+        std::vector<Match> scored;
+        for (int y = 0; y < search.offsetsHigh(); ++y) {
+            for (int x = 0; x < search.offsetsWide(); ++x) {
+                scored.push_back({QPoint(x, y), search.sadScore(QPoint(x, y))});
+            }
+        }
+        return scored;
+    }
+
+    // Where a peak lies between offsets along one direction, to a tenth.
+    static QString peak(double before, double at, double after, int offset) {
+        const double curvature = before - 2 * at + after;
+        const double shift =
+            at >= before && at >= after && curvature < 0 ? (before - after) / (2 * curvature) : 0;
+        return QString::number(offset + shift, 'f', 1);
+    }
+
+    // What the matches list says, line by line: the cells apart by spaces.
+    QStringList listedMatches() {
+        QStringList lines;
+        auto* table = find<QTableWidget>("matchesTable");
+        for (int row = 0; table != nullptr && row < table->rowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < table->columnCount(); ++column) {
+                const QTableWidgetItem* item = table->item(row, column);
+                cells << (item != nullptr ? item->text() : QString());
+            }
+            lines << cells.join(QLatin1Char(' '));
+        }
+        return lines;
+    }
+
+    static QStringList wantedMatches(const RegionSearch& search, const std::vector<Match>& kept) {
+        QStringList lines;
+        const auto scoreAt = [&](int x, int y) { return search.sadScore(QPoint(x, y)); };
+        for (std::size_t rank = 0; rank < kept.size(); ++rank) {
+            const QPoint at = kept[rank].at;
+            const bool inX = at.x() > 0 && at.x() + 1 < search.offsetsWide();
+            const bool inY = at.y() > 0 && at.y() + 1 < search.offsetsHigh();
+            const double score = kept[rank].score;
+            lines << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+                         .arg(rank + 1)
+                         .arg(at.x())
+                         .arg(at.y())
+                         .arg(scoreText(score))
+                         .arg(search.sad(at))
+                         .arg(inX ? peak(scoreAt(at.x() - 1, at.y()), score,
+                                         scoreAt(at.x() + 1, at.y()), at.x())
+                                  : QString::number(at.x(), 'f', 1),
+                              inY ? peak(scoreAt(at.x(), at.y() - 1), score,
+                                         scoreAt(at.x(), at.y() + 1), at.y())
+                                  : QString::number(at.y(), 'f', 1));
+        }
+        return lines;
+    }
+
+    // The pointer moved over the pane to `at`, no button held.
+    void movePointer(QPoint at) {
+        QWidget& pane = *form().PaintBox1;
+        QMouseEvent move(QEvent::MouseMove, at, pane.mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(&pane, &move);
+    }
+
+    void dragTemplate(QRect region) {
+        QWidget& pane = *form().PaintBox1;
+        QTest::mousePress(&pane, Qt::LeftButton, {}, region.topLeft());
+        QTest::mouseMove(&pane, region.bottomRight());
+        QTest::mouseRelease(&pane, Qt::LeftButton, {}, region.bottomRight());
+    }
+
 private slots:
     void init() {
         QVERIFY(openForm());
@@ -255,6 +329,106 @@ private slots:
             QTest::keyClick(&pane, Qt::Key_Right, Qt::ShiftModifier | Qt::ControlModifier);
         }
         QCOMPARE(templateSentence(), twice(QStringLiteral("Template x 160, y 74, 200 by 8.")));
+    }
+
+    void everyMatchOnce_data() {
+        QTest::addColumn<QRect>("region");
+        QTest::addColumn<int>("threshold");
+        QTest::addColumn<int>("overlap");
+        QTest::newRow("a square, as the window starts") << QRect(100, 200, 24, 24) << 90 << 30;
+        QTest::newRow("a wide one, no overlap at all") << QRect(40, 300, 30, 12) << 85 << 0;
+        QTest::newRow("a tall one, much overlap") << QRect(200, 100, 10, 26) << 88 << 70;
+    }
+
+    void everyMatchOnce() {
+        QFETCH(QRect, region);
+        QFETCH(int, threshold);
+        QFETCH(int, overlap);
+        toggle()->trigger();
+        dragTemplate(region);
+        find<QDoubleSpinBox>("matchThreshold")->setValue(threshold / 100.0);
+        find<QDoubleSpinBox>("matchOverlapLimit")->setValue(overlap / 100.0);
+
+        const RegionSearch search(ex::grayImageOf(ex::sourcePicture()), region);
+        const std::vector<Match> kept =
+            suppressed(everyScore(search), region.size(), threshold / 100.0, overlap / 100.0);
+        QVERIFY(!kept.empty());
+        // The list holds the best 500.
+        const QStringList wanted = wantedMatches(search, kept).mid(0, 500);
+        QCOMPARE(drive::waitUntilRight([&]() -> QString {
+                     const QStringList listed = listedMatches();
+                     return listed == wanted ? QString()
+                                             : QStringLiteral("%1 listed, from %2")
+                                                   .arg(listed.size())
+                                                   .arg(listed.mid(0, 3).join(QLatin1Char('/')));
+                 }),
+                 QString());
+
+        const QString count =
+            kept.size() == 1
+                ? QStringLiteral("1 match at %1 or more.").arg(scoreText(threshold / 100.0))
+                : QStringLiteral("%1 matches at %2 or more.")
+                      .arg(kept.size())
+                      .arg(scoreText(threshold / 100.0));
+        const auto* label = find<QLabel>("matchCount");
+        QCOMPARE(label->text(), count);
+        QCOMPARE(label->accessibleName(), count);
+        const QString said =
+            QAccessible::queryAccessibleInterface(form().PaintBox1)->text(QAccessible::Description);
+        QVERIFY2(said.endsWith(QLatin1Char(' ') + count), qPrintable(said));
+    }
+
+    void aNearDuplicateSaysWhichMatchDroppedIt() {
+        toggle()->trigger();
+        const QRect region(100, 200, 24, 24);
+        dragTemplate(region);
+        const RegionSearch search(ex::grayImageOf(ex::sourcePicture()), region);
+        // The offset beside the template's own place shares 23 of its 24
+        // columns with it: dropped for the first match that overlaps it by
+        // more than the limit.
+        const QPoint beside = region.topLeft() + QPoint(1, 0);
+        const double score = search.sadScore(beside);
+        QVERIFY(score >= 0.9);
+        const std::vector<Match> kept = suppressed(everyScore(search), region.size(), 0.9, 0.3);
+        const auto by = std::find_if(kept.begin(), kept.end(), [&](const Match& k) {
+            return overlapOf(beside, k.at, region.size()) > 0.3;
+        });
+        QVERIFY(by != kept.end() && by->at != beside);
+        const QString wanted =
+            QStringLiteral("Offset x 101, y 200 scores %1 and is no match, match %2 at x %3, y "
+                           "%4 overlaps it by %5, more than 0.30.")
+                .arg(scoreText(score))
+                .arg(by - kept.begin() + 1)
+                .arg(by->at.x())
+                .arg(by->at.y())
+                .arg(QString::number(overlapOf(beside, by->at, region.size()), 'f', 2));
+        const auto* reason = find<QLabel>("matchReason");
+        // The pointer over the middle of the template there.
+        QCOMPARE(drive::waitUntilRight([&]() -> QString {
+                     movePointer(beside + QPoint(12, 12));
+                     return reason->accessibleName() == wanted
+                                ? QString()
+                                : QStringLiteral("it says \"%1\"").arg(reason->accessibleName());
+                 }),
+                 QString());
+        QCOMPARE(reason->text(), wanted);
+
+        // The list of dropped candidates says it too, and chosen, it tells why.
+        auto* dropped = find<QTableWidget>("droppedCandidates");
+        int row = -1;
+        for (int r = 0; r < dropped->rowCount(); ++r) {
+            if (dropped->item(r, 0)->text() == QLatin1String("101") &&
+                dropped->item(r, 1)->text() == QLatin1String("200")) {
+                row = r;
+            }
+        }
+        QVERIFY(row >= 0);
+        QCOMPARE(dropped->item(row, 3)->text(),
+                 QStringLiteral("Match %1").arg(by - kept.begin() + 1));
+        movePointer(QPoint(300, 20));
+        QVERIFY(reason->text() != wanted);
+        dropped->setCurrentCell(row, 0);
+        QCOMPARE(reason->text(), wanted);
     }
 };
 

@@ -3,6 +3,8 @@
 #include "application.h"
 #include "context_menu.h"
 #include "core_text.h"
+#include "match_runner.h"
+#include "matches_layer.h"
 #include "matches_panel.h"
 #include "pane_description.h"
 #include "score_map_legend.h"
@@ -42,14 +44,22 @@ SearchView::SearchView(QWidget& pane, ViewFeed& feed, ViewFeed::Inputs inputs, Q
       m_legend(new ScoreMapLegend(owner, legendArea)),             // owned by `owner`
       m_panel(new SearchPanel(owner,                               // owned by `owner`
                               [this] { TApplication::invokeHandler([this] { follow(); }); })),
-      m_matches(new MatchesPanel(m_panel)), // owned by the panel
+      m_matches(new MatchesPanel(m_panel)),          // owned by the panel
+      m_matchesLayer(new MatchesLayer(owner, pane)), // owned by `owner`
       m_rectangle(new TemplateRectangleEditor(owner, pane, m_matches->templateChoice())),
       m_toolTip(std::make_unique<SearchToolTip>(
           pane, feed, owner, [this] { return m_outcome; }, [this] { return m_failed; },
           [this] { return m_separator; })),
       m_runner(std::make_unique<SearchRunner>(
           [this](std::shared_ptr<const SearchOutcome> outcome) { showOutcome(std::move(outcome)); },
-          [this] { showFailure(); })) {
+          [this] { showFailure(); })),
+      m_matchRunner(
+          std::make_unique<MatchRunner>([this](std::shared_ptr<const FoundMatches> found) {
+              if (m_toggle->isChecked() && m_outcome && found->outcome == m_outcome) {
+                  m_matches->setFound(std::move(found), m_separator);
+                  showMatches();
+              }
+          })) {
     m_toggle->setObjectName(QStringLiteral("searchTheWholePicture"));
     m_toggle->setCheckable(true);
     m_toggle->setShortcut(QKeySequence(Qt::ControlModifier | Qt::Key_F));
@@ -61,6 +71,12 @@ SearchView::SearchView(QWidget& pane, ViewFeed& feed, ViewFeed::Inputs inputs, Q
     m_panel->hide();
     connect(m_matches, &MatchesPanel::searchChanged, this,
             [this] { TApplication::invokeHandler([this] { follow(); }); });
+    connect(m_matches, &MatchesPanel::overlapChanged, this,
+            [this] { TApplication::invokeHandler([this] { findMatches(); }); });
+    connect(m_matches, &MatchesPanel::thresholdChanged, this,
+            [this] { TApplication::invokeHandler([this] { showMatches(); }); });
+    connect(m_matchesLayer, &MatchesLayer::pointedAt, m_matches,
+            [this](Offset offset) { m_matches->explain(offset); });
     connect(m_toggle, &QAction::toggled, this,
             [this](bool shown) { TApplication::invokeHandler([&] { show(shown); }); });
     feed.followRowDrawings(*this, [this] { follow(); });
@@ -106,7 +122,7 @@ const QWidget& SearchView::legend() const {
 }
 
 bool SearchView::searching() const {
-    return m_runner->busy();
+    return m_runner->busy() || m_matchRunner->busy();
 }
 
 void SearchView::show(bool shown) {
@@ -114,12 +130,16 @@ void SearchView::show(bool shown) {
     m_panel->setVisible(shown);
     m_toolTip->setActive(shown);
     m_rectangle->setActive(shown);
+    m_matchesLayer->setVisible(shown);
     if (shown) {
         m_panel->placeBesideOwner();
         follow();
         return;
     }
     m_runner->cancel();
+    m_matchRunner->cancel();
+    m_matches->setFound(nullptr, m_separator);
+    m_matchesLayer->setMatches(nullptr, 0.0);
     m_asked.reset();
     m_askedPicture = TBitmap();
     m_askedTemplate = TBitmap();
@@ -180,8 +200,41 @@ void SearchView::showOutcome(std::shared_ptr<const SearchOutcome> outcome) {
     m_layer->setOutcome(m_outcome);
     m_legend->setScale(m_outcome->scale, m_separator);
     m_panel->setOutcome(m_outcome, m_separator);
-    m_paneDescription.setOverlay(description(*m_outcome));
     m_toolTip->refresh();
+    const std::shared_ptr<const FoundMatches>& found = m_matches->found();
+    if (found && found->outcome == m_outcome) {
+        // The same search, perhaps in another decimal separator.
+        m_matches->setFound(found, m_separator);
+        showMatches();
+        return;
+    }
+    describePane();
+    findMatches();
+}
+
+void SearchView::findMatches() {
+    if (!m_outcome) {
+        return;
+    }
+    m_matchRunner->request(m_outcome, m_outcome->settings.measure, m_matches->overlapLimit());
+}
+
+void SearchView::showMatches() {
+    const std::shared_ptr<const FoundMatches>& found = m_matches->found();
+    m_matchesLayer->setMatches(found && found->outcome == m_outcome ? found : nullptr,
+                               m_matches->threshold());
+    describePane();
+}
+
+void SearchView::describePane() {
+    if (!m_outcome) {
+        return;
+    }
+    const std::shared_ptr<const FoundMatches>& found = m_matches->found();
+    m_paneDescription.setOverlay(found && found->outcome == m_outcome
+                                     ? description(*m_outcome) + QLatin1Char(' ') +
+                                           m_matches->countSentence()
+                                     : description(*m_outcome));
 }
 
 void SearchView::showFailure() {
@@ -190,6 +243,9 @@ void SearchView::showFailure() {
     }
     m_outcome.reset();
     m_failed = true;
+    m_matchRunner->cancel();
+    m_matches->setFound(nullptr, m_separator);
+    m_matchesLayer->setMatches(nullptr, 0.0);
     m_layer->setOutcome(nullptr);
     m_legend->setScale(std::nullopt, {});
     m_panel->showFailure();
