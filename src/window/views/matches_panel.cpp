@@ -54,13 +54,14 @@ MatchesPanel::MatchesPanel(QWidget* parent)
     : QWidget(parent), m_template(new TemplateChoice(this)), m_measure(new QComboBox(this)),
       m_thresholdSlider(new QSlider(Qt::Horizontal, this)), m_threshold(new QDoubleSpinBox(this)),
       m_overlap(new QDoubleSpinBox(this)), m_count(new QLabel(this)), m_lists(new QTabWidget(this)),
-      m_matches(listOf(this, QStringLiteral("matchesTable"), tr("Matches, the best first"),
-                       {tr("Rank"), tr("x"), tr("y"), tr("Score"), tr("Sum"), tr("Sub-pixel x"),
-                        tr("Sub-pixel y")})),
+      m_matches(listOf(
+          this, QStringLiteral("matchesTable"), tr("Matches, the best first"),
+          {tr("Rank"), tr("x"), tr("y"), tr("Score"), tr("Sum"), tr("Peak x"), tr("Peak y")})),
       m_dropped(listOf(this, QStringLiteral("droppedCandidates"),
                        tr("Candidates dropped as near duplicates"),
                        {tr("x"), tr("y"), tr("Score"), tr("Dropped for"), tr("Overlap")})),
-      m_reason(new QLabel(this)), m_chart(new MatchCountChart(this)), m_gap(new QLabel(this)) {
+      m_rule(new QLabel(this)), m_reason(new QLabel(this)), m_chart(new MatchCountChart(this)),
+      m_gap(new QLabel(this)) {
     setObjectName(QStringLiteral("matchesPanel"));
     m_measure->setObjectName(QStringLiteral("searchMeasure"));
     for (const SearchMeasure measure :
@@ -102,7 +103,17 @@ MatchesPanel::MatchesPanel(QWidget* parent)
     settings->addRow(tr("Threshold"), thresholdRow);
     settings->addRow(tr("Most overlap"), m_overlap);
 
-    for (QLabel* label : {m_count, m_reason, m_gap}) {
+    // The peaks' heads are short: their whole names for the eye and the voice.
+    for (const int column : {5, 6}) {
+        QTableWidgetItem* head = m_matches->horizontalHeaderItem(column);
+        const QString whole = column == 5 ? tr("Sub-pixel x, where the peak lies between offsets")
+                                          : tr("Sub-pixel y, where the peak lies between offsets");
+        head->setToolTip(whole);
+        head->setData(Qt::AccessibleTextRole, whole);
+    }
+    m_rule->setObjectName(QStringLiteral("matchRule"));
+    m_rule->setText(ruleText());
+    for (QLabel* label : {m_rule, m_count, m_reason, m_gap}) {
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
@@ -120,14 +131,16 @@ MatchesPanel::MatchesPanel(QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_template);
     column->addLayout(settings);
+    column->addWidget(m_rule);
     column->addWidget(m_count);
     column->addWidget(m_lists);
     column->addWidget(m_reason);
     column->addWidget(m_chart);
     column->addWidget(m_gap);
     const int width = m_chart->sizeHint().width();
-    for (QWidget* widget : {static_cast<QWidget*>(m_template), static_cast<QWidget*>(m_count),
-                            static_cast<QWidget*>(m_reason), static_cast<QWidget*>(m_gap)}) {
+    for (QWidget* widget : {static_cast<QWidget*>(m_template), static_cast<QWidget*>(m_rule),
+                            static_cast<QWidget*>(m_count), static_cast<QWidget*>(m_reason),
+                            static_cast<QWidget*>(m_gap)}) {
         widget->setFixedWidth(width);
     }
 
@@ -250,7 +263,15 @@ void MatchesPanel::explain(std::optional<Offset> offset) {
     m_reason->setAccessibleName(reason);
 }
 
+QString MatchesPanel::ruleText() const {
+    return tr("A match scores at least the threshold, at first %1, and overlaps no better match "
+              "by more than the most overlap, at first %2.")
+        .arg(scoreText(DefaultThresholdHundredths / 100.0, m_separator),
+             scoreText(DefaultOverlapHundredths / 100.0, m_separator));
+}
+
 void MatchesPanel::showMatches() {
+    m_rule->setText(ruleText());
     m_matches->setRowCount(0);
     m_dropped->setRowCount(0);
     if (!m_found) {

@@ -74,6 +74,7 @@ signals:
 private:
     void showMatches();
     [[nodiscard]] QString number(double value, int decimals) const;
+    [[nodiscard]] QString ruleText() const;
 
     TemplateChoice* m_template;
     QComboBox* m_measure;
@@ -84,6 +85,7 @@ private:
     QTabWidget* m_lists;
     QTableWidget* m_matches;
     QTableWidget* m_dropped;
+    QLabel* m_rule;
     QLabel* m_reason;
     MatchCountChart* m_chart;
     QLabel* m_gap;
