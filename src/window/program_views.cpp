@@ -5,6 +5,7 @@
 #include "difference_tool_tip.h"
 #include "every_tile_view.h"
 #include "list_box.h"
+#include "matches_export.h"
 #include "pane_description.h"
 #include "picture_commands.h"
 #include "pinned_views.h"
@@ -87,6 +88,7 @@ ProgramViews::ProgramViews(TForm1& form, ViewFeed::Inputs inputs)
             return nullptr;
         });
     m_bestOffsetsExport = std::make_unique<BestOffsetsExport>(*m_searchView);
+    m_matchesExport = std::make_unique<MatchesExport>(*m_searchView);
     m_everyTile = new EveryTileView(m_feed, form);
     m_pinnedViews = new PinnedViews(m_feed, form);
     m_pinnedViews->setEveryTileOpener([this] { m_everyTile->show(); });

@@ -11,6 +11,7 @@
 #include "search_waiting.h"
 #include "window_test_main.h"
 
+#include "match_count_chart.h"
 #include "picture_tool_tip.h"
 #include "score.h"
 #include "unit1.h"
@@ -22,10 +23,13 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -429,6 +433,98 @@ private slots:
         QVERIFY(reason->text() != wanted);
         dropped->setCurrentCell(row, 0);
         QCOMPARE(reason->text(), wanted);
+    }
+
+    void theMatchesAreCopiedAndSaved() {
+        toggle()->trigger();
+        const QRect region(40, 300, 30, 12);
+        dragTemplate(region);
+        find<QDoubleSpinBox>("matchThreshold")->setValue(0.85);
+        find<QDoubleSpinBox>("matchOverlapLimit")->setValue(0.0);
+        const RegionSearch search(ex::grayImageOf(ex::sourcePicture()), region);
+        const QStringList wanted =
+            wantedMatches(search, suppressed(everyScore(search), region.size(), 0.85, 0.0));
+        QCOMPARE(drive::waitUntilRight([&]() -> QString {
+                     return listedMatches() == wanted ? QString()
+                                                      : QStringLiteral("the list is not right");
+                 }),
+                 QString());
+
+        auto* table = find<QTableWidget>("matchesTable");
+        table->setFocus();
+        QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+        QStringList lines = QGuiApplication::clipboard()->text().split(QLatin1Char('\n'));
+        QCOMPARE(lines.takeLast(), QString());
+        QCOMPARE(lines.takeFirst(),
+                 QStringLiteral("rank\tx\ty\tscore\tsum\tsub-pixel x\tsub-pixel y"));
+        QStringList copied;
+        for (const QString& line : lines) {
+            copied << line.split(QLatin1Char('\t')).join(QLatin1Char(' '));
+        }
+        QCOMPARE(copied, wanted);
+
+        const QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        // The list's own menu, from the keyboard.
+        QTest::keyClick(table, Qt::Key_F10, Qt::ShiftModifier);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu != nullptr);
+        QAction* save = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->objectName() == QLatin1String("saveMatches")) {
+                save = action;
+            }
+        }
+        QVERIFY(save != nullptr);
+        menu->close();
+        save->trigger();
+        const QString path = folder.filePath(QStringLiteral("found"));
+        drive::acceptInFileDialog(path);
+        QFile saved(path + QStringLiteral(".csv"));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(saved.readAll());
+        // No field holds a comma, a quote or a line break: every record is
+        // its fields apart at commas, ended by CR LF.
+        QVERIFY(!text.contains(QLatin1Char('"')));
+        QVERIFY(text.endsWith(QStringLiteral("\r\n")));
+        QStringList records = text.split(QStringLiteral("\r\n"));
+        records.removeLast();
+        QCOMPARE(records.takeFirst(),
+                 QStringLiteral("rank,x,y,score,sum,sub-pixel x,sub-pixel y,measure,threshold,"
+                                "most overlap,template x,template y,template width,template "
+                                "height,passes,smoothed,brightness,noise"));
+        QCOMPARE(records.size(), wanted.size());
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            const QStringList fields = records[i].split(QLatin1Char(','));
+            QCOMPARE(fields.mid(0, 7).join(QLatin1Char(' ')), wanted[i]);
+            QCOMPARE(fields.mid(7), QStringList({"SAD", "0.85", "0.00", "40", "300", "30", "12",
+                                                 "0", "none", "0", "0"}));
+        }
+    }
+
+    void theCountsTicksStayApart_data() {
+        QTest::addColumn<int>("most");
+        QTest::addColumn<int>("room");
+        QTest::addColumn<QList<int>>("ticks");
+        QTest::newRow("one match") << 1 << 4 << QList<int>{0, 1};
+        QTest::newRow("a few, room for all") << 3 << 4 << QList<int>{0, 1, 2, 3};
+        QTest::newRow("a few, room for two") << 7 << 2 << QList<int>{0, 5};
+        QTest::newRow("many") << 141 << 4 << QList<int>{0, 50, 100};
+        QTest::newRow("many, more room")
+            << 141 << 8 << QList<int>{0, 20, 40, 60, 80, 100, 120, 140};
+        QTest::newRow("none") << 0 << 4 << QList<int>{0};
+    }
+
+    void theCountsTicksStayApart() {
+        QFETCH(int, most);
+        QFETCH(int, room);
+        QFETCH(QList<int>, ticks);
+        QList<int> made;
+        for (const std::size_t tick :
+             niteiru::MatchCountChart::countTicks(static_cast<std::size_t>(most), room)) {
+            made << static_cast<int>(tick);
+        }
+        QCOMPARE(made, ticks);
     }
 };
 
