@@ -126,6 +126,8 @@ MatchesPanel::MatchesPanel(QWidget* parent)
     m_lists->setObjectName(QStringLiteral("matchLists"));
     m_lists->addTab(m_matches, tr("Matches"));
     m_lists->addTab(m_dropped, tr("Dropped"));
+    // Room for the lists' rows whole.
+    m_lists->setMinimumHeight(m_lists->sizeHint().height());
 
     auto* column = new QVBoxLayout(this); // owned by this
     column->setContentsMargins(0, 0, 0, 0);
