@@ -8,6 +8,7 @@
 #include "form_driver.h"
 #include "form_test_case.h"
 #include "picture_expectations.h"
+#include "search_expectations.h"
 #include "search_waiting.h"
 #include "window_test_main.h"
 
@@ -500,6 +501,47 @@ private slots:
             QCOMPARE(fields.mid(7), QStringList({"SAD", "0.85", "0.00", "40", "300", "30", "12",
                                                  "0", "none", "0", "0"}));
         }
+    }
+
+    // The correlation picked: the tint is spread over the correlations'
+    // range and the profile runs through their best offset.
+    void theTintAndTheProfileFollowTheMeasure() {
+        const ex::SearchAsked asked{ex::Settings{12, 0, false, false}, 20, 10};
+        const ex::SearchReference reference(asked);
+        std::vector<double> correlations;
+        QPoint best;
+        double bestCorrelation = -2;
+        for (int y = 0; y < ex::SearchOffsetsHigh; ++y) {
+            for (int x = 0; x < ex::SearchOffsetsWide; ++x) {
+                const double zncc = reference.zncc(QPoint(x, y));
+                correlations.push_back(zncc);
+                if (zncc > bestCorrelation) {
+                    bestCorrelation = zncc;
+                    best = QPoint(x, y);
+                }
+            }
+        }
+        // The measures disagree here, so that following one is not the other.
+        QVERIFY(best != reference.bestBySad(1).front());
+        const ex::ScaleRange range = ex::scaleRangeFor(correlations);
+
+        toggle()->trigger();
+        find<QSpinBox>("templateBrightness")->setValue(asked.brightness);
+        find<QSpinBox>("pictureNoise")->setValue(asked.noise);
+        find<QComboBox>("searchMeasure")->setCurrentIndex(2);
+        const QString through =
+            QStringLiteral("Through the best offset, x %1, y %2.").arg(best.x()).arg(best.y());
+        const QString tint = QStringLiteral("Tint by score, from %1 to %2")
+                                 .arg(scoreText(range.low), scoreText(range.high));
+        QCOMPARE(drive::waitUntilRight([&]() -> QString {
+                     const QString profile =
+                         find<QWidget>("searchProfile")->accessibleDescription();
+                     const QString legend = find<QWidget>("searchLegend")->accessibleName();
+                     return profile.startsWith(through) && legend == tint
+                                ? QString()
+                                : profile.left(50) + QLatin1Char('|') + legend;
+                 }),
+                 QString());
     }
 
     void theCountsTicksStayApart_data() {

@@ -55,6 +55,10 @@ double listedScore(const SearchOutcome& outcome, SearchMeasure measure,
     return ranked.value;
 }
 
+const std::vector<RankedOffset>& bestInUse(const SearchOutcome& outcome) {
+    return outcome.best[static_cast<std::size_t>(outcome.settings.measure)];
+}
+
 const SearchSurface& surfaceOf(const SearchOutcome& outcome, SearchMeasure measure) {
     switch (measure) {
     case SearchMeasure::sad:

@@ -43,6 +43,10 @@ struct SearchOutcome {
 [[nodiscard]] double listedScore(const SearchOutcome& outcome, SearchMeasure measure,
                                  const RankedOffset& ranked);
 
+// The best offsets of the measure in use, which the tint, the rings and the
+// profile go by.
+[[nodiscard]] const std::vector<RankedOffset>& bestInUse(const SearchOutcome& outcome);
+
 // The surface of `measure` in `outcome`.
 [[nodiscard]] const SearchSurface& surfaceOf(const SearchOutcome& outcome, SearchMeasure measure);
 

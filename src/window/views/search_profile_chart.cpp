@@ -57,10 +57,10 @@ void SearchProfileChart::setOutcome(std::shared_ptr<const SearchOutcome> outcome
 }
 
 QString SearchProfileChart::describe() const {
-    if (!m_outcome || m_outcome->best[0].empty()) {
+    if (!m_outcome || bestInUse(*m_outcome).empty()) {
         return {};
     }
-    const Offset middle = m_outcome->best[0].front().offset;
+    const Offset middle = bestInUse(*m_outcome).front().offset;
     const int passes = m_outcome->settings.comparison.passes;
     QStringList sentences{tr("Through the best offset, x %1, y %2").arg(middle.x).arg(middle.y)};
     for (const bool alongRow : {true, false}) {
@@ -87,10 +87,10 @@ QString SearchProfileChart::describe() const {
 void SearchProfileChart::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     painter.fillRect(rect(), palette().window());
-    if (!m_outcome || m_outcome->best[0].empty()) {
+    if (!m_outcome || bestInUse(*m_outcome).empty()) {
         return;
     }
-    const Offset middle = m_outcome->best[0].front().offset;
+    const Offset middle = bestInUse(*m_outcome).front().offset;
     const int line = fontMetrics().height();
     const int width = (this->width() - 2 * Margin - Gap) / 2;
     const int height = this->height() - 2 * Margin - 2 * line;
