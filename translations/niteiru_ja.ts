@@ -120,6 +120,17 @@
     </message>
 </context>
 <context>
+    <name>niteiru::HiddenSums</name>
+    <message>
+        <source>Sum of absolute differences %1.</source>
+        <translation>差の絶対値の総和 %1。</translation>
+    </message>
+    <message>
+        <source>Sum of squared differences %1.</source>
+        <translation>差の二乗の総和 %1。</translation>
+    </message>
+</context>
+<context>
     <name>niteiru::LayoutTexts</name>
     <message>
         <source>The picture, 256 gray levels, 8 bits a pixel, 360 pixels wide and 480 high, cut into 108 numbered tiles of 40 by 40</source>

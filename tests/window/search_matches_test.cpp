@@ -26,6 +26,7 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSpinBox>
@@ -540,6 +541,40 @@ private slots:
                      return profile.startsWith(through) && legend == tint
                                 ? QString()
                                 : profile.left(50) + QLatin1Char('|') + legend;
+                 }),
+                 QString());
+    }
+
+    // Where two listed offsets write one score from different sums, each
+    // tells its sum.
+    void theSumsShowWhereTwoDecimalsHideThem() {
+        const ex::SearchAsked asked{ex::Settings{12, 0, false, false}, 20, 10};
+        const ex::SearchReference reference(asked);
+        const std::vector<QPoint> best = reference.bestBySad(10);
+        QStringList wanted;
+        int told = 0;
+        for (const QPoint at : best) {
+            const bool hidden = std::any_of(best.begin(), best.end(), [&](QPoint other) {
+                return reference.sad(other) != reference.sad(at) &&
+                       scoreText(reference.sadScore(other)) == scoreText(reference.sadScore(at));
+            });
+            told += hidden ? 1 : 0;
+            wanted << (hidden ? QStringLiteral("Sum of absolute differences %1.")
+                                    .arg(QLocale().toString(reference.sad(at)))
+                              : QString());
+        }
+        QVERIFY(told > 0);
+        toggle()->trigger();
+        find<QSpinBox>("templateBrightness")->setValue(asked.brightness);
+        find<QSpinBox>("pictureNoise")->setValue(asked.noise);
+        auto* table = find<QTableWidget>("bestOffsets");
+        QCOMPARE(drive::waitUntilRight([&]() -> QString {
+                     QStringList shown;
+                     for (int row = 0; row < table->rowCount(); ++row) {
+                         const QTableWidgetItem* item = table->item(row, 0);
+                         shown << (item != nullptr ? item->toolTip() : QStringLiteral("none"));
+                     }
+                     return shown == wanted ? QString() : shown.join(QLatin1Char('/'));
                  }),
                  QString());
     }

@@ -1,6 +1,7 @@
 #include "search_panel.h"
 
 #include "core_text.h"
+#include "hidden_sums.h"
 #include "search_profile_chart.h"
 #include "spoken_text.h"
 #include "window_placement.h"
@@ -186,7 +187,12 @@ void SearchPanel::setOutcome(std::shared_ptr<const SearchOutcome> outcome,
                            .arg(ranked.offset.y)
                            .arg(scoreText(score, decimalSeparator));
             }
-            m_best->setItem(row, static_cast<int>(measure), new QTableWidgetItem(text));
+            auto* item = new QTableWidgetItem(text);
+            const QString sum = hiddenSum(*outcome, static_cast<SearchMeasure>(measure),
+                                          static_cast<std::size_t>(row), decimalSeparator);
+            item->setToolTip(sum);
+            item->setData(Qt::AccessibleDescriptionRole, sum);
+            m_best->setItem(row, static_cast<int>(measure), item);
         }
         if (const QString tie = tiesOf(measure, best); !tie.isEmpty()) {
             ties << tie;
