@@ -12,6 +12,7 @@
 #include "search_waiting.h"
 #include "window_test_main.h"
 
+#include "found_matches.h"
 #include "match_count_chart.h"
 #include "picture_tool_tip.h"
 #include "score.h"
@@ -577,6 +578,37 @@ private slots:
                      return shown == wanted ? QString() : shown.join(QLatin1Char('/'));
                  }),
                  QString());
+    }
+
+    // Counts at thresholds 0, 0.01 … 1.
+    void theGapIsTheWidestStretchOfOneCount_data() {
+        QTest::addColumn<QList<int>>("stretches");
+        QTest::addColumn<QString>("gap");
+        // Each pair: a count, and over how many steps it holds, from 0 up.
+        QTest::newRow("a clear gap") << QList<int>{90, 30, 24, 40, 1, 31} << "24 0.30 0.69";
+        QTest::newRow("the own place alone is none") << QList<int>{50, 50, 1, 51} << "none";
+        QTest::newRow("too narrow")
+            << QList<int>{50, 50, 7, 9, 6, 9, 5, 9, 4, 9, 3, 9, 2, 6} << "none";
+        QTest::newRow("the wider of two")
+            << QList<int>{60, 5, 16, 12, 9, 30, 1, 54} << "9 0.17 0.46";
+        QTest::newRow("from 0 is no gap") << QList<int>{80, 80, 0, 21} << "none";
+    }
+
+    void theGapIsTheWidestStretchOfOneCount() {
+        QFETCH(QList<int>, stretches);
+        QFETCH(QString, gap);
+        std::vector<std::size_t> counts;
+        for (qsizetype i = 0; i + 1 < stretches.size(); i += 2) {
+            counts.insert(counts.end(), static_cast<std::size_t>(stretches[i + 1]),
+                          static_cast<std::size_t>(stretches[i]));
+        }
+        QCOMPARE(counts.size(), std::size_t{101});
+        const std::optional<niteiru::CountGap> found = niteiru::clearGap(counts);
+        QCOMPARE(found ? QStringLiteral("%1 %2 %3")
+                             .arg(found->count)
+                             .arg(scoreText(found->from), scoreText(found->to))
+                       : QStringLiteral("none"),
+                 gap);
     }
 
     void theCountsTicksStayApart_data() {

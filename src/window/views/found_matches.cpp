@@ -75,16 +75,17 @@ FoundMatches findMatches(std::shared_ptr<const SearchOutcome> outcome, SearchMea
 
 std::optional<CountGap> clearGap(const std::vector<std::size_t>& counts) {
     std::optional<CountGap> widest;
-    std::size_t start = 1;
+    std::size_t start = 0;
     for (std::size_t step = 1; step <= counts.size(); ++step) {
         if (step < counts.size() && counts[step] == counts[start]) {
             continue;
         }
-        // Steps start … step - 1 share one count.
+        // Steps start … step - 1 share one count; the stretch from 0 holds
+        // every candidate, a gap of none.
         const std::size_t last = step - 1;
         const double from = static_cast<double>(start) / ThresholdSteps;
         const double to = static_cast<double>(last) / ThresholdSteps;
-        if (counts[start] > 0 && last - start >= ThresholdSteps / 10 &&
+        if (start > 0 && counts[start] > 1 && last - start >= ThresholdSteps / 10 &&
             (!widest || to - from > widest->to - widest->from)) {
             widest = CountGap{from, to, counts[start]};
         }

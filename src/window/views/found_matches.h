@@ -47,9 +47,10 @@ struct FoundMatches {
 [[nodiscard]] FoundMatches findMatches(std::shared_ptr<const SearchOutcome> outcome,
                                        SearchMeasure measure, double overlapLimit);
 
-// The largest stretch of thresholds, at least a tenth wide, over which the
-// count stays the same and above none, not starting at 0: the thresholds
-// from and to, and the count there; none where there is no such stretch.
+// The widest stretch of thresholds, a tenth wide or more, over which the
+// count stays the same and above one (the template's own place alone tells
+// nothing), not starting at 0: the thresholds from and to, and the count
+// there; the first of equally wide ones; none where there is no such stretch.
 struct CountGap {
     double from = 0.0;
     double to = 0.0;

@@ -13,6 +13,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QSlider>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -126,8 +128,9 @@ MatchesPanel::MatchesPanel(QWidget* parent)
     m_lists->setObjectName(QStringLiteral("matchLists"));
     m_lists->addTab(m_matches, tr("Matches"));
     m_lists->addTab(m_dropped, tr("Dropped"));
-    // Room for the lists' rows whole.
-    m_lists->setMinimumHeight(m_lists->sizeHint().height());
+    // Room for the lists' rows whole, and no more.
+    m_lists->setFixedHeight(m_matches->height() + m_lists->tabBar()->sizeHint().height() +
+                            2 * m_lists->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 4);
 
     auto* column = new QVBoxLayout(this); // owned by this
     column->setContentsMargins(0, 0, 0, 0);
