@@ -345,6 +345,10 @@
         <source>The count has no clear gap.</source>
         <translation>数にはっきりした隔たりはありません。</translation>
     </message>
+    <message>
+        <source>The template and its matches</source>
+        <translation>テンプレートとその一致</translation>
+    </message>
 </context>
 <context>
     <name>niteiru::PassScoresPlot</name>
@@ -888,6 +892,10 @@
     <message>
         <source>search of the whole picture for the template at x %1, y %2, %3 by %4</source>
         <translation>x %1、y %2、幅 %3、高さ %4 のテンプレートで画像全体を探索</translation>
+    </message>
+    <message>
+        <source>The template and its matches…</source>
+        <translation>テンプレートとその一致…</translation>
     </message>
 </context>
 <context>

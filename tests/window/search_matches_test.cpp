@@ -251,6 +251,15 @@ private:
         QApplication::sendEvent(&pane, &move);
     }
 
+    // The search shown, and its second window opened from its first.
+    void showTheMatches() {
+        toggle()->trigger();
+        auto* open = find<QAbstractButton>("openMatches");
+        QVERIFY(open != nullptr);
+        open->click();
+        QVERIFY(find<QWidget>("matchesPanel")->isVisible());
+    }
+
     void dragTemplate(QRect region) {
         QWidget& pane = *form().PaintBox1;
         QTest::mousePress(&pane, Qt::LeftButton, {}, region.topLeft());
@@ -266,7 +275,7 @@ private slots:
     void cleanup() { closeForm(); }
 
     void aDragMakesTheTemplate() {
-        toggle()->trigger();
+        showTheMatches();
         QCOMPARE(templateSentence(), twice(QStringLiteral("Template tile 12, x 120, y 40, 40 by "
                                                           "40.")));
         QWidget& pane = *form().PaintBox1;
@@ -295,7 +304,13 @@ private slots:
     }
 
     void theKeyboardAloneMakesTheTemplate() {
-        toggle()->trigger();
+        // Ctrl+F, then the button that opens the second window, by its key.
+        QTest::keyClick(form().ListBox1, Qt::Key_F, Qt::ControlModifier);
+        auto* open = find<QAbstractButton>("openMatches");
+        QVERIFY(open != nullptr);
+        open->setFocus();
+        QTest::keyClick(open, Qt::Key_Space);
+        QVERIFY(find<QWidget>("matchesPanel")->isVisible());
         QWidget* panel = find<QWidget>("searchPanel");
         QVERIFY(panel != nullptr);
         const struct {
@@ -342,7 +357,7 @@ private slots:
         QTest::addColumn<QRect>("region");
         QTest::addColumn<int>("threshold");
         QTest::addColumn<int>("overlap");
-        QTest::newRow("a square, as the window starts") << QRect(100, 200, 24, 24) << 90 << 30;
+        QTest::newRow("a square, as the window starts") << QRect(100, 200, 24, 24) << 95 << 30;
         QTest::newRow("a wide one, no overlap at all") << QRect(40, 300, 30, 12) << 85 << 0;
         QTest::newRow("a tall one, much overlap") << QRect(200, 100, 10, 26) << 88 << 70;
     }
@@ -351,7 +366,7 @@ private slots:
         QFETCH(QRect, region);
         QFETCH(int, threshold);
         QFETCH(int, overlap);
-        toggle()->trigger();
+        showTheMatches();
         dragTemplate(region);
         find<QDoubleSpinBox>("matchThreshold")->setValue(threshold / 100.0);
         find<QDoubleSpinBox>("matchOverlapLimit")->setValue(overlap / 100.0);
@@ -386,9 +401,10 @@ private slots:
     }
 
     void aNearDuplicateSaysWhichMatchDroppedIt() {
-        toggle()->trigger();
+        showTheMatches();
         const QRect region(100, 200, 24, 24);
         dragTemplate(region);
+        find<QDoubleSpinBox>("matchThreshold")->setValue(0.9);
         const RegionSearch search(ex::grayImageOf(ex::sourcePicture()), region);
         // The offset beside the template's own place shares 23 of its 24
         // columns with it: dropped for the first match that overlaps it by
@@ -439,7 +455,7 @@ private slots:
     }
 
     void theMatchesAreCopiedAndSaved() {
-        toggle()->trigger();
+        showTheMatches();
         const QRect region(40, 300, 30, 12);
         dragTemplate(region);
         find<QDoubleSpinBox>("matchThreshold")->setValue(0.85);
@@ -527,7 +543,7 @@ private slots:
         QVERIFY(best != reference.bestBySad(1).front());
         const ex::ScaleRange range = ex::scaleRangeFor(correlations);
 
-        toggle()->trigger();
+        showTheMatches();
         find<QSpinBox>("templateBrightness")->setValue(asked.brightness);
         find<QSpinBox>("pictureNoise")->setValue(asked.noise);
         find<QComboBox>("searchMeasure")->setCurrentIndex(2);
@@ -565,7 +581,7 @@ private slots:
                               : QString());
         }
         QVERIFY(told > 0);
-        toggle()->trigger();
+        showTheMatches();
         find<QSpinBox>("templateBrightness")->setValue(asked.brightness);
         find<QSpinBox>("pictureNoise")->setValue(asked.noise);
         auto* table = find<QTableWidget>("bestOffsets");

@@ -4,6 +4,7 @@
 #include "match_count_chart.h"
 #include "spoken_text.h"
 #include "template_choice.h"
+#include "window_placement.h"
 
 #include <QAccessible>
 #include <QComboBox>
@@ -52,10 +53,11 @@ void setRow(QTableWidget& table, int row, const QStringList& cells) {
 
 } // namespace
 
-MatchesPanel::MatchesPanel(QWidget* parent)
-    : QWidget(parent), m_template(new TemplateChoice(this)), m_measure(new QComboBox(this)),
-      m_thresholdSlider(new QSlider(Qt::Horizontal, this)), m_threshold(new QDoubleSpinBox(this)),
-      m_overlap(new QDoubleSpinBox(this)), m_count(new QLabel(this)), m_lists(new QTabWidget(this)),
+MatchesPanel::MatchesPanel(QWidget& owner)
+    : QWidget(&owner, Qt::Tool), m_owner(owner), m_template(new TemplateChoice(this)),
+      m_measure(new QComboBox(this)), m_thresholdSlider(new QSlider(Qt::Horizontal, this)),
+      m_threshold(new QDoubleSpinBox(this)), m_overlap(new QDoubleSpinBox(this)),
+      m_count(new QLabel(this)), m_lists(new QTabWidget(this)),
       m_matches(listOf(
           this, QStringLiteral("matchesTable"), tr("Matches, the best first"),
           {tr("Rank"), tr("x"), tr("y"), tr("Score"), tr("Sum"), tr("Peak x"), tr("Peak y")})),
@@ -65,6 +67,7 @@ MatchesPanel::MatchesPanel(QWidget* parent)
       m_rule(new QLabel(this)), m_reason(new QLabel(this)), m_chart(new MatchCountChart(this)),
       m_gap(new QLabel(this)) {
     setObjectName(QStringLiteral("matchesPanel"));
+    setWindowTitle(tr("The template and its matches"));
     m_measure->setObjectName(QStringLiteral("searchMeasure"));
     for (const SearchMeasure measure :
          {SearchMeasure::sad, SearchMeasure::ssd, SearchMeasure::zncc}) {
@@ -133,7 +136,6 @@ MatchesPanel::MatchesPanel(QWidget* parent)
                             2 * m_lists->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 4);
 
     auto* column = new QVBoxLayout(this); // owned by this
-    column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_template);
     column->addLayout(settings);
     column->addWidget(m_rule);
@@ -176,6 +178,20 @@ MatchesPanel::MatchesPanel(QWidget* parent)
             explain(Offset{x->text().toInt(), y->text().toInt()});
         }
     });
+}
+
+void MatchesPanel::placeBesideOwner() {
+    placeBeside(*this, m_owner);
+}
+
+void MatchesPanel::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    emit shownChanged(true);
+}
+
+void MatchesPanel::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    emit shownChanged(false);
 }
 
 SearchMeasure MatchesPanel::measure() const {

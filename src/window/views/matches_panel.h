@@ -21,9 +21,9 @@ namespace niteiru {
 class MatchCountChart;
 class TemplateChoice;
 
-// The search window's column of its own template and its matches: which
-// template the search takes; the measure the tint, the rings, the profile
-// and the matches go by; the threshold a match must reach and how far two
+// The search's second window, opened from the first, for its own template
+// and its matches: which template the search takes; the measure the tint,
+// the rings, the profile and the matches go by; the threshold a match must reach and how far two
 // matches may overlap; the matches, best first, with their sub-pixel
 // places; the candidates dropped as near duplicates and by which match; why
 // the offset under the pointer is or is not a match; and how the count of
@@ -33,12 +33,16 @@ class MatchesPanel : public QWidget {
 
 public:
     // The threshold and the overlap limit the window starts with.
-    static constexpr int DefaultThresholdHundredths = 90;
+    static constexpr int DefaultThresholdHundredths = 95;
     static constexpr int DefaultOverlapHundredths = 30;
     // How many matches, and dropped candidates, the lists hold at most.
     static constexpr int MostListed = 500;
 
-    explicit MatchesPanel(QWidget* parent);
+    // A window of its own over `owner`'s.
+    explicit MatchesPanel(QWidget& owner);
+
+    // Stands beside the owner's window, wholly on the screen.
+    void placeBesideOwner();
 
     [[nodiscard]] TemplateChoice& templateChoice() const { return *m_template; }
     [[nodiscard]] SearchMeasure measure() const;
@@ -70,12 +74,19 @@ signals:
     void overlapChanged();
     // The threshold has changed.
     void thresholdChanged();
+    // The window has been shown or hidden.
+    void shownChanged(bool shown);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void showMatches();
     [[nodiscard]] QString number(double value, int decimals) const;
     [[nodiscard]] QString ruleText() const;
 
+    QWidget& m_owner;
     TemplateChoice* m_template;
     QComboBox* m_measure;
     QSlider* m_thresholdSlider;

@@ -8,7 +8,6 @@
 
 #include <QFontMetrics>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
@@ -94,7 +93,7 @@ SearchPanel::SearchPanel(QWidget& owner, std::function<void()> changed)
     : QWidget(&owner, Qt::Tool), m_owner(owner), m_brightness(new QSpinBox(this)),
       m_noise(new QSpinBox(this)), m_best(new QTableWidget(ListedOffsets, 3, this)),
       m_ties(new QLabel(this)), m_ownPlace(new QLabel(this)),
-      m_profile(new SearchProfileChart(this)), m_columns(new QHBoxLayout(this)) {
+      m_profile(new SearchProfileChart(this)) {
     setObjectName(QStringLiteral("searchPanel"));
     setWindowTitle(tr("Search the whole picture"));
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -131,8 +130,7 @@ SearchPanel::SearchPanel(QWidget& owner, std::function<void()> changed)
     m_ownPlace->setObjectName(QStringLiteral("searchOwnPlace"));
     m_ownPlace->setWordWrap(true);
 
-    auto* column = new QVBoxLayout; // owned by the columns
-    m_columns->addLayout(column);
+    auto* column = new QVBoxLayout(this); // owned by this
     column->addLayout(settings);
     column->addWidget(m_best);
     column->addWidget(m_ties);
@@ -217,8 +215,8 @@ void SearchPanel::setOutcome(std::shared_ptr<const SearchOutcome> outcome,
     m_profile->setOutcome(std::move(outcome), decimalSeparator);
 }
 
-void SearchPanel::addColumn(QWidget& column) {
-    m_columns->addWidget(&column, 0, Qt::AlignTop);
+void SearchPanel::addBelow(QWidget& widget) {
+    static_cast<QVBoxLayout*>(layout())->addWidget(&widget, 0, Qt::AlignLeft);
     adjustSize();
 }
 

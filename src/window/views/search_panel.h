@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 
-class QHBoxLayout;
 class QLabel;
 class QSpinBox;
 class QTableWidget;
@@ -42,8 +41,8 @@ public:
     // next outcome.
     void showFailure();
 
-    // Puts `column` to the right of what the window shows, as its own.
-    void addColumn(QWidget& column);
+    // Puts `widget` under what the window shows, as its own.
+    void addBelow(QWidget& widget);
 
     // Stands beside the owner's window, on its right or else its left, wholly
     // on the screen.
@@ -57,7 +56,6 @@ private:
     QLabel* m_ties;
     QLabel* m_ownPlace;
     SearchProfileChart* m_profile;
-    QHBoxLayout* m_columns;
 };
 
 } // namespace niteiru

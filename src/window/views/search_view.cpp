@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPushButton>
 #include <QWidget>
 
 namespace niteiru {
@@ -44,7 +45,7 @@ SearchView::SearchView(QWidget& pane, ViewFeed& feed, ViewFeed::Inputs inputs, Q
       m_legend(new ScoreMapLegend(owner, legendArea)),             // owned by `owner`
       m_panel(new SearchPanel(owner,                               // owned by `owner`
                               [this] { TApplication::invokeHandler([this] { follow(); }); })),
-      m_matches(new MatchesPanel(m_panel)),          // owned by the panel
+      m_matches(new MatchesPanel(owner)),            // owned by `owner`
       m_matchesLayer(new MatchesLayer(owner, pane)), // owned by `owner`
       m_rectangle(new TemplateRectangleEditor(owner, pane, m_matches->templateChoice())),
       m_toolTip(std::make_unique<SearchToolTip>(
@@ -67,8 +68,27 @@ SearchView::SearchView(QWidget& pane, ViewFeed& feed, ViewFeed::Inputs inputs, Q
     owner.addAction(m_toggle);
     m_legend->setObjectName(QStringLiteral("searchLegend"));
     m_legend->setFont(pane.font());
-    m_panel->addColumn(*m_matches);
+    m_matches->hide();
+    auto* openMatches = new QPushButton(tr("The template and its matches…"), m_panel);
+    openMatches->setObjectName(QStringLiteral("openMatches"));
+    m_panel->addBelow(*openMatches);
     m_panel->hide();
+    connect(openMatches, &QPushButton::clicked, this, [this] {
+        if (!m_matches->isVisible()) {
+            m_matches->show();
+            m_matches->placeBesideOwner();
+        }
+        m_matches->raise();
+        m_matches->activateWindow();
+    });
+    connect(m_matches, &MatchesPanel::shownChanged, this, [this](bool shown) {
+        TApplication::invokeHandler([&] {
+            m_matchesLayer->setVisible(shown && m_toggle->isChecked());
+            if (shown) {
+                findMatches();
+            }
+        });
+    });
     connect(m_matches, &MatchesPanel::searchChanged, this,
             [this] { TApplication::invokeHandler([this] { follow(); }); });
     connect(m_matches, &MatchesPanel::overlapChanged, this,
@@ -130,13 +150,14 @@ void SearchView::show(bool shown) {
     m_panel->setVisible(shown);
     m_toolTip->setActive(shown);
     m_rectangle->setActive(shown);
-    m_matchesLayer->setVisible(shown);
+    m_matchesLayer->setVisible(shown && m_matches->isVisible());
     if (shown) {
         m_panel->placeBesideOwner();
         follow();
         return;
     }
     m_runner->cancel();
+    m_matches->hide();
     m_matchRunner->cancel();
     m_matches->setFound(nullptr, m_separator);
     m_matchesLayer->setMatches(nullptr, 0.0);
@@ -213,7 +234,8 @@ void SearchView::showOutcome(std::shared_ptr<const SearchOutcome> outcome) {
 }
 
 void SearchView::findMatches() {
-    if (!m_outcome) {
+    // Found only while their window shows.
+    if (!m_outcome || !m_matches->isVisible()) {
         return;
     }
     m_matchRunner->request(m_outcome, m_outcome->settings.measure, m_matches->overlapLimit());
