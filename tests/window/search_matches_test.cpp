@@ -627,6 +627,21 @@ private slots:
                  gap);
     }
 
+    // Each of the search's windows fits a screen of 1024 x 768 with room
+    // for a title bar, in each language.
+    void itsWindowsFitASmallScreen() {
+        showTheMatches();
+        for (const char* name : {"searchPanel", "matchesPanel"}) {
+            const QWidget* window = find<QWidget>(name);
+            const QSize size = window->frameGeometry().size();
+            QVERIFY2(size.width() <= 1024 && size.height() + 40 <= 768,
+                     qPrintable(QStringLiteral("%1 is %2 by %3")
+                                    .arg(QLatin1String(name))
+                                    .arg(size.width())
+                                    .arg(size.height())));
+        }
+    }
+
     void theCountsTicksStayApart_data() {
         QTest::addColumn<int>("most");
         QTest::addColumn<int>("room");

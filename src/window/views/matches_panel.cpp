@@ -54,7 +54,7 @@ void setRow(QTableWidget& table, int row, const QStringList& cells) {
 } // namespace
 
 MatchesPanel::MatchesPanel(QWidget& owner)
-    : QWidget(&owner, Qt::Tool), m_owner(owner), m_template(new TemplateChoice(this)),
+    : QWidget(&owner, Qt::Tool), m_template(new TemplateChoice(this)),
       m_measure(new QComboBox(this)), m_thresholdSlider(new QSlider(Qt::Horizontal, this)),
       m_threshold(new QDoubleSpinBox(this)), m_overlap(new QDoubleSpinBox(this)),
       m_count(new QLabel(this)), m_lists(new QTabWidget(this)),
@@ -180,8 +180,8 @@ MatchesPanel::MatchesPanel(QWidget& owner)
     });
 }
 
-void MatchesPanel::placeBesideOwner() {
-    placeBeside(*this, m_owner);
+void MatchesPanel::placeBeside(const QWidget& window) {
+    niteiru::placeBeside(*this, window);
 }
 
 void MatchesPanel::showEvent(QShowEvent* event) {

@@ -41,8 +41,8 @@ public:
     // A window of its own over `owner`'s.
     explicit MatchesPanel(QWidget& owner);
 
-    // Stands beside the owner's window, wholly on the screen.
-    void placeBesideOwner();
+    // Stands beside `window` (the search's first window), wholly on the screen.
+    void placeBeside(const QWidget& window);
 
     [[nodiscard]] TemplateChoice& templateChoice() const { return *m_template; }
     [[nodiscard]] SearchMeasure measure() const;
@@ -86,7 +86,6 @@ private:
     [[nodiscard]] QString number(double value, int decimals) const;
     [[nodiscard]] QString ruleText() const;
 
-    QWidget& m_owner;
     TemplateChoice* m_template;
     QComboBox* m_measure;
     QSlider* m_thresholdSlider;

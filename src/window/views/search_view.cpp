@@ -76,7 +76,7 @@ SearchView::SearchView(QWidget& pane, ViewFeed& feed, ViewFeed::Inputs inputs, Q
     connect(openMatches, &QPushButton::clicked, this, [this] {
         if (!m_matches->isVisible()) {
             m_matches->show();
-            m_matches->placeBesideOwner();
+            m_matches->placeBeside(*m_panel);
         }
         m_matches->raise();
         m_matches->activateWindow();
