@@ -120,6 +120,17 @@
     </message>
 </context>
 <context>
+    <name>niteiru::HiddenSums</name>
+    <message>
+        <source>Sum of absolute differences %1.</source>
+        <translation>差の絶対値の総和 %1。</translation>
+    </message>
+    <message>
+        <source>Sum of squared differences %1.</source>
+        <translation>差の二乗の総和 %1。</translation>
+    </message>
+</context>
+<context>
     <name>niteiru::LayoutTexts</name>
     <message>
         <source>The picture, 256 gray levels, 8 bits a pixel, 360 pixels wide and 480 high, cut into 108 numbered tiles of 40 by 40</source>
@@ -160,6 +171,183 @@
     <message>
         <source>Apply to the template, smooth the template before it is compared</source>
         <translation>テンプレートに適用</translation>
+    </message>
+</context>
+<context>
+    <name>niteiru::MatchCountChart</name>
+    <message>
+        <source>Matches against the threshold</source>
+        <translation>しきい値ごとの一致の数</translation>
+    </message>
+    <message>
+        <source>Matches</source>
+        <translation>一致</translation>
+    </message>
+    <message>
+        <source>Threshold</source>
+        <translation>しきい値</translation>
+    </message>
+</context>
+<context>
+    <name>niteiru::MatchesExport</name>
+    <message>
+        <source>There are no matches yet.</source>
+        <translation>まだ一致がありません。</translation>
+    </message>
+    <message>
+        <source>Copy the matches</source>
+        <translation>一致をコピー</translation>
+    </message>
+    <message>
+        <source>Save the matches…</source>
+        <translation>一致を保存…</translation>
+    </message>
+    <message>
+        <source>Save the matches</source>
+        <translation>一致を保存</translation>
+    </message>
+</context>
+<context>
+    <name>niteiru::MatchesPanel</name>
+    <message>
+        <source>Matches, the best first</source>
+        <translation>一致、最良から順に</translation>
+    </message>
+    <message>
+        <source>Rank</source>
+        <translation>順位</translation>
+    </message>
+    <message>
+        <source>x</source>
+        <translation>x</translation>
+    </message>
+    <message>
+        <source>y</source>
+        <translation>y</translation>
+    </message>
+    <message>
+        <source>Score</source>
+        <translation>スコア</translation>
+    </message>
+    <message>
+        <source>Sum</source>
+        <translation>総和</translation>
+    </message>
+    <message>
+        <source>Peak x</source>
+        <translation>山の x</translation>
+    </message>
+    <message>
+        <source>Peak y</source>
+        <translation>山の y</translation>
+    </message>
+    <message>
+        <source>Candidates dropped as near duplicates</source>
+        <translation>ほぼ重複として外した候補</translation>
+    </message>
+    <message>
+        <source>Dropped for</source>
+        <translation>外した一致</translation>
+    </message>
+    <message>
+        <source>Overlap</source>
+        <translation>重なり</translation>
+    </message>
+    <message>
+        <source>Measure in use</source>
+        <translation>使う尺度</translation>
+    </message>
+    <message>
+        <source>Threshold of a match</source>
+        <translation>一致のしきい値</translation>
+    </message>
+    <message>
+        <source>Most overlap of two matches, intersection over union</source>
+        <translation>二つの一致の最大の重なり、共通部分と和集合の比</translation>
+    </message>
+    <message>
+        <source>Threshold</source>
+        <translation>しきい値</translation>
+    </message>
+    <message>
+        <source>Most overlap</source>
+        <translation>最大の重なり</translation>
+    </message>
+    <message>
+        <source>Sub-pixel x, where the peak lies between offsets</source>
+        <translation>サブピクセルの x、位置の間で山がある所</translation>
+    </message>
+    <message>
+        <source>Sub-pixel y, where the peak lies between offsets</source>
+        <translation>サブピクセルの y、位置の間で山がある所</translation>
+    </message>
+    <message>
+        <source>Matches</source>
+        <translation>一致</translation>
+    </message>
+    <message>
+        <source>Dropped</source>
+        <translation>外した候補</translation>
+    </message>
+    <message>
+        <source>Sum of absolute differences</source>
+        <translation>差の絶対値の総和</translation>
+    </message>
+    <message>
+        <source>Sum of squared differences</source>
+        <translation>差の二乗の総和</translation>
+    </message>
+    <message>
+        <source>Correlation</source>
+        <translation>相関</translation>
+    </message>
+    <message>
+        <source>No match at %1 or more.</source>
+        <translation>%1 以上の一致はありません。</translation>
+    </message>
+    <message>
+        <source>1 match at %1 or more.</source>
+        <translation>%1 以上の一致は 1 個です。</translation>
+    </message>
+    <message>
+        <source>%1 matches at %2 or more.</source>
+        <translation>%2 以上の一致は %1 個です。</translation>
+    </message>
+    <message>
+        <source>Offset x %1, y %2</source>
+        <translation>位置 x %1、y %2</translation>
+    </message>
+    <message>
+        <source>%1 scores %2, below the threshold of %3</source>
+        <translation>%1 のスコアは %2 で、しきい値 %3 より下です</translation>
+    </message>
+    <message>
+        <source>%1 scores %2 and is match %3</source>
+        <translation>%1 のスコアは %2 で、一致 %3 です</translation>
+    </message>
+    <message>
+        <source>%1 scores %2 and is no match, match %3 at x %4, y %5 overlaps it by %6, more than %7</source>
+        <translation>%1 のスコアは %2 で、一致ではありません、x %4、y %5 の一致 %3 と %6 重なり、%7 を超えます</translation>
+    </message>
+    <message>
+        <source>A match scores at least the threshold, at first %1, and overlaps no better match by more than the most overlap, at first %2.</source>
+        <translation>一致のスコアはしきい値以上で、より良い一致との重なりは最大の重なりを超えません。しきい値は最初 %1、最大の重なりは最初 %2 です。</translation>
+    </message>
+    <message>
+        <source>Match %1</source>
+        <translation>一致 %1</translation>
+    </message>
+    <message>
+        <source>The count stays at %1 from a threshold of %2 to %3, a clear gap between the matches and the rest.</source>
+        <translation>しきい値 %2 から %3 まで数は %1 のままで、一致とほかの間にはっきりした隔たりがあります。</translation>
+    </message>
+    <message>
+        <source>The count has no clear gap.</source>
+        <translation>数にはっきりした隔たりはありません。</translation>
+    </message>
+    <message>
+        <source>The template and its matches</source>
+        <translation>テンプレートとその一致</translation>
     </message>
 </context>
 <context>
@@ -707,6 +895,14 @@
         <source>The search of the whole picture failed.</source>
         <translation>画像全体の探索は失敗しました。</translation>
     </message>
+    <message>
+        <source>search of the whole picture for the template at x %1, y %2, %3 by %4</source>
+        <translation>x %1、y %2、幅 %3、高さ %4 のテンプレートで画像全体を探索</translation>
+    </message>
+    <message>
+        <source>The template and its matches…</source>
+        <translation>テンプレートとその一致…</translation>
+    </message>
 </context>
 <context>
     <name>niteiru::SpokenText</name>
@@ -766,6 +962,53 @@
         <source>%1 more</source>
         <extracomment>The tiles of a list that are not named, such as &quot;75 more&quot;.</extracomment>
         <translation>ほか %1 枚</translation>
+    </message>
+</context>
+<context>
+    <name>niteiru::TemplateChoice</name>
+    <message>
+        <source>Use the selected tile</source>
+        <translation>選択したタイルを使う</translation>
+    </message>
+    <message>
+        <source>x</source>
+        <translation>x</translation>
+    </message>
+    <message>
+        <source>Template x, in picture pixels</source>
+        <translation>テンプレートの x、画像のピクセル</translation>
+    </message>
+    <message>
+        <source>y</source>
+        <translation>y</translation>
+    </message>
+    <message>
+        <source>Template y, in picture pixels</source>
+        <translation>テンプレートの y、画像のピクセル</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>幅</translation>
+    </message>
+    <message>
+        <source>Template width, in picture pixels</source>
+        <translation>テンプレートの幅、画像のピクセル</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>高さ</translation>
+    </message>
+    <message>
+        <source>Template height, in picture pixels</source>
+        <translation>テンプレートの高さ、画像のピクセル</translation>
+    </message>
+    <message>
+        <source>Template tile %1, x %2, y %3, %4 by %5.</source>
+        <translation>テンプレートはタイル %1、x %2、y %3、幅 %4、高さ %5 です。</translation>
+    </message>
+    <message>
+        <source>Template x %1, y %2, %3 by %4.</source>
+        <translation>テンプレートは x %1、y %2、幅 %3、高さ %4 です。</translation>
     </message>
 </context>
 <context>

@@ -6,6 +6,7 @@
 #include "every_tile_view.h"
 #include "list_box.h"
 #include "list_box_accessibility.h"
+#include "matches_export.h"
 #include "pane_description.h"
 #include "picture_commands.h"
 #include "pinned_views.h"
@@ -132,6 +133,7 @@ void ProgramViews::createViews() {
             return nullptr;
         });
     m_bestOffsetsExport = std::make_unique<BestOffsetsExport>(*m_searchView);
+    m_matchesExport = std::make_unique<MatchesExport>(*m_searchView);
     m_everyTile = new EveryTileView(*m_feed, m_form, placer); // owned by the form
     m_pinnedViews = new PinnedViews(*m_feed, m_form, placer); // owned by the form
     m_pinnedViews->setEveryTileOpener([this] { m_everyTile->show(); });

@@ -7,6 +7,7 @@ class QActionGroup;
 namespace niteiru {
 
 class BestOffsetsExport;
+class MatchesExport;
 class ContextMenu;
 class DifferenceToolTip;
 class EveryTileView;
@@ -67,6 +68,7 @@ private:
     std::unique_ptr<ScoreExport> m_scoreExport;
     std::unique_ptr<ViewPictures> m_viewPictures;
     std::unique_ptr<BestOffsetsExport> m_bestOffsetsExport;
+    std::unique_ptr<MatchesExport> m_matchesExport;
     EveryTileView* m_everyTile = nullptr; // owned by the form
     PinnedViews* m_pinnedViews = nullptr; // owned by the form
 };

@@ -1,7 +1,8 @@
 #include "search/every_measure.h"
 
-#include "search/search_measures.h"
 #include "tiles.h"
+
+#include <utility>
 
 namespace niteiru {
 
@@ -25,41 +26,64 @@ SearchOutcome searchEveryMeasure(const TBitmap& picture, const SearchSettings& s
                                  int listed) {
     SearchOutcome outcome;
     outcome.settings = settings;
-    outcome.settings.measure = SearchMeasure::sad;
     outcome.sides = searchSides(picture, outcome.settings);
-    outcome.sad = searchSurface(outcome.sides.picture, outcome.sides.templ, SearchMeasure::sad);
-    outcome.range = scoreRangeFor(everyScore(outcome.sad));
     for (const SearchMeasure measure : EveryMeasure) {
-        outcome.best[measure] =
-            measure == SearchMeasure::sad
-                ? bestOffsets(outcome.sad, listed)
-                : bestOffsets(searchSurface(outcome.sides.picture, outcome.sides.templ, measure),
-                              listed);
+        SearchSurface surface = searchSurface(outcome.sides.picture, outcome.sides.templ, measure);
+        outcome.best[measure] = bestOffsets(surface, listed);
+        switch (measure) {
+        case SearchMeasure::sad:
+            outcome.sad = std::move(surface);
+            break;
+        case SearchMeasure::ssd:
+            outcome.ssd = std::move(surface);
+            break;
+        case SearchMeasure::zncc:
+            outcome.zncc = std::move(surface);
+            break;
+        }
     }
-    const Offset through = outcome.best[SearchMeasure::sad].front().offset;
-    outcome.profile = scoreProfile(outcome.sad, through);
+    const SearchSurface& inUse = surfaceOf(outcome, settings.measure);
+    outcome.range = scoreRangeFor(everyScore(inUse));
+    const Offset through = bestInUse(outcome).front().offset;
+    outcome.profile = scoreProfile(inUse, through);
     SearchSettings unsmoothed = outcome.settings;
     unsmoothed.passes = 0;
     outcome.unsmoothedProfile = scoreProfile(searchPicture(picture, unsmoothed), through);
     return outcome;
 }
 
-double listedScore(const SearchOutcome& outcome, SearchMeasure measure,
-                   const RankedOffset& ranked) {
+const SearchSurface& surfaceOf(const SearchOutcome& outcome, SearchMeasure measure) {
     switch (measure) {
     case SearchMeasure::sad:
-        return outcome.sad.score(ranked.offset);
-    case SearchMeasure::ssd:
-        return ssdScore(static_cast<std::uint32_t>(ranked.value));
-    case SearchMeasure::zncc:
         break;
+    case SearchMeasure::ssd:
+        return outcome.ssd;
+    case SearchMeasure::zncc:
+        return outcome.zncc;
     }
-    return ranked.value;
+    return outcome.sad;
+}
+
+const std::vector<RankedOffset>& bestInUse(const SearchOutcome& outcome) {
+    return outcome.best[outcome.settings.measure];
+}
+
+double listedScore(const SearchOutcome& outcome, SearchMeasure measure,
+                   const RankedOffset& ranked) {
+    return surfaceOf(outcome, measure).scoreOf(ranked.value);
+}
+
+TemplateRegion templateRegionOf(const SearchSettings& settings) {
+    if (settings.region) {
+        return *settings.region;
+    }
+    const TRect tile = makeTileRects().at(static_cast<std::size_t>(settings.templateRow));
+    return {tile.Left, tile.Top, tile.width(), tile.height()};
 }
 
 Offset ownOffset(const SearchSettings& settings) {
-    const TRect tile = makeTileRects().at(static_cast<std::size_t>(settings.templateRow));
-    return {tile.Left, tile.Top};
+    const TemplateRegion region = templateRegionOf(settings);
+    return {region.x, region.y};
 }
 
 } // namespace niteiru

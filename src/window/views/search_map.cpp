@@ -1,7 +1,6 @@
 #include "search_map.h"
 
 #include "score_map.h"
-#include "tiles.h"
 
 #include <QPainter>
 
@@ -13,9 +12,15 @@ constexpr int FrameWidth = 3;
 
 } // namespace
 
+QPoint SearchMapPicture::middleFromOffset(const SearchSurface& surface) {
+    return {surface.templateWidth() / 2, surface.templateHeight() / 2};
+}
+
 void SearchMapPicture::paint(QPainter& painter) const {
-    const SearchSurface& surface = m_outcome.sad;
+    const SearchMeasure measure = m_outcome.settings.measure;
+    const SearchSurface& surface = surfaceOf(m_outcome, measure);
     const ScoreScale scale = scoreScaleOf(m_outcome);
+    const QPoint middle = middleFromOffset(surface);
     QImage tint(surface.width(), surface.height(), QImage::Format_ARGB32);
     for (int y = 0; y < surface.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(tint.scanLine(y));
@@ -27,10 +32,10 @@ void SearchMapPicture::paint(QPainter& painter) const {
     }
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.drawImage(QPoint(MiddleFromOffset, MiddleFromOffset), tint);
+    painter.drawImage(middle, tint);
 
-    const Offset own = ownOffset(m_outcome.settings);
-    const QRect tile(own.x, own.y, TileSize, TileSize);
+    const TemplateRegion region = templateRegionOf(m_outcome.settings);
+    const QRect tile(region.x, region.y, region.width, region.height);
     // Filled, not stroked, so that the frame keeps its width at any scale.
     painter.fillRect(QRect(tile.topLeft(), QSize(tile.width(), FrameWidth)), Qt::black);
     painter.fillRect(QRect(tile.left(), tile.bottom() + 1 - FrameWidth, tile.width(), FrameWidth),
@@ -41,13 +46,12 @@ void SearchMapPicture::paint(QPainter& painter) const {
 
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setBrush(Qt::NoBrush);
-    for (const RankedOffset& best : m_outcome.best[SearchMeasure::sad]) {
-        const QPointF middle(best.offset.x + MiddleFromOffset + 0.5,
-                             best.offset.y + MiddleFromOffset + 0.5);
+    for (const RankedOffset& best : m_outcome.best[measure]) {
+        const QPointF centre(best.offset.x + middle.x() + 0.5, best.offset.y + middle.y() + 0.5);
         painter.setPen(QPen(Qt::black, 3));
-        painter.drawEllipse(middle, RingRadius, RingRadius);
+        painter.drawEllipse(centre, RingRadius, RingRadius);
         painter.setPen(QPen(Qt::white, 1));
-        painter.drawEllipse(middle, RingRadius, RingRadius);
+        painter.drawEllipse(centre, RingRadius, RingRadius);
     }
     painter.restore();
 }

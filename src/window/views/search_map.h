@@ -3,6 +3,7 @@
 #include "search_outcome.h"
 #include "tiles.h"
 
+#include <QPoint>
 #include <QWidget>
 
 #include <memory>
@@ -11,16 +12,17 @@ class QPainter;
 
 namespace niteiru {
 
-// How the search draws over the picture: the score of every offset at the
-// pixel where the template's middle then lies (20 pixels right of and below
-// the offset), tinted on the shared colour scale spread over the scores'
-// range at the score map's opacity; the template's own tile framed in black
-// three pixels wide; and each of the best offsets by the sum of absolute
-// differences ringed, black outside white.
+// How the search draws over the picture: the score of every offset in the
+// measure in use at the pixel where the template's middle then lies (half its
+// width right of and half its height below the offset, rounded down),
+// tinted on the shared colour scale spread over the scores' range at the
+// score map's opacity; the template's own place framed in black three pixels
+// wide; and each of the best offsets of the measure in use ringed, black
+// outside white.
 class SearchMapPicture {
 public:
-    // How far the template's middle lies from its offset.
-    static constexpr int MiddleFromOffset = TileSize / 2;
+    // How far the middle of the template of `surface` lies from its offset.
+    [[nodiscard]] static QPoint middleFromOffset(const SearchSurface& surface);
     static constexpr int RingRadius = 5;
 
     explicit SearchMapPicture(const SearchOutcome& outcome) : m_outcome(outcome) {}

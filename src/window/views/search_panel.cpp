@@ -1,6 +1,7 @@
 #include "search_panel.h"
 
 #include "core_text.h"
+#include "hidden_sums.h"
 #include "search/picture_disturbance.h"
 #include "search_profile_chart.h"
 #include "spoken_text.h"
@@ -209,7 +210,12 @@ void SearchPanel::setOutcome(std::shared_ptr<const SearchOutcome> outcome,
                            .arg(ranked.offset.y)
                            .arg(scoreText(score, decimalSeparator));
             }
-            m_best->setItem(row, columnOf(measure), new QTableWidgetItem(text));
+            auto* item = new QTableWidgetItem(text);
+            const QString sum =
+                hiddenSum(*outcome, measure, static_cast<std::size_t>(row), decimalSeparator);
+            item->setToolTip(sum);
+            item->setData(Qt::AccessibleDescriptionRole, sum);
+            m_best->setItem(row, columnOf(measure), item);
         }
         if (const QString tie = tiesOf(measure, best); !tie.isEmpty()) {
             ties << tie;
@@ -234,6 +240,11 @@ void SearchPanel::setOutcome(std::shared_ptr<const SearchOutcome> outcome,
     fitHeight(*m_ties);
     fitHeight(*m_ownPlace);
     m_profile->setOutcome(std::move(outcome), decimalSeparator);
+}
+
+void SearchPanel::addBelow(QWidget& widget) {
+    static_cast<QVBoxLayout*>(layout())->addWidget(&widget, 0, Qt::AlignLeft);
+    adjustSize();
 }
 
 void SearchPanel::placeBesideOwner() {

@@ -44,6 +44,9 @@ public:
     // next outcome.
     void showFailure();
 
+    // Puts `widget` under what the window shows, as its own.
+    void addBelow(QWidget& widget);
+
     // Stands beside the owner's window where there is room, wholly on the
     // screen and over none of its settings (see WindowPlacer).
     void placeBesideOwner();

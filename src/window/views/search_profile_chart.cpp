@@ -270,10 +270,10 @@ void SearchProfileChart::setOutcome(std::shared_ptr<const SearchOutcome> outcome
 }
 
 QString SearchProfileChart::describe() const {
-    if (!m_outcome || m_outcome->best[SearchMeasure::sad].empty()) {
+    if (!m_outcome || bestInUse(*m_outcome).empty()) {
         return {};
     }
-    const Offset middle = m_outcome->best[SearchMeasure::sad].front().offset;
+    const Offset middle = bestInUse(*m_outcome).front().offset;
     const int passes = m_outcome->settings.passes;
     QStringList sentences{tr("Through the best offset, x %1, y %2").arg(middle.x).arg(middle.y)};
     for (const bool alongRow : {true, false}) {
@@ -300,10 +300,10 @@ QString SearchProfileChart::describe() const {
 void SearchProfileChart::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     painter.fillRect(rect(), palette().window());
-    if (!m_outcome || m_outcome->best[SearchMeasure::sad].empty()) {
+    if (!m_outcome || bestInUse(*m_outcome).empty()) {
         return;
     }
-    const Offset middle = m_outcome->best[SearchMeasure::sad].front().offset;
+    const Offset middle = bestInUse(*m_outcome).front().offset;
     const Layout parts = layout();
     const QColor ink = palette().color(QPalette::WindowText);
     for (const bool alongRow : {true, false}) {

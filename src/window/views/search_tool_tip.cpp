@@ -29,8 +29,8 @@ void SearchToolTip::setActive(bool active) {
 }
 
 std::optional<Offset> SearchToolTip::offsetAt(const SearchSurface& surface, QPoint panePosition) {
-    const Offset offset{panePosition.x() - SearchMapPicture::MiddleFromOffset,
-                        panePosition.y() - SearchMapPicture::MiddleFromOffset};
+    const QPoint middle = SearchMapPicture::middleFromOffset(surface);
+    const Offset offset{panePosition.x() - middle.x(), panePosition.y() - middle.y()};
     return surface.contains(offset) ? std::optional<Offset>(offset) : std::nullopt;
 }
 

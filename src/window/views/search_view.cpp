@@ -3,6 +3,9 @@
 #include "application.h"
 #include "context_menu.h"
 #include "core_text.h"
+#include "match_runner.h"
+#include "matches_layer.h"
+#include "matches_panel.h"
 #include "pane_description.h"
 #include "score_map_legend.h"
 #include "search_map.h"
@@ -10,10 +13,13 @@
 #include "search_runner.h"
 #include "search_tool_tip.h"
 #include "spoken_text.h"
+#include "template_choice.h"
+#include "template_rectangle_editor.h"
 #include "view_inputs.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QPushButton>
 #include <QWidget>
 
 namespace niteiru {
@@ -24,14 +30,24 @@ SearchView::SearchView(QWidget& pane, ViewFeed& feed, QWidget& owner, const QRec
       m_toggle(new QAction(tr("Search the whole picture"), this)), // owned by this
       m_layer(new SearchMapLayer(owner, pane)),                    // owned by `owner`
       m_legend(new ScoreMapLegend(owner, legendArea)),             // owned by `owner`
-      m_panel(new SearchPanel(owner, std::move(placer),            // owned by `owner`
+      m_panel(new SearchPanel(owner, placer,                       // owned by `owner`
                               [this] { TApplication::invokeHandler([this] { follow(); }); })),
+      m_matches(new MatchesPanel(owner, std::move(placer))), // owned by `owner`
+      m_matchesLayer(new MatchesLayer(owner, pane)),         // owned by `owner`
+      m_rectangle(new TemplateRectangleEditor(owner, pane, m_matches->templateChoice())),
       m_toolTip(std::make_unique<SearchToolTip>(
           pane, feed, owner, [this] { return m_outcome; }, [this] { return m_failed; },
           [this] { return m_separator; })),
       m_runner(std::make_unique<SearchRunner>(
           [this](std::shared_ptr<const SearchOutcome> outcome) { showOutcome(std::move(outcome)); },
-          [this] { showFailure(); })) {
+          [this] { showFailure(); })),
+      m_matchRunner(
+          std::make_unique<MatchRunner>([this](std::shared_ptr<const FoundMatches> found) {
+              if (m_toggle->isChecked() && m_outcome && found->outcome == m_outcome) {
+                  m_matches->setFound(std::move(found), m_separator);
+                  showMatches();
+              }
+          })) {
     m_toggle->setObjectName(QStringLiteral("searchTheWholePicture"));
     m_toggle->setCheckable(true);
     m_toggle->setShortcut(QKeySequence(Qt::ControlModifier | Qt::Key_F));
@@ -39,7 +55,35 @@ SearchView::SearchView(QWidget& pane, ViewFeed& feed, QWidget& owner, const QRec
     owner.addAction(m_toggle);
     m_legend->setObjectName(QStringLiteral("searchLegend"));
     m_legend->setFont(pane.font());
+    m_matches->hide();
+    auto* openMatches = new QPushButton(tr("The template and its matches…"), m_panel);
+    openMatches->setObjectName(QStringLiteral("openMatches"));
+    m_panel->addBelow(*openMatches);
     m_panel->hide();
+    connect(openMatches, &QPushButton::clicked, this, [this] {
+        if (!m_matches->isVisible()) {
+            m_matches->show();
+            m_matches->placeBeside(*m_panel);
+        }
+        m_matches->raise();
+        m_matches->activateWindow();
+    });
+    connect(m_matches, &MatchesPanel::shownChanged, this, [this](bool shown) {
+        TApplication::invokeHandler([&] {
+            m_matchesLayer->setVisible(shown && m_toggle->isChecked());
+            if (shown) {
+                findMatches();
+            }
+        });
+    });
+    connect(m_matches, &MatchesPanel::searchChanged, this,
+            [this] { TApplication::invokeHandler([this] { follow(); }); });
+    connect(m_matches, &MatchesPanel::overlapChanged, this,
+            [this] { TApplication::invokeHandler([this] { findMatches(); }); });
+    connect(m_matches, &MatchesPanel::thresholdChanged, this,
+            [this] { TApplication::invokeHandler([this] { showMatches(); }); });
+    connect(m_matchesLayer, &MatchesLayer::pointedAt, m_matches,
+            [this](Offset offset) { m_matches->explain(offset); });
     connect(m_toggle, &QAction::toggled, this,
             [this](bool shown) { TApplication::invokeHandler([&] { show(shown); }); });
     feed.followInputs(*this, [this] { follow(); });
@@ -89,7 +133,7 @@ const QWidget& SearchView::legend() const {
 }
 
 bool SearchView::searching() const {
-    return m_runner->busy();
+    return m_runner->busy() || m_matchRunner->busy();
 }
 
 void SearchView::show(bool shown) {
@@ -100,11 +144,17 @@ void SearchView::show(bool shown) {
     m_layer->setVisible(shown);
     m_panel->setVisible(shown);
     m_toolTip->setActive(shown);
+    m_rectangle->setActive(shown);
+    m_matchesLayer->setVisible(shown && m_matches->isVisible());
     if (shown) {
         follow();
         return;
     }
     m_runner->cancel();
+    m_matches->hide();
+    m_matchRunner->cancel();
+    m_matches->setFound(nullptr, m_separator);
+    m_matchesLayer->setMatches(nullptr, 0.0);
     m_asked.reset();
     m_askedPicture = TBitmap();
     m_askedTemplate = TBitmap();
@@ -126,6 +176,11 @@ void SearchView::follow() {
     SearchSettings settings = searchSettingsFor(inputs->settings);
     settings.brightness = m_panel->brightness();
     settings.noise = m_panel->noise();
+    settings.measure = m_matches->measure();
+    TemplateChoice& choice = m_matches->templateChoice();
+    choice.setPicture(QSize(inputs->picture.Width(), inputs->picture.Height()),
+                      templateRegionOf(settings), inputs->settings.templateRow);
+    settings.region = choice.ownRegion();
     m_separator = inputs->decimalSeparator;
     const bool asked =
         m_asked && inputs->picture.sharesContentWith(m_askedPicture) && *m_asked == settings;
@@ -157,8 +212,42 @@ void SearchView::showOutcome(std::shared_ptr<const SearchOutcome> outcome) {
     m_layer->setOutcome(m_outcome);
     m_legend->setScale(scoreScaleOf(*m_outcome), m_separator);
     m_panel->setOutcome(m_outcome, m_separator);
-    m_paneDescription.setOverlay(description(*m_outcome));
     m_toolTip->refresh();
+    const std::shared_ptr<const FoundMatches>& found = m_matches->found();
+    if (found && found->outcome == m_outcome) {
+        // The same search, perhaps in another decimal separator.
+        m_matches->setFound(found, m_separator);
+        showMatches();
+        return;
+    }
+    describePane();
+    findMatches();
+}
+
+void SearchView::findMatches() {
+    // Found only while their window shows.
+    if (!m_outcome || !m_matches->isVisible()) {
+        return;
+    }
+    m_matchRunner->request(m_outcome, m_outcome->settings.measure, m_matches->overlapLimit());
+}
+
+void SearchView::showMatches() {
+    const std::shared_ptr<const FoundMatches>& found = m_matches->found();
+    m_matchesLayer->setMatches(found && found->outcome == m_outcome ? found : nullptr,
+                               m_matches->threshold());
+    describePane();
+}
+
+void SearchView::describePane() {
+    if (!m_outcome) {
+        return;
+    }
+    const std::shared_ptr<const FoundMatches>& found = m_matches->found();
+    m_paneDescription.setOverlay(found && found->outcome == m_outcome
+                                     ? description(*m_outcome) + QLatin1Char(' ') +
+                                           m_matches->countSentence()
+                                     : description(*m_outcome));
 }
 
 void SearchView::showFailure() {
@@ -167,6 +256,9 @@ void SearchView::showFailure() {
     }
     m_outcome.reset();
     m_failed = true;
+    m_matchRunner->cancel();
+    m_matches->setFound(nullptr, m_separator);
+    m_matchesLayer->setMatches(nullptr, 0.0);
     m_layer->setOutcome(nullptr);
     m_legend->setScale(std::nullopt, {});
     m_panel->showFailure();
@@ -175,8 +267,14 @@ void SearchView::showFailure() {
 }
 
 QString SearchView::description(const SearchOutcome& outcome) const {
+    const std::optional<TemplateRegion>& region = outcome.settings.region;
     QStringList clauses{
-        tr("search of the whole picture for tile %1").arg(outcome.settings.templateRow),
+        region ? tr("search of the whole picture for the template at x %1, y %2, %3 by %4")
+                     .arg(region->x)
+                     .arg(region->y)
+                     .arg(region->width)
+                     .arg(region->height)
+               : tr("search of the whole picture for tile %1").arg(outcome.settings.templateRow),
         tr("tinted from %1 to %2")
             .arg(scoreText(outcome.range.low, m_separator),
                  scoreText(outcome.range.high, m_separator))};

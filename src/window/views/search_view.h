@@ -23,10 +23,14 @@ class ViewInputs;
 class ContextMenu;
 class PaneDescription;
 class ScoreMapLegend;
+class MatchRunner;
+class MatchesLayer;
+class MatchesPanel;
 class SearchMapLayer;
 class SearchPanel;
 class SearchRunner;
 class SearchToolTip;
+class TemplateRectangleEditor;
 class WindowPlacer;
 
 // The search of the whole picture: off at start, when the pane draws as it
@@ -73,6 +77,8 @@ public:
     [[nodiscard]] const std::string& decimalSeparator() const { return m_separator; }
     // The table of the best offsets in the search's window.
     [[nodiscard]] QTableWidget& bestOffsetsTable() const;
+    // The matches' column of the search's window.
+    [[nodiscard]] MatchesPanel& matchesPanel() const { return *m_matches; }
 
     // The legend of the tint, shown while an outcome is.
     [[nodiscard]] const QWidget& legend() const;
@@ -87,6 +93,11 @@ private:
     void showOutcome(std::shared_ptr<const SearchOutcome> outcome);
     // Takes down the outcome shown, after a search that failed.
     void showFailure();
+    // Finds the matches of the outcome shown, with the overlap limit set.
+    void findMatches();
+    void showMatches();
+    // What the pane says: the search, and its matches once found.
+    void describePane();
     [[nodiscard]] QString description(const SearchOutcome& outcome) const;
 
     QWidget& m_pane;
@@ -96,8 +107,12 @@ private:
     SearchMapLayer* m_layer;
     ScoreMapLegend* m_legend;
     SearchPanel* m_panel;
+    MatchesPanel* m_matches;
+    MatchesLayer* m_matchesLayer;
+    TemplateRectangleEditor* m_rectangle;
     std::unique_ptr<SearchToolTip> m_toolTip;
     std::unique_ptr<SearchRunner> m_runner;
+    std::unique_ptr<MatchRunner> m_matchRunner;
     // What the last search asked for was made with: the settings, and the
     // picture and the template as the form held them, sharing their pixels.
     std::optional<SearchSettings> m_asked;
