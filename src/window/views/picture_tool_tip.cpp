@@ -115,6 +115,39 @@ QRect PictureToolTip::pictureRect(int index) const {
     return {left + (columnWidth(index) - width) / 2, Margin, width, bitmap.Height() * PictureScale};
 }
 
+int PictureToolTip::picturesWidth() const {
+    int width = 0;
+    for (int i = 0; i < pictureCount(); ++i) {
+        width += (i > 0 ? Gap : 0) + columnWidth(i);
+    }
+    return width;
+}
+
+bool PictureToolTip::factsBesideThePictures() const {
+    return !m_room.isEmpty() && m_roomSide == RoomSide::BesideTheChartFactsBesideThePictures;
+}
+
+int PictureToolTip::linesWidth() const {
+    const QFontMetrics metrics = fontMetrics();
+    int width = 0;
+    for (const QString& line : m_content.lines) {
+        width = std::max(width, metrics.horizontalAdvance(line));
+    }
+    return width;
+}
+
+int PictureToolTip::linesLeft() const {
+    const int pictures = picturesWidth();
+    return factsBesideThePictures() && pictures > 0 ? Margin + pictures + 2 * Gap : Margin;
+}
+
+int PictureToolTip::chartWidth() const {
+    if (!m_content.chart) {
+        return 0;
+    }
+    return std::max(chartRect().width(), fontMetrics().horizontalAdvance(m_content.chart->name()));
+}
+
 int PictureToolTip::picturesHeight() const {
     int height = 0;
     for (const Picture& picture : m_content.pictures) {
@@ -129,7 +162,14 @@ int PictureToolTip::captionTop() const {
 
 int PictureToolTip::chartTop() const {
     const int captionsHeight = m_content.pictures.empty() ? 0 : fontMetrics().height() + Gap;
-    return captionTop() + captionsHeight;
+    const int underThePictures = captionTop() + captionsHeight;
+    if (!factsBesideThePictures() || m_content.lines.isEmpty()) {
+        return underThePictures;
+    }
+    // Under the pictures and under the lines beside them, whichever reach lower.
+    return std::max(underThePictures,
+                    linesTop() + static_cast<int>(m_content.lines.size()) * fontMetrics().height() +
+                        Gap);
 }
 
 QRect PictureToolTip::chartRect() const {
@@ -141,6 +181,9 @@ QRect PictureToolTip::chartRect() const {
 }
 
 int PictureToolTip::linesTop() const {
+    if (factsBesideThePictures()) {
+        return Margin;
+    }
     return m_content.chart ? chartRect().bottom() + 1 + Gap : chartTop();
 }
 
@@ -188,22 +231,14 @@ void PictureToolTip::leaveEvent(QEvent* event) {
 }
 
 int PictureToolTip::contentWidth() const {
-    const QFontMetrics metrics = fontMetrics();
-    int width = 0;
-    for (int i = 0; i < pictureCount(); ++i) {
-        width += (i > 0 ? Gap : 0) + columnWidth(i);
-    }
-    if (m_content.chart) {
-        width = std::max(
-            {width, chartRect().width(), metrics.horizontalAdvance(m_content.chart->name())});
-    }
-    for (const QString& line : m_content.lines) {
-        width = std::max(width, metrics.horizontalAdvance(line));
-    }
-    return width;
+    const int lines = linesWidth();
+    return std::max({picturesWidth(), chartWidth(), lines > 0 ? linesLeft() - Margin + lines : 0});
 }
 
 int PictureToolTip::contentBottom() const {
+    if (factsBesideThePictures()) {
+        return m_content.chart ? chartRect().bottom() + 1 : chartTop() - Gap;
+    }
     return linesTop() + static_cast<int>(m_content.lines.size()) * fontMetrics().height();
 }
 
@@ -224,16 +259,25 @@ QRect PictureToolTip::roomRect() const {
     if (m_roomSide == RoomSide::Below) {
         return {QPoint(Margin, contentBottom() + Gap), m_room};
     }
-    // Right of whatever the chart and the lines take, under the captions.
-    const QFontMetrics metrics = fontMetrics();
-    int below = 0;
-    if (m_content.chart) {
-        below = std::max(chartRect().width(), metrics.horizontalAdvance(m_content.chart->name()));
-    }
-    for (const QString& line : m_content.lines) {
-        below = std::max(below, metrics.horizontalAdvance(line));
+    // Right of whatever the chart and the lines under it take, under the
+    // captions, or right of the chart alone.
+    int below = chartWidth();
+    if (!factsBesideThePictures()) {
+        below = std::max(below, linesWidth());
     }
     return {QPoint(Margin + below + (below > 0 ? 2 * Gap : 0), chartTop()), m_room};
+}
+
+int PictureToolTip::roomWidthWithin(RoomSide side) {
+    const QSize room = m_room;
+    const RoomSide roomSide = m_roomSide;
+    // The narrowest room there is, to measure the rest around it.
+    m_room = QSize(1, 1);
+    m_roomSide = side;
+    const int width = Margin + contentWidth() - roomRect().left();
+    m_room = room;
+    m_roomSide = roomSide;
+    return width;
 }
 
 QSize PictureToolTip::sizeHint() const {
@@ -282,8 +326,8 @@ void PictureToolTip::paintEvent(QPaintEvent* /*event*/) {
         painter.restore();
     }
     for (int i = 0; i < static_cast<int>(m_content.lines.size()); ++i) {
-        const QRect line(Margin, linesTop() + i * metrics.height(), width() - 2 * Margin,
-                         metrics.height());
+        const QRect line(linesLeft(), linesTop() + i * metrics.height(),
+                         width() - linesLeft() - Margin, metrics.height());
         painter.drawText(line, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                          m_content.lines[i]);
     }

@@ -92,7 +92,10 @@ PinnedView* PinnedView::open(ViewFeed& feed, QWidget& owner, Maker make, QPoint 
     }
     if (view->m_placer != nullptr) {
         using Side = PictureToolTip::RoomSide;
-        const Side sides[] = {Side::BesideTheChart, Side::Below};
+        // The last, the shortest, lets a view stand under another on a small
+        // screen, clear of the settings.
+        const Side sides[] = {Side::BesideTheChart, Side::Below,
+                              Side::BesideTheChartFactsBesideThePictures};
         std::vector<QSize> sizes;
         for (const Side side : sides) {
             sizes.push_back(view->sizeWithSide(side));
@@ -110,6 +113,9 @@ PinnedView* PinnedView::open(ViewFeed& feed, QWidget& owner, Maker make, QPoint 
 }
 
 void PinnedView::fitSide(PictureToolTip::RoomSide side) {
+    if (m_subject && side != m_sideAt) {
+        sizeProbeText(m_longest, probeColumnWidth(side));
+    }
     m_sideAt = side;
     const QSize room = m_side->sizeHint();
     m_view->setRoom(room, side);
@@ -218,7 +224,8 @@ void PinnedView::showRefreshed(Refreshed refreshed, std::optional<QPoint> pixel)
         m_subject ? QSize(m_subject->capturedTemplate.Width(), m_subject->capturedTemplate.Height())
                   : QSize(0, 0));
     if (m_subject) {
-        sizeProbeText(refreshed.longest);
+        m_longest = std::move(refreshed.longest);
+        sizeProbeText(m_longest, probeColumnWidth(m_sideAt));
     } else {
         // Without a probe, the side tells of a failure alone, in a column of
         // a sensible width.
@@ -229,7 +236,19 @@ void PinnedView::showRefreshed(Refreshed refreshed, std::optional<QPoint> pixel)
     fitSide(m_sideAt);
 }
 
-void PinnedView::sizeProbeText(const QStringList& longest) {
+int PinnedView::probeColumnWidth(PictureToolTip::RoomSide side) {
+    const int most = SideWidthInCharacters * m_probeText->fontMetrics().averageCharWidth();
+    if (side != PictureToolTip::RoomSide::BesideTheChartFactsBesideThePictures) {
+        return most;
+    }
+    // Beside the chart, under the pictures and the lines beside them: as wide
+    // as they are, so that the window is no wider, and a sensible column at
+    // the least.
+    const int least = SideWidthInCharacters / 2 * m_probeText->fontMetrics().averageCharWidth();
+    return std::clamp(m_view->roomWidthWithin(side), least, most);
+}
+
+void PinnedView::sizeProbeText(const QStringList& longest, int most) {
     const QFontMetrics metrics = m_probeText->fontMetrics();
     // Other pixels' numbers may be a few digits longer.
     const QString moreDigits(4, QLatin1Char('0'));
@@ -239,8 +258,7 @@ void PinnedView::sizeProbeText(const QStringList& longest) {
         widest << line + moreDigits;
         width = std::max(width, metrics.horizontalAdvance(widest.back()));
     }
-    // A line longer than a sensible column wraps.
-    const int most = SideWidthInCharacters * metrics.averageCharWidth();
+    // A line longer than the column wraps.
     m_probeText->setWordWrap(width > most);
     width = std::min(width, most);
     const int height =
@@ -249,7 +267,6 @@ void PinnedView::sizeProbeText(const QStringList& longest) {
     m_probeText->setFixedSize(width, std::max(height, metrics.height()));
     const int failureWidth = width;
     m_failure->setFixedSize(failureWidth, m_failure->heightForWidth(failureWidth));
-    fitSide(m_sideAt);
 }
 
 std::optional<QStringList> PinnedView::probeLines(const ProbeSubject& subject,

@@ -100,8 +100,10 @@ private:
                                                                std::optional<QPoint> pixel);
     [[nodiscard]] static QString spoken(const std::optional<QStringList>& lines);
     // Sizes the probe's text for the longest it may say, as `longest` says
-    // it for one pixel.
-    void sizeProbeText(const QStringList& longest);
+    // it for one pixel, its lines wrapped at `most` wide.
+    void sizeProbeText(const QStringList& longest, int most);
+    // The widest the probe's column grows at `side` before its lines wrap.
+    [[nodiscard]] int probeColumnWidth(PictureToolTip::RoomSide side);
     // Probes `pixel`; keeps the pixel probed before, and says so, when the
     // probe fails.
     void probe(QPoint pixel);
@@ -124,6 +126,8 @@ private:
     PictureToolTip::RoomSide m_sideAt = PictureToolTip::RoomSide::BesideTheChart;
     std::optional<ProbeSubject> m_subject;
     QStringList m_probeLines;
+    // What the probe says of the pixel with the longest text.
+    QStringList m_longest;
     bool m_showsSomething = false;
     // Whether the content is what it was before a refresh that failed, and
     // whether the probe of the pixel last asked for failed.
