@@ -3,7 +3,7 @@
 // in its language, the main window where it opens and in each corner of the
 // screen. Each window, opened from the keyboard, stands wholly on the screen
 // and over none of the settings; the second pinned view stands apart from
-// the first wherever the screen has room for it; the main window's tool tips
+// the first; the main window's tool tips
 // show while a pinned view is active, keep clear of the settings, and let
 // the pointer on its way from a row to a box click the box; a click on the
 // pass count's up arrow with the views open changes the pass count. All of
@@ -55,25 +55,6 @@ QString rectText(const QRect& rect) {
 bool coversAny(const QRect& rect, const std::vector<QRect>& others) {
     return std::any_of(others.begin(), others.end(),
                        [&](const QRect& other) { return rect.intersects(other); });
-}
-
-// Whether a window of `size` has a place wholly on `screen` over none of
-// `taken`, tried at every pixel.
-bool hasRoom(QSize size, const QRect& screen, const std::vector<QRect>& taken) {
-    for (int y = screen.top(); y + size.height() <= screen.bottom() + 1; ++y) {
-        for (int x = screen.left(); x + size.width() <= screen.right() + 1; ++x) {
-            const QRect place(QPoint(x, y), size);
-            const auto blocking = std::find_if(taken.begin(), taken.end(), [&](const QRect& rect) {
-                return place.intersects(rect);
-            });
-            if (blocking == taken.end()) {
-                return true;
-            }
-            // Past the rectangle in the way along this row at once.
-            x = std::max(x, blocking->right());
-        }
-    }
-    return false;
 }
 
 } // namespace
@@ -281,23 +262,19 @@ private:
         return {};
     }
 
-    // The second pinned view over none of the first, where the screen has a
-    // place for it off the first and off the settings.
+    // The second pinned view over none of the first: with the main window
+    // anywhere on a screen of 1024 by 768 or larger, the screen off its
+    // settings holds two views one under the other or side by side.
     QString checkApart(x11::WindowId first, x11::WindowId second) {
         const QRect one = screen().frameGeometry(first);
         const QRect other = screen().frameGeometry(second);
         if (!one.intersects(other)) {
             return {};
         }
-        std::vector<QRect> taken = settingsOnScreen();
-        taken.push_back(one);
-        if (!hasRoom(other.size(), m_session.screenArea(), taken)) {
-            qInfo("no place for the second pinned view, %s, apart from the first, %s",
-                  qPrintable(rectText(other)), qPrintable(rectText(one)));
-            return {};
-        }
-        return QStringLiteral("the pinned views at %1 and %2 meet, though there is room apart")
-            .arg(rectText(one), rectText(other));
+        return QStringLiteral("the pinned views at %1 and %2 meet, on a screen of %3 by %4")
+            .arg(rectText(one), rectText(other))
+            .arg(m_session.screenArea().width())
+            .arg(m_session.screenArea().height());
     }
 
     // Ctrl+F1's tool tip in the list: over none of the settings.
