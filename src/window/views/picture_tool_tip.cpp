@@ -138,7 +138,38 @@ int PictureToolTip::linesWidth() const {
 
 int PictureToolTip::linesLeft() const {
     const int pictures = picturesWidth();
-    return factsBesideThePictures() && pictures > 0 ? Margin + pictures + 2 * Gap : Margin;
+    // Beside the pictures, as near as the pictures stand to each other, so
+    // that the shape is no wider than it must be.
+    return factsBesideThePictures() && pictures > 0 ? Margin + pictures + Gap : Margin;
+}
+
+int PictureToolTip::linesHeight(int width) const {
+    const QFontMetrics metrics = fontMetrics();
+    int height = 0;
+    for (const QString& line : m_content.lines) {
+        height += metrics.boundingRect(QRect(0, 0, width, 0), Qt::TextWordWrap, line).height();
+    }
+    return height;
+}
+
+int PictureToolTip::linesColumnWidth() const {
+    const int widest = linesWidth();
+    if (!factsBesideThePictures() || pictureCount() == 0) {
+        return widest;
+    }
+    // Beside the pictures the lines wrap as far as the pictures' height, and
+    // one line more, holds them: the shape grows narrower, hardly higher.
+    const QFontMetrics metrics = fontMetrics();
+    const int lineHeight = metrics.height();
+    const int beside = captionTop() + lineHeight - Margin;
+    const int most =
+        std::max(static_cast<int>(m_content.lines.size()) * lineHeight, beside) + lineHeight;
+    const int step = std::max(1, metrics.averageCharWidth());
+    int width = widest;
+    while (width - step >= widest / 2 && linesHeight(width - step) <= most) {
+        width -= step;
+    }
+    return width;
 }
 
 int PictureToolTip::chartWidth() const {
@@ -167,9 +198,7 @@ int PictureToolTip::chartTop() const {
         return underThePictures;
     }
     // Under the pictures and under the lines beside them, whichever reach lower.
-    return std::max(underThePictures,
-                    linesTop() + static_cast<int>(m_content.lines.size()) * fontMetrics().height() +
-                        Gap);
+    return std::max(underThePictures, linesTop() + linesHeight(linesColumnWidth()) + Gap);
 }
 
 QRect PictureToolTip::chartRect() const {
@@ -231,7 +260,7 @@ void PictureToolTip::leaveEvent(QEvent* event) {
 }
 
 int PictureToolTip::contentWidth() const {
-    const int lines = linesWidth();
+    const int lines = linesColumnWidth();
     return std::max({picturesWidth(), chartWidth(), lines > 0 ? linesLeft() - Margin + lines : 0});
 }
 
@@ -262,22 +291,13 @@ QRect PictureToolTip::roomRect() const {
     // Right of whatever the chart and the lines under it take, under the
     // captions, or right of the chart alone.
     int below = chartWidth();
-    if (!factsBesideThePictures()) {
+    int apart = 2 * Gap;
+    if (factsBesideThePictures()) {
+        apart = Gap;
+    } else {
         below = std::max(below, linesWidth());
     }
-    return {QPoint(Margin + below + (below > 0 ? 2 * Gap : 0), chartTop()), m_room};
-}
-
-int PictureToolTip::roomWidthWithin(RoomSide side) {
-    const QSize room = m_room;
-    const RoomSide roomSide = m_roomSide;
-    // The narrowest room there is, to measure the rest around it.
-    m_room = QSize(1, 1);
-    m_roomSide = side;
-    const int width = Margin + contentWidth() - roomRect().left();
-    m_room = room;
-    m_roomSide = roomSide;
-    return width;
+    return {QPoint(Margin + below + (below > 0 ? apart : 0), chartTop()), m_room};
 }
 
 QSize PictureToolTip::sizeHint() const {
@@ -324,6 +344,19 @@ void PictureToolTip::paintEvent(QPaintEvent* /*event*/) {
                          m_content.chart->name());
         m_content.chart->paint(painter, chartRect(), palette());
         painter.restore();
+    }
+    if (factsBesideThePictures()) {
+        // Wrapped as linesColumnWidth measured them.
+        const int column = linesColumnWidth();
+        int top = linesTop();
+        for (const QString& text : m_content.lines) {
+            const int height =
+                metrics.boundingRect(QRect(0, 0, column, 0), Qt::TextWordWrap, text).height();
+            painter.drawText(QRect(linesLeft(), top, column, height),
+                             Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+            top += height;
+        }
+        return;
     }
     for (int i = 0; i < static_cast<int>(m_content.lines.size()); ++i) {
         const QRect line(linesLeft(), linesTop() + i * metrics.height(),

@@ -105,9 +105,6 @@ public:
     void setRoom(QSize room, RoomSide side);
     // Where the room lies, in the drawing's coordinates; empty without room.
     [[nodiscard]] QRect roomRect() const;
-    // How wide the room may be at `side` without making the drawing wider
-    // than the rest of what it shows.
-    [[nodiscard]] int roomWidthWithin(RoomSide side);
 
     [[nodiscard]] QSize sizeHint() const override;
 
@@ -130,6 +127,9 @@ private:
     [[nodiscard]] bool factsBesideThePictures() const;
     [[nodiscard]] int linesWidth() const;
     [[nodiscard]] int linesLeft() const;
+    // How wide the lines stand and how high, each wrapped at `width`.
+    [[nodiscard]] int linesColumnWidth() const;
+    [[nodiscard]] int linesHeight(int width) const;
     // How wide the chart stands with its name; 0 without a chart.
     [[nodiscard]] int chartWidth() const;
     [[nodiscard]] int captionTop() const;

@@ -113,9 +113,6 @@ PinnedView* PinnedView::open(ViewFeed& feed, QWidget& owner, Maker make, QPoint 
 }
 
 void PinnedView::fitSide(PictureToolTip::RoomSide side) {
-    if (m_subject && side != m_sideAt) {
-        sizeProbeText(m_longest, probeColumnWidth(side));
-    }
     m_sideAt = side;
     const QSize room = m_side->sizeHint();
     m_view->setRoom(room, side);
@@ -225,7 +222,7 @@ void PinnedView::showRefreshed(Refreshed refreshed, std::optional<QPoint> pixel)
                   : QSize(0, 0));
     if (m_subject) {
         m_longest = std::move(refreshed.longest);
-        sizeProbeText(m_longest, probeColumnWidth(m_sideAt));
+        sizeProbeText(m_longest);
     } else {
         // Without a probe, the side tells of a failure alone, in a column of
         // a sensible width.
@@ -236,20 +233,9 @@ void PinnedView::showRefreshed(Refreshed refreshed, std::optional<QPoint> pixel)
     fitSide(m_sideAt);
 }
 
-int PinnedView::probeColumnWidth(PictureToolTip::RoomSide side) {
-    const int most = SideWidthInCharacters * m_probeText->fontMetrics().averageCharWidth();
-    if (side != PictureToolTip::RoomSide::BesideTheChartFactsBesideThePictures) {
-        return most;
-    }
-    // Beside the chart, under the pictures and the lines beside them: as wide
-    // as they are, so that the window is no wider, and a sensible column at
-    // the least.
-    const int least = SideWidthInCharacters / 2 * m_probeText->fontMetrics().averageCharWidth();
-    return std::clamp(m_view->roomWidthWithin(side), least, most);
-}
-
-void PinnedView::sizeProbeText(const QStringList& longest, int most) {
+void PinnedView::sizeProbeText(const QStringList& longest) {
     const QFontMetrics metrics = m_probeText->fontMetrics();
+    const int most = SideWidthInCharacters * metrics.averageCharWidth();
     // Other pixels' numbers may be a few digits longer.
     const QString moreDigits(4, QLatin1Char('0'));
     QStringList widest{PixelProbeText::invitation()};
@@ -261,9 +247,19 @@ void PinnedView::sizeProbeText(const QStringList& longest, int most) {
     // A line longer than the column wraps.
     m_probeText->setWordWrap(width > most);
     width = std::min(width, most);
-    const int height =
-        metrics.boundingRect(QRect(0, 0, width, 0), Qt::TextWordWrap, widest.mid(1).join('\n'))
+    const auto heightAt = [&](int columnWidth) {
+        return metrics
+            .boundingRect(QRect(0, 0, columnWidth, 0), Qt::TextWordWrap, widest.mid(1).join('\n'))
             .height();
+    };
+    const int height = heightAt(width);
+    if (width == most) {
+        // Wrapped, the column is no wider than its lines need at that height.
+        const int step = std::max(1, metrics.averageCharWidth());
+        while (width - step > most / 2 && heightAt(width - step) == height) {
+            width -= step;
+        }
+    }
     m_probeText->setFixedSize(width, std::max(height, metrics.height()));
     const int failureWidth = width;
     m_failure->setFixedSize(failureWidth, m_failure->heightForWidth(failureWidth));

@@ -100,10 +100,8 @@ private:
                                                                std::optional<QPoint> pixel);
     [[nodiscard]] static QString spoken(const std::optional<QStringList>& lines);
     // Sizes the probe's text for the longest it may say, as `longest` says
-    // it for one pixel, its lines wrapped at `most` wide.
-    void sizeProbeText(const QStringList& longest, int most);
-    // The widest the probe's column grows at `side` before its lines wrap.
-    [[nodiscard]] int probeColumnWidth(PictureToolTip::RoomSide side);
+    // it for one pixel.
+    void sizeProbeText(const QStringList& longest);
     // Probes `pixel`; keeps the pixel probed before, and says so, when the
     // probe fails.
     void probe(QPoint pixel);
