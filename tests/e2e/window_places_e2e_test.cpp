@@ -269,6 +269,8 @@ private:
         const QRect one = screen().frameGeometry(first);
         const QRect other = screen().frameGeometry(second);
         if (!one.intersects(other)) {
+            qInfo("the pinned views stand at %s and %s", qPrintable(rectText(one)),
+                  qPrintable(rectText(other)));
             return {};
         }
         return QStringLiteral("the pinned views at %1 and %2 meet, on a screen of %3 by %4")
