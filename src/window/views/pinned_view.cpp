@@ -221,8 +221,7 @@ void PinnedView::showRefreshed(Refreshed refreshed, std::optional<QPoint> pixel)
         m_subject ? QSize(m_subject->capturedTemplate.Width(), m_subject->capturedTemplate.Height())
                   : QSize(0, 0));
     if (m_subject) {
-        m_longest = std::move(refreshed.longest);
-        sizeProbeText(m_longest);
+        sizeProbeText(refreshed.longest);
     } else {
         // Without a probe, the side tells of a failure alone, in a column of
         // a sensible width.
