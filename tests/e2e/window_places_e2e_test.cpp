@@ -3,11 +3,10 @@
 // in its language, the main window where it opens and in each corner of the
 // screen. Each window, opened from the keyboard, stands wholly on the screen
 // and over none of the settings; the second pinned view stands apart from
-// the first; the main window's tool tips
-// show while a pinned view is active, keep clear of the settings, and let
-// the pointer on its way from a row to a box click the box; a click on the
-// pass count's up arrow with the views open changes the pass count. All of
-// it read from the screen.
+// the first; the main window's tool tips show while a pinned view is active,
+// keep clear of the settings, and let the pointer on its way from a row to a
+// box click the box; a click on the pass count's up arrow with the views
+// open changes the pass count. All of it read from the screen.
 
 #include "picture_expectations.h"
 #include "processes.h"
