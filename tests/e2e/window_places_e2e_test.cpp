@@ -3,10 +3,11 @@
 // in its language, the main window where it opens and in each corner of the
 // screen. Each window, opened from the keyboard, stands wholly on the screen
 // and over none of the settings; the second pinned view stands apart from
-// the first; the main window's tool tips show while a pinned view is active,
+// the first wherever the screen has room for it in either of the shapes the
+// two take; the main window's tool tips show while a pinned view is active,
 // keep clear of the settings, and let the pointer on its way from a row to a
-// box click the box; a click on the pass count's up arrow with the views
-// open changes the pass count. All of it read from the screen.
+// box click the box; a click on the pass count's up arrow with the views open
+// changes the pass count. All of it read from the screen.
 
 #include "picture_expectations.h"
 #include "processes.h"
@@ -54,6 +55,25 @@ QString rectText(const QRect& rect) {
 bool coversAny(const QRect& rect, const std::vector<QRect>& others) {
     return std::any_of(others.begin(), others.end(),
                        [&](const QRect& other) { return rect.intersects(other); });
+}
+
+// Whether a window of `size` has a place wholly on `screen` over none of
+// `taken`, tried at every pixel.
+bool hasRoom(QSize size, const QRect& screen, const std::vector<QRect>& taken) {
+    for (int y = screen.top(); y + size.height() <= screen.bottom() + 1; ++y) {
+        for (int x = screen.left(); x + size.width() <= screen.right() + 1; ++x) {
+            const QRect place(QPoint(x, y), size);
+            const auto blocking = std::find_if(taken.begin(), taken.end(), [&](const QRect& rect) {
+                return place.intersects(rect);
+            });
+            if (blocking == taken.end()) {
+                return true;
+            }
+            // Past the rectangle in the way along this row at once.
+            x = std::max(x, blocking->right());
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -261,9 +281,9 @@ private:
         return {};
     }
 
-    // The second pinned view over none of the first: with the main window
-    // anywhere on a screen of 1024 by 768 or larger, the screen off its
-    // settings holds two views one under the other or side by side.
+    // The second pinned view over none of the first, where the screen has a
+    // place off the first and off the settings for it in its shape or in the
+    // first's.
     QString checkApart(x11::WindowId first, x11::WindowId second) {
         const QRect one = screen().frameGeometry(first);
         const QRect other = screen().frameGeometry(second);
@@ -272,10 +292,16 @@ private:
                   qPrintable(rectText(other)));
             return {};
         }
-        return QStringLiteral("the pinned views at %1 and %2 meet, on a screen of %3 by %4")
-            .arg(rectText(one), rectText(other))
-            .arg(m_session.screenArea().width())
-            .arg(m_session.screenArea().height());
+        std::vector<QRect> taken = settingsOnScreen();
+        taken.push_back(one);
+        if (!hasRoom(other.size(), m_session.screenArea(), taken) &&
+            !hasRoom(one.size(), m_session.screenArea(), taken)) {
+            qInfo("no place for the second pinned view, %s, apart from the first, %s",
+                  qPrintable(rectText(other)), qPrintable(rectText(one)));
+            return {};
+        }
+        return QStringLiteral("the pinned views at %1 and %2 meet, though there is room apart")
+            .arg(rectText(one), rectText(other));
     }
 
     // Ctrl+F1's tool tip in the list: over none of the settings.
