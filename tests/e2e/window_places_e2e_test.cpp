@@ -3,11 +3,11 @@
 // in its language, the main window where it opens and in each corner of the
 // screen. Each window, opened from the keyboard, stands wholly on the screen
 // and over none of the settings; the second pinned view stands apart from
-// the first wherever the screen has room for it; the main window's tool tips
-// show while a pinned view is active, keep clear of the settings, and let
-// the pointer on its way from a row to a box click the box; a click on the
-// pass count's up arrow with the views open changes the pass count. All of
-// it read from the screen.
+// the first wherever the screen has room for it in either of the shapes the
+// two take; the main window's tool tips show while a pinned view is active,
+// keep clear of the settings, and let the pointer on its way from a row to a
+// box click the box; a click on the pass count's up arrow with the views open
+// changes the pass count. All of it read from the screen.
 
 #include "picture_expectations.h"
 #include "processes.h"
@@ -282,16 +282,20 @@ private:
     }
 
     // The second pinned view over none of the first, where the screen has a
-    // place for it off the first and off the settings.
+    // place off the first and off the settings for it in its shape or in the
+    // first's.
     QString checkApart(x11::WindowId first, x11::WindowId second) {
         const QRect one = screen().frameGeometry(first);
         const QRect other = screen().frameGeometry(second);
         if (!one.intersects(other)) {
+            qInfo("the pinned views stand at %s and %s", qPrintable(rectText(one)),
+                  qPrintable(rectText(other)));
             return {};
         }
         std::vector<QRect> taken = settingsOnScreen();
         taken.push_back(one);
-        if (!hasRoom(other.size(), m_session.screenArea(), taken)) {
+        if (!hasRoom(other.size(), m_session.screenArea(), taken) &&
+            !hasRoom(one.size(), m_session.screenArea(), taken)) {
             qInfo("no place for the second pinned view, %s, apart from the first, %s",
                   qPrintable(rectText(other)), qPrintable(rectText(one)));
             return {};

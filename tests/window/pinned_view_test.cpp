@@ -679,7 +679,8 @@ private slots:
         QTest::addColumn<QPoint>("edge");
         QTest::addColumn<ex::Settings>("before");
         QTest::addColumn<ex::Settings>("after");
-        // The template's view gains a picture, a row's view a line.
+        // The template's view gains a picture, a row's view the lines of
+        // both sides' last passes.
         QTest::newRow("the template's view at the right edge")
             << true << QPoint(1, 0) << ex::Settings{12, 0, true, true}
             << ex::Settings{12, 3, true, true};
@@ -688,7 +689,7 @@ private slots:
             << ex::Settings{12, 5, false, true};
         QTest::newRow("a row's view at the bottom edge")
             << false << QPoint(0, 1) << ex::Settings{30, 4, false, false}
-            << ex::Settings{30, 4, true, false};
+            << ex::Settings{30, 4, true, true};
     }
 
     // Pinned near the screen's edge, a view that grows with what it shows

@@ -115,6 +115,70 @@ QRect PictureToolTip::pictureRect(int index) const {
     return {left + (columnWidth(index) - width) / 2, Margin, width, bitmap.Height() * PictureScale};
 }
 
+int PictureToolTip::picturesWidth() const {
+    int width = 0;
+    for (int i = 0; i < pictureCount(); ++i) {
+        width += (i > 0 ? Gap : 0) + columnWidth(i);
+    }
+    return width;
+}
+
+bool PictureToolTip::factsBesideThePictures() const {
+    return !m_room.isEmpty() && m_roomSide == RoomSide::BesideTheChartFactsBesideThePictures;
+}
+
+int PictureToolTip::linesWidth() const {
+    const QFontMetrics metrics = fontMetrics();
+    int width = 0;
+    for (const QString& line : m_content.lines) {
+        width = std::max(width, metrics.horizontalAdvance(line));
+    }
+    return width;
+}
+
+int PictureToolTip::linesLeft() const {
+    const int pictures = picturesWidth();
+    // Beside the pictures, as near as the pictures stand to each other, so
+    // that the shape is no wider than it must be.
+    return factsBesideThePictures() && pictures > 0 ? Margin + pictures + Gap : Margin;
+}
+
+int PictureToolTip::linesHeight(int width) const {
+    const QFontMetrics metrics = fontMetrics();
+    int height = 0;
+    for (const QString& line : m_content.lines) {
+        height += metrics.boundingRect(QRect(0, 0, width, 0), Qt::TextWordWrap, line).height();
+    }
+    return height;
+}
+
+int PictureToolTip::linesColumnWidth() const {
+    const int widest = linesWidth();
+    if (!factsBesideThePictures() || pictureCount() == 0) {
+        return widest;
+    }
+    // Beside the pictures the lines wrap as far as the pictures' height, and
+    // one line more, holds them: the shape grows narrower, hardly higher.
+    const QFontMetrics metrics = fontMetrics();
+    const int lineHeight = metrics.height();
+    const int beside = captionTop() + lineHeight - Margin;
+    const int most =
+        std::max(static_cast<int>(m_content.lines.size()) * lineHeight, beside) + lineHeight;
+    const int step = std::max(1, metrics.averageCharWidth());
+    int width = widest;
+    while (width - step >= widest / 2 && linesHeight(width - step) <= most) {
+        width -= step;
+    }
+    return width;
+}
+
+int PictureToolTip::chartWidth() const {
+    if (!m_content.chart) {
+        return 0;
+    }
+    return std::max(chartRect().width(), fontMetrics().horizontalAdvance(m_content.chart->name()));
+}
+
 int PictureToolTip::picturesHeight() const {
     int height = 0;
     for (const Picture& picture : m_content.pictures) {
@@ -129,7 +193,12 @@ int PictureToolTip::captionTop() const {
 
 int PictureToolTip::chartTop() const {
     const int captionsHeight = m_content.pictures.empty() ? 0 : fontMetrics().height() + Gap;
-    return captionTop() + captionsHeight;
+    const int underThePictures = captionTop() + captionsHeight;
+    if (!factsBesideThePictures() || m_content.lines.isEmpty()) {
+        return underThePictures;
+    }
+    // Under the pictures and under the lines beside them, whichever reach lower.
+    return std::max(underThePictures, linesTop() + linesHeight(linesColumnWidth()) + Gap);
 }
 
 QRect PictureToolTip::chartRect() const {
@@ -141,6 +210,9 @@ QRect PictureToolTip::chartRect() const {
 }
 
 int PictureToolTip::linesTop() const {
+    if (factsBesideThePictures()) {
+        return Margin;
+    }
     return m_content.chart ? chartRect().bottom() + 1 + Gap : chartTop();
 }
 
@@ -188,22 +260,14 @@ void PictureToolTip::leaveEvent(QEvent* event) {
 }
 
 int PictureToolTip::contentWidth() const {
-    const QFontMetrics metrics = fontMetrics();
-    int width = 0;
-    for (int i = 0; i < pictureCount(); ++i) {
-        width += (i > 0 ? Gap : 0) + columnWidth(i);
-    }
-    if (m_content.chart) {
-        width = std::max(
-            {width, chartRect().width(), metrics.horizontalAdvance(m_content.chart->name())});
-    }
-    for (const QString& line : m_content.lines) {
-        width = std::max(width, metrics.horizontalAdvance(line));
-    }
-    return width;
+    const int lines = linesColumnWidth();
+    return std::max({picturesWidth(), chartWidth(), lines > 0 ? linesLeft() - Margin + lines : 0});
 }
 
 int PictureToolTip::contentBottom() const {
+    if (factsBesideThePictures()) {
+        return m_content.chart ? chartRect().bottom() + 1 : chartTop() - Gap;
+    }
     return linesTop() + static_cast<int>(m_content.lines.size()) * fontMetrics().height();
 }
 
@@ -224,16 +288,16 @@ QRect PictureToolTip::roomRect() const {
     if (m_roomSide == RoomSide::Below) {
         return {QPoint(Margin, contentBottom() + Gap), m_room};
     }
-    // Right of whatever the chart and the lines take, under the captions.
-    const QFontMetrics metrics = fontMetrics();
-    int below = 0;
-    if (m_content.chart) {
-        below = std::max(chartRect().width(), metrics.horizontalAdvance(m_content.chart->name()));
+    // Right of whatever the chart and the lines under it take, under the
+    // captions, or right of the chart alone.
+    int below = chartWidth();
+    int apart = 2 * Gap;
+    if (factsBesideThePictures()) {
+        apart = Gap;
+    } else {
+        below = std::max(below, linesWidth());
     }
-    for (const QString& line : m_content.lines) {
-        below = std::max(below, metrics.horizontalAdvance(line));
-    }
-    return {QPoint(Margin + below + (below > 0 ? 2 * Gap : 0), chartTop()), m_room};
+    return {QPoint(Margin + below + (below > 0 ? apart : 0), chartTop()), m_room};
 }
 
 QSize PictureToolTip::sizeHint() const {
@@ -281,9 +345,22 @@ void PictureToolTip::paintEvent(QPaintEvent* /*event*/) {
         m_content.chart->paint(painter, chartRect(), palette());
         painter.restore();
     }
+    if (factsBesideThePictures()) {
+        // Wrapped as linesColumnWidth measured them.
+        const int column = linesColumnWidth();
+        int top = linesTop();
+        for (const QString& text : m_content.lines) {
+            const int height =
+                metrics.boundingRect(QRect(0, 0, column, 0), Qt::TextWordWrap, text).height();
+            painter.drawText(QRect(linesLeft(), top, column, height),
+                             Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+            top += height;
+        }
+        return;
+    }
     for (int i = 0; i < static_cast<int>(m_content.lines.size()); ++i) {
-        const QRect line(Margin, linesTop() + i * metrics.height(), width() - 2 * Margin,
-                         metrics.height());
+        const QRect line(linesLeft(), linesTop() + i * metrics.height(),
+                         width() - linesLeft() - Margin, metrics.height());
         painter.drawText(line, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                          m_content.lines[i]);
     }

@@ -97,9 +97,11 @@ public:
     void showBeside(const QRect& globalArea, std::vector<QRect> keepClear = {});
 
     // Room for widgets that a window embedding the drawing lays over it:
-    // under the captions right of the chart and the lines, or under all of
-    // them. None at first.
-    enum class RoomSide { BesideTheChart, Below };
+    // under the captions right of the chart and the lines, under all of
+    // them, or right of the chart with the lines beside the pictures, which
+    // makes the drawing shorter and the chart stand under the pictures
+    // alone. None at first.
+    enum class RoomSide { BesideTheChart, Below, BesideTheChartFactsBesideThePictures };
     void setRoom(QSize room, RoomSide side);
     // Where the room lies, in the drawing's coordinates; empty without room.
     [[nodiscard]] QRect roomRect() const;
@@ -120,7 +122,16 @@ protected:
 
 private:
     [[nodiscard]] int columnWidth(int index) const;
+    [[nodiscard]] int picturesWidth() const;
     [[nodiscard]] int picturesHeight() const;
+    [[nodiscard]] bool factsBesideThePictures() const;
+    [[nodiscard]] int linesWidth() const;
+    [[nodiscard]] int linesLeft() const;
+    // How wide the lines stand and how high, each wrapped at `width`.
+    [[nodiscard]] int linesColumnWidth() const;
+    [[nodiscard]] int linesHeight(int width) const;
+    // How wide the chart stands with its name; 0 without a chart.
+    [[nodiscard]] int chartWidth() const;
     [[nodiscard]] int captionTop() const;
     [[nodiscard]] int chartTop() const;
     [[nodiscard]] int linesTop() const;

@@ -92,7 +92,10 @@ PinnedView* PinnedView::open(ViewFeed& feed, QWidget& owner, Maker make, QPoint 
     }
     if (view->m_placer != nullptr) {
         using Side = PictureToolTip::RoomSide;
-        const Side sides[] = {Side::BesideTheChart, Side::Below};
+        // The last, the shortest, lets a view stand under another on a small
+        // screen, clear of the settings.
+        const Side sides[] = {Side::BesideTheChart, Side::Below,
+                              Side::BesideTheChartFactsBesideThePictures};
         std::vector<QSize> sizes;
         for (const Side side : sides) {
             sizes.push_back(view->sizeWithSide(side));
@@ -231,6 +234,7 @@ void PinnedView::showRefreshed(Refreshed refreshed, std::optional<QPoint> pixel)
 
 void PinnedView::sizeProbeText(const QStringList& longest) {
     const QFontMetrics metrics = m_probeText->fontMetrics();
+    const int most = SideWidthInCharacters * metrics.averageCharWidth();
     // Other pixels' numbers may be a few digits longer.
     const QString moreDigits(4, QLatin1Char('0'));
     QStringList widest{PixelProbeText::invitation()};
@@ -239,17 +243,25 @@ void PinnedView::sizeProbeText(const QStringList& longest) {
         widest << line + moreDigits;
         width = std::max(width, metrics.horizontalAdvance(widest.back()));
     }
-    // A line longer than a sensible column wraps.
-    const int most = SideWidthInCharacters * metrics.averageCharWidth();
+    // A line longer than the column wraps.
     m_probeText->setWordWrap(width > most);
     width = std::min(width, most);
-    const int height =
-        metrics.boundingRect(QRect(0, 0, width, 0), Qt::TextWordWrap, widest.mid(1).join('\n'))
+    const auto heightAt = [&](int columnWidth) {
+        return metrics
+            .boundingRect(QRect(0, 0, columnWidth, 0), Qt::TextWordWrap, widest.mid(1).join('\n'))
             .height();
+    };
+    const int height = heightAt(width);
+    if (width == most) {
+        // Wrapped, the column is no wider than its lines need at that height.
+        const int step = std::max(1, metrics.averageCharWidth());
+        while (width - step > most / 2 && heightAt(width - step) == height) {
+            width -= step;
+        }
+    }
     m_probeText->setFixedSize(width, std::max(height, metrics.height()));
     const int failureWidth = width;
     m_failure->setFixedSize(failureWidth, m_failure->heightForWidth(failureWidth));
-    fitSide(m_sideAt);
 }
 
 std::optional<QStringList> PinnedView::probeLines(const ProbeSubject& subject,

@@ -48,9 +48,10 @@ public:
 
     // Opens a view as a window of `owner` with `buttons`, active and with the
     // focus, deleted when it closes; nothing when `make` makes nothing. Its
-    // probe's text stands beside the chart or under all the view, whichever
-    // `placer` finds the better place for, as near to `place` on the screen
-    // as that allows; without a placer, at `place`, wholly on the screen.
+    // probe's text stands beside the chart or under all the view, or beside
+    // the chart with the lines beside the pictures, whichever `placer` finds
+    // the better place for, as near to `place` on the screen as that allows;
+    // without a placer, at `place`, wholly on the screen.
     // Grown by what it shows, it keeps clear as the placer keeps windows.
     static PinnedView* open(ViewFeed& feed, QWidget& owner, Maker make, QPoint place,
                             std::shared_ptr<const WindowPlacer> placer,
