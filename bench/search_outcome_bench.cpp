@@ -7,8 +7,8 @@
 #include "picture_block.h"
 #include "search/every_measure.h"
 #include "search/search_kernel.h"
+#include "search/search_outcome.h"
 #include "search/search_threads.h"
-#include "search_outcome.h"
 
 #include <benchmark/benchmark.h>
 

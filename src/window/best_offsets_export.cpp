@@ -2,9 +2,9 @@
 
 #include "application.h"
 #include "best_offsets_sheet.h"
-#include "context_menu.h"
+#include "drawing/context_menu.h"
 #include "file_dialogs.h"
-#include "search_view.h"
+#include "search/search_view.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -1,8 +1,8 @@
 #include "best_offsets_sheet.h"
 
-#include "core_text.h"
 #include "csv_text.h"
 #include "score_sheet.h"
+#include "texts/core_text.h"
 
 #include <QStringList>
 

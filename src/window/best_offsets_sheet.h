@@ -1,6 +1,6 @@
 #pragma once
 
-#include "search_outcome.h"
+#include "search/search_outcome.h"
 
 #include <QByteArray>
 #include <QString>

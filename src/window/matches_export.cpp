@@ -1,11 +1,11 @@
 #include "matches_export.h"
 
 #include "application.h"
-#include "context_menu.h"
+#include "drawing/context_menu.h"
 #include "file_dialogs.h"
-#include "matches_panel.h"
 #include "matches_sheet.h"
-#include "search_view.h"
+#include "search/matches_panel.h"
+#include "search/search_view.h"
 
 #include <QAction>
 #include <QClipboard>

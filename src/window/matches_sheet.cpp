@@ -1,8 +1,8 @@
 #include "matches_sheet.h"
 
-#include "core_text.h"
 #include "csv_text.h"
 #include "score_sheet.h"
+#include "texts/core_text.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "found_matches.h"
+#include "search/found_matches.h"
 
 #include <QByteArray>
 #include <QString>

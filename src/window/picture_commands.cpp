@@ -1,11 +1,11 @@
 #include "picture_commands.h"
 
 #include "application.h"
-#include "context_menu.h"
+#include "drawing/context_menu.h"
 #include "file_dialogs.h"
-#include "pane_description.h"
 #include "picture_file.h"
 #include "program_views.h"
+#include "texts/pane_description.h"
 #include "unit1.h"
 
 #include <QAction>

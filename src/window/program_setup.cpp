@@ -1,6 +1,6 @@
 #include "program_setup.h"
 
-#include "picture_tool_tip_accessibility.h"
+#include "drawing/picture_panel_accessibility.h"
 
 #include <QAccessible>
 #include <QCoreApplication>

@@ -1,11 +1,11 @@
 #include "score_export.h"
 
 #include "application.h"
-#include "context_menu.h"
+#include "drawing/context_menu.h"
+#include "feed/view_feed.h"
 #include "file_dialogs.h"
 #include "list_box.h"
 #include "score_sheet.h"
-#include "view_feed.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -1,7 +1,7 @@
 #include "score_sheet.h"
 
-#include "core_text.h"
 #include "csv_text.h"
+#include "texts/core_text.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "feed/table_facts.h"
 #include "search/offset_search.h"
-#include "table_facts.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,13 +1,13 @@
 #include "unit1.h"
 
-#include "core_text.h"
+#include "feed/view_inputs.h"
 #include "gray_work_bitmap.h"
 #include "layout_texts.h"
 #include "palette.h"
 #include "pixel_fonts.h"
 #include "program_views.h"
 #include "sys_utils.h"
-#include "view_inputs.h"
+#include "texts/core_text.h"
 
 #include <QEvent>
 #include <QLocale>

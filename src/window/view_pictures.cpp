@@ -1,13 +1,13 @@
 #include "view_pictures.h"
 
 #include "application.h"
-#include "context_menu.h"
-#include "difference_view.h"
+#include "contents/difference_view.h"
+#include "contents/template_view.h"
+#include "drawing/context_menu.h"
+#include "feed/view_feed.h"
 #include "file_dialogs.h"
 #include "list_box.h"
 #include "qt_geometry.h"
-#include "template_view.h"
-#include "view_feed.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -81,8 +81,8 @@ QImage paneAsPicture(QWidget& window, const QRect& pane, const QWidget* legend, 
     return whole;
 }
 
-QImage toolTipAsPicture(PictureToolTip::Content content, int scale) {
-    PictureToolTip toolTip;
+QImage toolTipAsPicture(PicturePanel::Content content, int scale) {
+    PicturePanel toolTip;
     toolTip.setContent(std::move(content));
     return renderedAt(toolTip, toolTip.rect(), scale);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "picture_tool_tip.h"
+#include "drawing/picture_panel.h"
 
 #include <QImage>
 #include <QObject>
@@ -28,7 +28,7 @@ class ViewFeed;
 [[nodiscard]] QImage paneAsPicture(QWidget& window, const QRect& pane, const QWidget* legend,
                                    int scale);
 // A tool tip's content as its window draws it, `scale` times its size.
-[[nodiscard]] QImage toolTipAsPicture(PictureToolTip::Content content, int scale);
+[[nodiscard]] QImage toolTipAsPicture(PicturePanel::Content content, int scale);
 
 // Every view can leave the window as a picture: the pane as it shows now
 // (with the score map's or the search's tint and its legend when one is on)

@@ -1,7 +1,7 @@
 #include "window_expectations.h"
 
+#include "feed/view_feed.h"
 #include "qt_geometry.h"
-#include "view_feed.h"
 
 #include <QLocale>
 #include <QPainter>

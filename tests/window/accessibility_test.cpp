@@ -10,8 +10,8 @@
 
 #include "application.h"
 #include "gray_work_bitmap.h"
-#include "row_texts.h"
 #include "text_expectations.h"
+#include "texts/row_texts.h"
 #include "tile_comparison.h"
 #include "tiles.h"
 #include "unit1.h"

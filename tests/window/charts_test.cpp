@@ -12,12 +12,12 @@
 #include "text_expectations.h"
 #include "window_test_main.h"
 
-#include "every_tile_chart.h"
-#include "pass_scores_plot.h"
+#include "drawing/pass_scores_plot.h"
+#include "drawing/score_histogram_chart.h"
+#include "drawing/score_scale.h"
+#include "every_tile/every_tile_chart.h"
 #include "score.h"
 #include "score_histogram.h"
-#include "score_histogram_chart.h"
-#include "score_scale.h"
 #include "tiles.h"
 
 #include <QApplication>

@@ -12,10 +12,10 @@
 #include "window_test_main.h"
 
 #include "application.h"
-#include "picture_tool_tip.h"
+#include "drawing/picture_panel.h"
+#include "drawing/tool_tip_placement.h"
 #include "qt_geometry.h"
 #include "tiles.h"
-#include "tool_tip_placement.h"
 #include "unit1.h"
 
 #include <QAbstractButton>
@@ -46,8 +46,8 @@ class DifferenceToolTipTest : public drive::FormTestCase {
     Q_OBJECT
 
 private:
-    PictureToolTip* toolTip() {
-        return form().findChild<PictureToolTip*>(QStringLiteral("differenceToolTip"));
+    PicturePanel* toolTip() {
+        return form().findChild<PicturePanel*>(QStringLiteral("differenceToolTip"));
     }
 
     TListBox& list() { return *form().ListBox1; }
@@ -67,7 +67,7 @@ private:
     // assistive technology reads of it, its four pictures block by block, and
     // its plot's scores.
     QString checkToolTip(int row, const ex::Settings& settings) {
-        PictureToolTip* tip = toolTip();
+        PicturePanel* tip = toolTip();
         if (tip == nullptr || !tip->isVisible()) {
             return QStringLiteral("no tool tip shows");
         }

@@ -3,7 +3,7 @@
 // windows where it can, and beside the main window where there is room; a
 // window of several shapes takes the one that stands best.
 
-#include "free_place.h"
+#include "drawing/free_place.h"
 
 #include <QTest>
 

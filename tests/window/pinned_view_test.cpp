@@ -12,11 +12,11 @@
 #include "window_test_main.h"
 
 #include "bitmaps/gray_bitmaps.h"
-#include "every_tile_chart.h"
-#include "every_tile_view.h"
+#include "drawing/picture_panel.h"
+#include "every_tile/every_tile_chart.h"
+#include "every_tile/every_tile_view.h"
 #include "list_box.h"
-#include "picture_tool_tip.h"
-#include "pinned_view.h"
+#include "pinned/pinned_view.h"
 #include "qt_geometry.h"
 #include "score.h"
 #include "unit1.h"
@@ -116,9 +116,9 @@ QStringList rowProbe(int row, const ex::Settings& settings, QPoint pixel) {
 // block, and where `pixel` is probed, its block framed in white and round
 // that in black, a pixel each, drawn over whatever lies there. The first
 // difference, or an empty string.
-QString checkProbeDrawn(PictureToolTip& pictures, const std::array<QImage, 4>& wanted,
+QString checkProbeDrawn(PicturePanel& pictures, const std::array<QImage, 4>& wanted,
                         std::optional<QPoint> pixel) {
-    constexpr int Scale = PictureToolTip::PictureScale;
+    constexpr int Scale = PicturePanel::PictureScale;
     const QImage shot = pictures.grab().toImage().convertToFormat(QImage::Format_RGB32);
     for (int i = 0; i < pictures.pictureCount() && i < 4; ++i) {
         const QPoint origin = pictures.pictureRect(i).topLeft();
@@ -176,8 +176,8 @@ class PinnedViewTest : public drive::FormTestCase {
     Q_OBJECT
 
 private:
-    PictureToolTip* toolTip(const char* name) {
-        return form().findChild<PictureToolTip*>(QLatin1String(name));
+    PicturePanel* toolTip(const char* name) {
+        return form().findChild<PicturePanel*>(QLatin1String(name));
     }
 
     QList<PinnedView*> pinnedViews() {
@@ -190,8 +190,8 @@ private:
         return shown;
     }
 
-    static PictureToolTip& picturesOf(PinnedView& view) {
-        return *view.findChild<PictureToolTip*>(QStringLiteral("pinnedPictures"));
+    static PicturePanel& picturesOf(PinnedView& view) {
+        return *view.findChild<PicturePanel*>(QStringLiteral("pinnedPictures"));
     }
 
     QPoint rowCentre(int row) { return toQRect(form().ListBox1->ItemRect(row)).center(); }
@@ -219,8 +219,8 @@ private:
 
     // The pinned view's pictures against the tool tip's, but for the tool
     // tip's last line, which tells how to pin it.
-    static QString checkSameView(PinnedView& view, const PictureToolTip::Content& toolTip) {
-        const PictureToolTip::Content& pinned = picturesOf(view).content();
+    static QString checkSameView(PinnedView& view, const PicturePanel::Content& toolTip) {
+        const PicturePanel::Content& pinned = picturesOf(view).content();
         QStringList lines = toolTip.lines;
         lines.removeLast();
         if (pinned.name != toolTip.name || pinned.lines != lines ||
@@ -247,11 +247,11 @@ private slots:
         drive::applySettings(form(), ex::Settings{0, 2, true, true});
         // The pointer's tool tip pins with a click on it.
         drive::restPointer(*form().ListBox1->viewport(), rowCentre(3));
-        PictureToolTip* tip = toolTip("differenceToolTip");
+        PicturePanel* tip = toolTip("differenceToolTip");
         QVERIFY(tip != nullptr);
         QTRY_VERIFY(tip->isVisible());
         QCOMPARE(tip->content().lines.last(), QStringLiteral("Click this view to pin it."));
-        const PictureToolTip::Content clicked = tip->content();
+        const PicturePanel::Content clicked = tip->content();
         QTest::mouseClick(tip, Qt::LeftButton, {}, QPoint(10, 10));
         QTRY_COMPARE(pinnedViews().size(), 1);
         QVERIFY(!tip->isVisible());
@@ -265,7 +265,7 @@ private slots:
         QTest::keyClick(form().ListBox1, Qt::Key_Down);
         QTRY_VERIFY(tip->isVisible());
         QCOMPARE(tip->content().lines.last(), QStringLiteral("Press P to pin this view."));
-        const PictureToolTip::Content pressed = tip->content();
+        const PicturePanel::Content pressed = tip->content();
         QTest::keyClick(form().ListBox1, Qt::Key_P);
         QTRY_COMPARE(pinnedViews().size(), 2);
         QVERIFY(!tip->isVisible());
@@ -337,14 +337,14 @@ private slots:
         drive::applySettings(form(), settings);
         PinnedView* view = pinRowFromTheMenu(row);
         QVERIFY(view != nullptr);
-        PictureToolTip& pictures = picturesOf(*view);
+        PicturePanel& pictures = picturesOf(*view);
         QTRY_VERIFY(view->isVisible());
         QCOMPARE(view->findChild<QLabel*>(QStringLiteral("probeText"))->text(),
                  QStringLiteral("Point at a pixel, or use the arrow keys."));
 
         // The pointer on the pixel's block in any of the four pictures.
         const QPoint block = pictures.pictureRect(picture).topLeft() +
-                             pixel * PictureToolTip::PictureScale + QPoint(1, 1);
+                             pixel * PicturePanel::PictureScale + QPoint(1, 1);
         movePointer(pictures, block);
         QTRY_COMPARE(view->probedPixel(), std::optional<QPoint>(pixel));
         const QStringList wanted = rowProbe(row, settings, pixel);
@@ -366,7 +366,7 @@ private slots:
         const QImage shot = pictures.grab().toImage().convertToFormat(QImage::Format_RGB32);
         for (int i = 0; i < pictures.pictureCount(); ++i) {
             const QPoint corner = pictures.pictureRect(i).topLeft() +
-                                  pixel * PictureToolTip::PictureScale - QPoint(2, 2);
+                                  pixel * PicturePanel::PictureScale - QPoint(2, 2);
             if (QRect(QPoint(0, 0), shot.size()).contains(corner)) {
                 QCOMPARE(QColor(shot.pixel(corner)), QColor(Qt::black));
             }
@@ -447,10 +447,10 @@ private slots:
         drive::applySettings(form(), settings);
         PinnedView* view = pinRowFromTheMenu(Row);
         QVERIFY(view != nullptr);
-        PictureToolTip& pictures = picturesOf(*view);
+        PicturePanel& pictures = picturesOf(*view);
         if (from) {
             movePointer(pictures,
-                        pictures.pictureRect(2).topLeft() + *from * PictureToolTip::PictureScale);
+                        pictures.pictureRect(2).topLeft() + *from * PicturePanel::PictureScale);
             QTRY_COMPARE(view->probedPixel(), from);
         }
         pictures.setFocus();
@@ -471,7 +471,7 @@ private slots:
                                      QStringLiteral("pinTemplateView"));
         QTRY_COMPARE(pinnedViews().size(), 1);
         PinnedView* view = pinnedViews().first();
-        PictureToolTip& pictures = picturesOf(*view);
+        PicturePanel& pictures = picturesOf(*view);
         movePointer(pictures, pictures.pictureRect(0).topLeft() + QPoint(13, 5));
         QTRY_COMPARE(view->probedPixel(), std::optional<QPoint>(QPoint(6, 2)));
         pictures.setFocus();
@@ -550,14 +550,14 @@ private slots:
             drive::chooseFromContextMenu(form(), anchor, at, QStringLiteral("pinTemplateView"));
         } else if (way == QLatin1String("a click on a row's tool tip")) {
             drive::restPointer(anchor, at);
-            PictureToolTip* tip = toolTip("differenceToolTip");
+            PicturePanel* tip = toolTip("differenceToolTip");
             QTRY_VERIFY(tip->isVisible());
             asked = tip->pos();
             QTest::mouseClick(tip, Qt::LeftButton, {}, QPoint(10, 10));
         } else {
             form().ListBox1->setFocus();
             QTest::keyClick(form().ListBox1, Qt::Key_F1, Qt::ControlModifier | Qt::ShiftModifier);
-            PictureToolTip* tip = toolTip("templateToolTip");
+            PicturePanel* tip = toolTip("templateToolTip");
             QTRY_VERIFY(tip->isVisible());
             asked = tip->pos();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_P);
@@ -737,7 +737,7 @@ private slots:
         const ex::Settings settings{0, 1, true, true};
         drive::applySettings(form(), settings);
         QTest::keyClick(form().ListBox1, Qt::Key_F1, Qt::ControlModifier | Qt::ShiftModifier);
-        PictureToolTip* tip = toolTip("templateToolTip");
+        PicturePanel* tip = toolTip("templateToolTip");
         QTRY_VERIFY(tip->isVisible());
         QCOMPARE(
             tip->content().lines.last(),
@@ -748,7 +748,7 @@ private slots:
         QCOMPARE(view->windowTitle(), QStringLiteral("Template, tile 0"));
 
         // The README's pixel, before and after the template's one pass.
-        PictureToolTip& pictures = picturesOf(*view);
+        PicturePanel& pictures = picturesOf(*view);
         movePointer(pictures, pictures.pictureRect(1).topLeft() + QPoint(11, 5));
         QTRY_COMPARE(view->probedPixel(), std::optional<QPoint>(QPoint(5, 2)));
         QCOMPARE(view->probeLines(),

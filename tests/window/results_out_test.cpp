@@ -14,12 +14,12 @@
 
 #include "application.h"
 #include "bitmaps/gray_bitmaps.h"
+#include "drawing/picture_panel.h"
+#include "drawing/score_scale.h"
 #include "picture_commands.h"
-#include "picture_tool_tip.h"
 #include "qt_geometry.h"
 #include "score.h"
-#include "score_map_legend.h"
-#include "score_scale.h"
+#include "score_map/score_map_legend.h"
 #include "tiles.h"
 #include "unit1.h"
 #include "visible_file_name.h"
@@ -48,7 +48,7 @@
 namespace ex = niteiru::expected;
 namespace drive = niteiru::drive;
 using niteiru::PictureCommands;
-using niteiru::PictureToolTip;
+using niteiru::PicturePanel;
 using niteiru::TBitmap;
 using niteiru::TForm1;
 
@@ -278,13 +278,13 @@ const QStringList BestOffsetColumns{"SAD rank",      "SAD x",         "SAD y",
 // The view as its tool tip shows it, but for the tool tip's last line, which
 // tells how to pin it and belongs to the tool tip alone: the same content in a
 // tool tip of its own, drawn as the shown one is.
-QImage withoutPinHint(const PictureToolTip& shown, const QString& hint) {
-    PictureToolTip::Content content = shown.content();
+QImage withoutPinHint(const PicturePanel& shown, const QString& hint) {
+    PicturePanel::Content content = shown.content();
     if (content.lines.isEmpty() || content.lines.last() != hint) {
         return {};
     }
     content.lines.removeLast();
-    PictureToolTip view;
+    PicturePanel view;
     view.setFont(shown.font());
     view.setPalette(shown.palette());
     view.setContent(std::move(content));
@@ -380,12 +380,12 @@ QString checkFrameAsBlocks(const QImage& twice, const QImage& once, const QRect&
 
 // The four pictures of a row's tool tip, each pixel a block of `block`
 // pixels where `layout` places them.
-QString checkRowViewPictures(const QImage& shot, const PictureToolTip& layout, int scale, int row,
+QString checkRowViewPictures(const QImage& shot, const PicturePanel& layout, int scale, int row,
                              const ex::Settings& settings) {
     const std::array<QImage, 4> wanted = ex::rowViewPicturesFor(row, settings);
     for (int i = 0; i < 4; ++i) {
         const QString difference = ex::checkBlocks(shot, layout.pictureRect(i).topLeft() * scale,
-                                                   PictureToolTip::PictureScale * scale, wanted[i]);
+                                                   PicturePanel::PictureScale * scale, wanted[i]);
         if (!difference.isEmpty()) {
             return QStringLiteral("picture %1: ").arg(i) + difference;
         }
@@ -570,8 +570,8 @@ private:
         return {};
     }
 
-    PictureToolTip* toolTip(const char* name) {
-        return form().findChild<PictureToolTip*>(QString::fromLatin1(name));
+    PicturePanel* toolTip(const char* name) {
+        return form().findChild<PicturePanel*>(QString::fromLatin1(name));
     }
 
 private slots:
@@ -909,7 +909,7 @@ private slots:
         QTest::keyClick(form().ListBox1, Qt::Key_F1, Qt::ControlModifier);
         QTest::keyClick(form().ListBox1, Qt::Key_Down);
         QTest::keyClick(form().ListBox1, Qt::Key_Down);
-        PictureToolTip* tip = toolTip("differenceToolTip");
+        PicturePanel* tip = toolTip("differenceToolTip");
         QVERIFY(tip != nullptr);
         QTRY_VERIFY(tip->isVisible());
         QVERIFY(tip->accessibleName().startsWith(QStringLiteral("Tile %1,").arg(row)));
@@ -940,7 +940,7 @@ private slots:
     void theTemplatesViewIsCopied() {
         drive::applySettings(form(), ex::Settings{40, 6, false, true});
         QTest::keyClick(form().ListBox1, Qt::Key_F1, Qt::ControlModifier | Qt::ShiftModifier);
-        PictureToolTip* tip = toolTip("templateToolTip");
+        PicturePanel* tip = toolTip("templateToolTip");
         QVERIFY(tip != nullptr);
         QTRY_VERIFY(tip->isVisible());
         const QImage shown = withoutPinHint(

@@ -13,7 +13,7 @@
 
 #include "qt_geometry.h"
 #include "score.h"
-#include "score_map_legend.h"
+#include "score_map/score_map_legend.h"
 #include "tiles.h"
 #include "unit1.h"
 

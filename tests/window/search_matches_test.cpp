@@ -12,10 +12,10 @@
 #include "search_waiting.h"
 #include "window_test_main.h"
 
-#include "found_matches.h"
-#include "match_count_chart.h"
-#include "picture_tool_tip.h"
+#include "drawing/picture_panel.h"
 #include "score.h"
+#include "search/found_matches.h"
+#include "search/match_count_chart.h"
 #include "unit1.h"
 
 #include <QAbstractButton>
@@ -42,7 +42,7 @@
 
 namespace ex = niteiru::expected;
 namespace drive = niteiru::drive;
-using niteiru::PictureToolTip;
+using niteiru::PicturePanel;
 
 namespace {
 
@@ -138,15 +138,15 @@ private:
     }
     static QString twice(const QString& sentence) { return sentence + QLatin1Char('|') + sentence; }
 
-    PictureToolTip* pointerView() {
-        return form().findChild<PictureToolTip*>(QStringLiteral("searchToolTip"));
+    PicturePanel* pointerView() {
+        return form().findChild<PicturePanel*>(QStringLiteral("searchToolTip"));
     }
 
     // What the pointer's view says of `offset` of a search whose template
     // is `size` large.
     QString pointerSays(QPoint offset, QSize size) {
         drive::restPointer(*form().PaintBox1, offset + QPoint(size.width() / 2, size.height() / 2));
-        PictureToolTip* tip = pointerView();
+        PicturePanel* tip = pointerView();
         if (tip == nullptr || !tip->isVisible()) {
             return QStringLiteral("no view");
         }

@@ -15,8 +15,8 @@
 #include "window_expectations.h"
 #include "window_test_main.h"
 
-#include "picture_tool_tip.h"
-#include "pinned_view.h"
+#include "drawing/picture_panel.h"
+#include "pinned/pinned_view.h"
 #include "unit1.h"
 
 #include <QAction>
@@ -219,7 +219,7 @@ private slots:
         QVERIFY(pinned != nullptr && pinned->isVisible());
         const QPoint pinnedAt = pinned->pos();
         const auto* pinnedPictures =
-            pinned->findChild<PictureToolTip*>(QStringLiteral("pinnedPictures"));
+            pinned->findChild<PicturePanel*>(QStringLiteral("pinnedPictures"));
         const auto* pinnedFailure = pinned->findChild<QLabel*>(QStringLiteral("pinnedViewFailure"));
         const QString separator = ex::decimalSeparator();
         QCOMPARE(pinnedPictures->content().name, ex::offsetViewName(start, offset, separator));

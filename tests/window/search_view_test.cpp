@@ -14,9 +14,9 @@
 #include "window_test_main.h"
 
 #include "application.h"
+#include "drawing/picture_panel.h"
 #include "picture_commands.h"
-#include "picture_tool_tip.h"
-#include "pinned_view.h"
+#include "pinned/pinned_view.h"
 #include "score.h"
 #include "tiles.h"
 #include "unit1.h"
@@ -45,7 +45,7 @@
 
 namespace ex = niteiru::expected;
 namespace drive = niteiru::drive;
-using niteiru::PictureToolTip;
+using niteiru::PicturePanel;
 using niteiru::TForm1;
 
 namespace {
@@ -131,8 +131,8 @@ private:
     QString labelText(const char* name) {
         return form().findChild<QLabel*>(QString::fromLatin1(name))->text();
     }
-    PictureToolTip* pointerView() {
-        return form().findChild<PictureToolTip*>(QStringLiteral("searchToolTip"));
+    PicturePanel* pointerView() {
+        return form().findChild<PicturePanel*>(QStringLiteral("searchToolTip"));
     }
 
     QImage paneShown() {
@@ -217,7 +217,7 @@ private:
 
     // The pointer's view of `offset`: what it says and its three pictures.
     QString checkPointerView(const ex::SearchReference& reference, QPoint offset) {
-        PictureToolTip* tip = pointerView();
+        PicturePanel* tip = pointerView();
         if (tip == nullptr || !tip->isVisible()) {
             return QStringLiteral("the pointer's view does not show");
         }
@@ -231,7 +231,7 @@ private:
                                  reference.differenceShown(offset)};
         for (int i = 0; i < 3; ++i) {
             const QString difference = ex::checkBlocks(shot, tip->pictureRect(i).topLeft(),
-                                                       PictureToolTip::PictureScale, wanted[i]);
+                                                       PicturePanel::PictureScale, wanted[i]);
             if (!difference.isEmpty()) {
                 return QStringLiteral("picture %1: ").arg(i) + difference;
             }
@@ -471,7 +471,7 @@ private slots:
 
         // The template's middle at (60, 70) of the pane: offset (40, 50).
         drive::restPointer(*form().PaintBox1, QPoint(60, 70));
-        PictureToolTip* tip = pointerView();
+        PicturePanel* tip = pointerView();
         QVERIFY(tip != nullptr);
         QTRY_VERIFY(tip->isVisible());
         const double score = reference.sadScore(QPoint(40, 50));
@@ -509,7 +509,7 @@ private slots:
         niteiru::PinnedView* pinned = nullptr;
         QTRY_VERIFY((pinned = form().findChild<niteiru::PinnedView*>()) != nullptr);
         const auto pinnedName = [&] {
-            return pinned->findChild<PictureToolTip*>(QStringLiteral("pinnedPictures"))
+            return pinned->findChild<PicturePanel*>(QStringLiteral("pinnedPictures"))
                 ->content()
                 .name;
         };
@@ -843,7 +843,7 @@ private slots:
             said << bestTable()->item(0, column)->text();
         }
         drive::restPointer(*form().PaintBox1, QPoint(100, 100));
-        PictureToolTip* tip = pointerView();
+        PicturePanel* tip = pointerView();
         QTRY_VERIFY(tip->isVisible());
         said << tip->accessibleName() << tip->accessibleDescription();
         for (const QString& text : said) {

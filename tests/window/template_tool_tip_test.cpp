@@ -10,7 +10,7 @@
 #include "window_expectations.h"
 #include "window_test_main.h"
 
-#include "picture_tool_tip.h"
+#include "drawing/picture_panel.h"
 #include "tiles.h"
 #include "unit1.h"
 
@@ -30,15 +30,15 @@ class TemplateToolTipTest : public drive::FormTestCase {
     Q_OBJECT
 
 private:
-    PictureToolTip* toolTip() {
-        return form().findChild<PictureToolTip*>(QStringLiteral("templateToolTip"));
+    PicturePanel* toolTip() {
+        return form().findChild<PicturePanel*>(QStringLiteral("templateToolTip"));
     }
 
     void hover() { drive::restPointer(*form().Image2, QPoint(20, 20)); }
 
     // The tool tip against the core under `settings`.
     QString checkToolTip(const ex::Settings& settings) {
-        PictureToolTip* tip = toolTip();
+        PicturePanel* tip = toolTip();
         if (tip == nullptr || !tip->isVisible()) {
             return QStringLiteral("no tool tip shows");
         }

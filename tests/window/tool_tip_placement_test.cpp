@@ -4,7 +4,7 @@
 // none does, as near as can be, over as little of them as can be, never
 // over the pointer.
 
-#include "tool_tip_placement.h"
+#include "drawing/tool_tip_placement.h"
 
 #include <QTest>
 

@@ -25,10 +25,10 @@
 #include "window_test_main.h"
 
 #include "application.h"
-#include "every_tile_chart.h"
+#include "drawing/picture_panel.h"
+#include "every_tile/every_tile_chart.h"
 #include "picture_commands.h"
-#include "picture_tool_tip.h"
-#include "pinned_view.h"
+#include "pinned/pinned_view.h"
 #include "unit1.h"
 
 #include <QAction>
@@ -100,7 +100,7 @@ private:
         }
         return nullptr;
     }
-    PictureToolTip* toolTip(const QString& name) { return form().findChild<PictureToolTip*>(name); }
+    PicturePanel* toolTip(const QString& name) { return form().findChild<PicturePanel*>(name); }
     EveryTileChart* everyTileChart() {
         return form().findChild<EveryTileChart*>(QStringLiteral("everyTileChart"));
     }
@@ -119,7 +119,7 @@ private:
         m_pinned = form().findChild<PinnedView*>();
         QVERIFY(m_pinned != nullptr && m_pinned->isVisible());
         m_pinnedAt = m_pinned->pos();
-        QWidget* pictures = m_pinned->findChild<PictureToolTip*>(QStringLiteral("pinnedPictures"));
+        QWidget* pictures = m_pinned->findChild<PicturePanel*>(QStringLiteral("pinnedPictures"));
         for (const Qt::Key key :
              {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down}) {
             QTest::keyClick(pictures, key);
@@ -165,7 +165,7 @@ private:
         }
     }
 
-    static QString checkPinnedContent(const QString& view, const PictureToolTip& pictures,
+    static QString checkPinnedContent(const QString& view, const PicturePanel& pictures,
                                       const ex::Settings& settings) {
         const QString separator = ex::decimalSeparator();
         const bool ofRow = view == "pinned row";
@@ -269,7 +269,7 @@ private:
             return QStringLiteral("the pinned view probes %1").arg(m_pinned->probeLines().value(0));
         }
         return checkPinnedContent(
-            view, *m_pinned->findChild<PictureToolTip*>(QStringLiteral("pinnedPictures")),
+            view, *m_pinned->findChild<PicturePanel*>(QStringLiteral("pinnedPictures")),
             failed ? before : shown);
     }
 

@@ -11,10 +11,10 @@
 #include "window_test_main.h"
 
 #include "application.h"
+#include "feed/view_feed.h"
+#include "feed/view_inputs.h"
 #include "picture_commands.h"
 #include "unit1.h"
-#include "view_feed.h"
-#include "view_inputs.h"
 
 #include <QImage>
 #include <QLocale>

@@ -7,12 +7,12 @@
 #include "form_test_case.h"
 #include "window_test_main.h"
 
-#include "every_tile_chart.h"
+#include "drawing/picture_panel.h"
+#include "every_tile/every_tile_chart.h"
 #include "list_box.h"
-#include "picture_tool_tip.h"
-#include "pinned_view.h"
+#include "pinned/pinned_view.h"
 #include "qt_geometry.h"
-#include "search_profile_chart.h"
+#include "search/search_profile_chart.h"
 #include "unit1.h"
 
 #include <QAbstractButton>
@@ -214,17 +214,17 @@ private:
     // The probe of `view` telling the pixel in the middle of its pictures,
     // whose text is the longest.
     static void probeTheMiddle(PinnedView& view) {
-        auto& pictures = *view.findChild<PictureToolTip*>(QStringLiteral("pinnedPictures"));
+        auto& pictures = *view.findChild<PicturePanel*>(QStringLiteral("pinnedPictures"));
         movePointer(pictures, pictures.pictureRect(0).topLeft() +
-                                  QPoint(20, 20) * PictureToolTip::PictureScale);
+                                  QPoint(20, 20) * PicturePanel::PictureScale);
     }
 
     // A pinned view's size against what it shows: its pictures with their
     // chart and lines, as a tool tip of the same content is large, the
     // probe's text as it reads now and its buttons.
     static QString checkPinnedSize(PinnedView& view) {
-        auto& pictures = *view.findChild<PictureToolTip*>(QStringLiteral("pinnedPictures"));
-        PictureToolTip alone;
+        auto& pictures = *view.findChild<PicturePanel*>(QStringLiteral("pinnedPictures"));
+        PicturePanel alone;
         alone.setContent(pictures.content());
         const auto& probe = *view.findChild<QLabel*>(QStringLiteral("probeText"));
         const QSize text =

@@ -1,9 +1,0 @@
-#include "search_outcome.h"
-
-namespace niteiru {
-
-ScoreScale scoreScaleOf(const SearchOutcome& outcome) {
-    return {outcome.range.low, outcome.range.high};
-}
-
-} // namespace niteiru
