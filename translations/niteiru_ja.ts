@@ -782,6 +782,10 @@
         <source>Picture noise, standard deviation in gray levels</source>
         <translation>画像のノイズの標準偏差、階調</translation>
     </message>
+    <message>
+        <source>The picture is smoothed as one, so the pixels by the edge of the place take in the picture around it, while the ring of the template is kept.</source>
+        <translation>画像は 1 枚として平滑化されるので、その位置の縁の画素は周りの画像と混ざりますが、テンプレートの外周は元のままです。</translation>
+    </message>
 </context>
 <context>
     <name>niteiru::SearchProfileChart</name>

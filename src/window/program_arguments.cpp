@@ -128,8 +128,8 @@ QString helpOf(OptionId id) {
     case OptionId::region:
         return QStringLiteral("Take the template from the picture at X,Y, W x H pixels (%1 to %2 "
                               "a side), instead of a tile.")
-            .arg(LeastRegionSide)
-            .arg(MostRegionSide);
+            .arg(LeastTemplateSide)
+            .arg(MostTemplateSide);
     case OptionId::passes:
         return QStringLiteral("Smoothing passes, 0 to %1 (2).").arg(MostSmoothingPasses);
     case OptionId::smooth:
@@ -374,10 +374,10 @@ std::variant<std::optional<TemplateRegion>, UsageError> regionOf(const Given& gi
     }
     const TemplateRegion region{numbers[0], numbers[1], numbers[2], numbers[3]};
     for (const int side : {region.width, region.height}) {
-        if (side < LeastRegionSide || side > MostRegionSide) {
+        if (side < LeastTemplateSide || side > MostTemplateSide) {
             return invalid(QStringLiteral("sides from %1 to %2 pixels")
-                               .arg(LeastRegionSide)
-                               .arg(MostRegionSide));
+                               .arg(LeastTemplateSide)
+                               .arg(MostTemplateSide));
         }
     }
     if (region.x < 0 || region.y < 0 || region.x > PictureWidth - region.width ||

@@ -26,15 +26,6 @@ enum class ProgramCommand {
     version,   // print the version
 };
 
-// The most passes that the command line's --passes takes, as the window's
-// pass count allows.
-inline constexpr int MostCommandLinePasses = 20;
-
-// The sides of a --region: large enough to hold a pattern, small enough that
-// the template still has somewhere to go on the picture.
-inline constexpr int LeastRegionSide = 8;
-inline constexpr int MostRegionSide = 200;
-
 // --detect's least score when none is given: for SAD the list's own mark, an
 // average difference of 25.5 gray levels a pixel; for SSD the same
 // difference as a root mean square; for the correlation 0.9.

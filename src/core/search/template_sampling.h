@@ -13,6 +13,12 @@ inline constexpr double LeastTemplateScale = 0.5;
 inline constexpr double MostTemplateScale = 2.0;
 
 // A rectangle of the picture that a template is taken from.
+// The sides a template of the user's own may have, in picture pixels: large
+// enough to hold a pattern, small enough that the template still has
+// somewhere to go on the picture.
+inline constexpr int LeastTemplateSide = 8;
+inline constexpr int MostTemplateSide = 200;
+
 struct TemplateRegion {
     int x = 0;
     int y = 0;

@@ -4,6 +4,7 @@
 #include "search/hidden_sums.h"
 #include "search/picture_disturbance.h"
 #include "search/search_profile_chart.h"
+#include "search/template_sampling.h"
 #include "texts/core_text.h"
 #include "texts/spoken_text.h"
 
@@ -75,8 +76,9 @@ QString tiesOf(SearchMeasure measure, const std::vector<RankedOffset>& best) {
 // What the template's own place at `own` says where smoothing the picture as
 // one keeps it below 1: its sum, as the locale writes numbers, and its score
 // as the rows write it; where that score is written 1.00, it is a rounding,
-// and says so.
-QString ownPlaceBelowOne(Offset own, qlonglong sum, const QString& score, bool writtenAsOne) {
+// and says so. The template is a tile, or a rectangle of the user's own.
+QString ownPlaceBelowOne(Offset own, qlonglong sum, const QString& score, bool writtenAsOne,
+                         bool ofTile) {
     const QString scored =
         writtenAsOne
             ? SearchPanel::tr("The own place of the template, x %1, y %2, has a sum of absolute "
@@ -84,21 +86,31 @@ QString ownPlaceBelowOne(Offset own, qlonglong sum, const QString& score, bool w
                               "%4.")
             : SearchPanel::tr("The own place of the template, x %1, y %2, has a sum of absolute "
                               "differences of %3 and scores %4.");
+    const QString why =
+        ofTile ? SearchPanel::tr("The picture is smoothed as one, so the pixels by the edge of the "
+                                 "tile take in the tiles beside it, while the ring of the template "
+                                 "is kept.")
+               : SearchPanel::tr("The picture is smoothed as one, so the pixels by the edge of the "
+                                 "place take in the picture around it, while the ring of the "
+                                 "template is kept.");
     return scored.arg(own.x).arg(own.y).arg(QLocale().toString(sum), score) + QLatin1Char(' ') +
-           SearchPanel::tr("The picture is smoothed as one, so the pixels by the edge of the tile "
-                           "take in the tiles beside it, while the ring of the template is kept.");
+           why;
 }
 
 // How high the own place's sentences may be at `width`: with the widest
 // numbers they may hold.
 int ownPlaceHeight(const QFontMetrics& metrics, int width) {
     int height = 0;
+    // The largest sum a template of the user's own may have.
+    constexpr qlonglong widestSum = qlonglong{MostTemplateSide} * MostTemplateSide * 255;
     for (const bool writtenAsOne : {true, false}) {
-        const QString widest =
-            ownPlaceBelowOne({320, 440}, 408000, QStringLiteral("0.00"), writtenAsOne);
-        height = std::max(
-            height,
-            metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, widest).height());
+        for (const bool ofTile : {true, false}) {
+            const QString widest = ownPlaceBelowOne({320, 440}, widestSum, QStringLiteral("0.00"),
+                                                    writtenAsOne, ofTile);
+            height = std::max(
+                height, metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, widest)
+                            .height());
+        }
     }
     return height;
 }
@@ -230,13 +242,14 @@ void SearchPanel::setOutcome(std::shared_ptr<const SearchOutcome> outcome,
     // scoring 1 when neither side is disturbed.
     const bool smoothedApart = settings.smoothPicture && settings.smoothTemplate &&
                                settings.passes > 0 && settings.brightness == 0 &&
-                               settings.noise == 0;
+                               settings.noise == 0 && settings.contrastGain == 1.0 &&
+                               settings.turnDegrees == 0.0 && settings.scale == 1.0;
     const QString ownScoreText = scoreText(ownScore, decimalSeparator);
-    m_ownPlace->setText(smoothedApart && ownScore < 1.0
-                            ? ownPlaceBelowOne(own, static_cast<qlonglong>(outcome->sad.value(own)),
-                                               ownScoreText,
-                                               ownScoreText == scoreText(1.0, decimalSeparator))
-                            : QString());
+    m_ownPlace->setText(
+        smoothedApart && ownScore < 1.0
+            ? ownPlaceBelowOne(own, static_cast<qlonglong>(outcome->sad.value(own)), ownScoreText,
+                               ownScoreText == scoreText(1.0, decimalSeparator), !settings.region)
+            : QString());
     fitHeight(*m_ties);
     fitHeight(*m_ownPlace);
     m_profile->setOutcome(std::move(outcome), decimalSeparator);

@@ -87,10 +87,10 @@ void TemplateChoice::useTile() {
 }
 
 TemplateRegion TemplateChoice::fitted(TemplateRegion region) const {
-    const int mostWidth = std::min(MostSide, m_picture.width());
-    const int mostHeight = std::min(MostSide, m_picture.height());
-    region.width = std::clamp(region.width, std::min(LeastSide, mostWidth), mostWidth);
-    region.height = std::clamp(region.height, std::min(LeastSide, mostHeight), mostHeight);
+    const int mostWidth = std::min(MostTemplateSide, m_picture.width());
+    const int mostHeight = std::min(MostTemplateSide, m_picture.height());
+    region.width = std::clamp(region.width, std::min(LeastTemplateSide, mostWidth), mostWidth);
+    region.height = std::clamp(region.height, std::min(LeastTemplateSide, mostHeight), mostHeight);
     region.x = std::clamp(region.x, 0, m_picture.width() - region.width);
     region.y = std::clamp(region.y, 0, m_picture.height() - region.height);
     return region;
@@ -116,12 +116,12 @@ QString TemplateChoice::sentence() const {
 void TemplateChoice::showRegion() {
     const TemplateRegion region = regionInUse();
     m_showing = true;
-    const int mostWidth = std::min(MostSide, m_picture.width());
-    const int mostHeight = std::min(MostSide, m_picture.height());
-    m_width->setRange(std::min(LeastSide, mostWidth), mostWidth);
-    m_height->setRange(std::min(LeastSide, mostHeight), mostHeight);
-    m_x->setRange(0, std::max(0, m_picture.width() - LeastSide));
-    m_y->setRange(0, std::max(0, m_picture.height() - LeastSide));
+    const int mostWidth = std::min(MostTemplateSide, m_picture.width());
+    const int mostHeight = std::min(MostTemplateSide, m_picture.height());
+    m_width->setRange(std::min(LeastTemplateSide, mostWidth), mostWidth);
+    m_height->setRange(std::min(LeastTemplateSide, mostHeight), mostHeight);
+    m_x->setRange(0, std::max(0, m_picture.width() - LeastTemplateSide));
+    m_y->setRange(0, std::max(0, m_picture.height() - LeastTemplateSide));
     m_x->setValue(region.x);
     m_y->setValue(region.y);
     m_width->setValue(region.width);

@@ -23,9 +23,6 @@ class TemplateChoice : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int LeastSide = 8;
-    static constexpr int MostSide = 200;
-
     explicit TemplateChoice(QWidget* parent);
 
     // The picture's size and the selected tile's rectangle and row, as the

@@ -69,8 +69,7 @@ bool TemplateRectangleEditor::eventFilter(QObject* watched, QEvent* event) {
             m_anchor.reset();
             update();
             // A click, or a drag too short for a template, leaves it as it is.
-            if (rect.width() >= TemplateChoice::LeastSide &&
-                rect.height() >= TemplateChoice::LeastSide) {
+            if (rect.width() >= LeastTemplateSide && rect.height() >= LeastTemplateSide) {
                 m_choice.setOwnRegion({rect.x(), rect.y(), rect.width(), rect.height()});
             }
         }
