@@ -15,6 +15,7 @@
 #include "score_map.h"
 #include "search_view.h"
 #include "template_tool_tip.h"
+#include "tolerance_export.h"
 #include "unit1.h"
 #include "view_feed.h"
 #include "view_pictures.h"
@@ -107,6 +108,8 @@ void ProgramViews::createViews() {
     m_differenceToolTip->setPinning(*m_pinnedViews);
     m_templateToolTip->setPinning(*m_pinnedViews);
     m_searchView->setPinning(*m_pinnedViews);
+    // Owned by the tolerance window.
+    new ToleranceExport(m_searchView->toleranceWindow());
 }
 
 void ProgramViews::createActions() {

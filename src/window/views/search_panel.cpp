@@ -4,6 +4,7 @@
 #include "search/picture_disturbance.h"
 #include "search_profile_chart.h"
 #include "spoken_text.h"
+#include "template_disturbance_boxes.h"
 #include "window_placement.h"
 
 #include <QFontMetrics>
@@ -11,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -103,7 +105,8 @@ int ownPlaceHeight(const QFontMetrics& metrics, int width) {
 
 SearchPanel::SearchPanel(QWidget& owner, std::function<void()> changed)
     : QWidget(&owner, Qt::Tool), m_owner(owner), m_brightness(new QSpinBox(this)),
-      m_noise(new QSpinBox(this)),
+      m_noise(new QSpinBox(this)), m_disturbance(new TemplateDisturbanceBoxes(*this, changed)),
+      m_toleranceButton(new QPushButton(tr("Tolerance chart…"), this)),
       m_best(new QTableWidget(ListedOffsets, static_cast<int>(EveryMeasure.size()), this)),
       m_ties(new QLabel(this)), m_ownPlace(new QLabel(this)),
       m_profile(new SearchProfileChart(this)) {
@@ -121,6 +124,9 @@ SearchPanel::SearchPanel(QWidget& owner, std::function<void()> changed)
     const QString noiseLabel = tr("Picture noise, standard deviation in gray levels");
     settings->addRow(noiseLabel, m_noise);
     m_noise->setAccessibleName(noiseLabel);
+    m_disturbance->addRowsTo(*settings);
+    m_toleranceButton->setObjectName(QStringLiteral("openToleranceChart"));
+    settings->addRow(m_toleranceButton);
     for (QSpinBox* box : {m_brightness, m_noise}) {
         connect(box, &QSpinBox::valueChanged, this, [changed] { changed(); });
     }
@@ -213,7 +219,8 @@ void SearchPanel::setOutcome(std::shared_ptr<const SearchOutcome> outcome,
     // scoring 1 when neither side is disturbed.
     const bool smoothedApart = settings.smoothPicture && settings.smoothTemplate &&
                                settings.passes > 0 && settings.brightness == 0 &&
-                               settings.noise == 0;
+                               settings.noise == 0 && settings.contrastGain == 1.0 &&
+                               settings.turnDegrees == 0.0 && settings.scale == 1.0;
     const QString ownScoreText = scoreText(ownScore, decimalSeparator);
     m_ownPlace->setText(smoothedApart && ownScore < 1.0
                             ? ownPlaceBelowOne(own, static_cast<qlonglong>(outcome->sad.value(own)),

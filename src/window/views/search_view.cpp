@@ -10,10 +10,13 @@
 #include "search_runner.h"
 #include "search_tool_tip.h"
 #include "spoken_text.h"
+#include "template_disturbance_boxes.h"
+#include "tolerance_window.h"
 #include "view_inputs.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QPushButton>
 #include <QWidget>
 
 namespace niteiru {
@@ -26,6 +29,7 @@ SearchView::SearchView(QWidget& pane, ViewFeed& feed, QWidget& owner, const QRec
       m_legend(new ScoreMapLegend(owner, legendArea)),             // owned by `owner`
       m_panel(new SearchPanel(owner,                               // owned by `owner`
                               [this] { TApplication::invokeHandler([this] { follow(); }); })),
+      m_tolerance(new ToleranceWindow(owner, *m_panel)), // owned by `owner`
       m_toolTip(std::make_unique<SearchToolTip>(
           pane, feed, owner, [this] { return m_outcome; }, [this] { return m_failed; },
           [this] { return m_separator; })),
@@ -40,6 +44,8 @@ SearchView::SearchView(QWidget& pane, ViewFeed& feed, QWidget& owner, const QRec
     m_legend->setObjectName(QStringLiteral("searchLegend"));
     m_legend->setFont(pane.font());
     m_panel->hide();
+    connect(&m_panel->toleranceButton(), &QPushButton::clicked, this,
+            [this] { TApplication::invokeHandler([this] { m_tolerance->open(); }); });
     connect(m_toggle, &QAction::toggled, this,
             [this](bool shown) { TApplication::invokeHandler([&] { show(shown); }); });
     feed.followInputs(*this, [this] { follow(); });
@@ -98,6 +104,7 @@ void SearchView::show(bool shown) {
         return;
     }
     m_runner->cancel();
+    m_tolerance->close();
     m_asked.reset();
     m_askedPicture = TBitmap();
     m_askedTemplate = TBitmap();
@@ -119,7 +126,9 @@ void SearchView::follow() {
     SearchSettings settings = searchSettingsFor(inputs->settings);
     settings.brightness = m_panel->brightness();
     settings.noise = m_panel->noise();
+    m_panel->templateDisturbance().applyTo(settings);
     m_separator = inputs->decimalSeparator;
+    m_tolerance->follow(inputs->picture, settings, m_separator);
     const bool asked =
         m_asked && inputs->picture.sharesContentWith(m_askedPicture) && *m_asked == settings;
     if (asked && !m_failed) {

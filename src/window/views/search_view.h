@@ -25,6 +25,7 @@ class SearchMapLayer;
 class SearchPanel;
 class SearchRunner;
 class SearchToolTip;
+class ToleranceWindow;
 
 // The search of the whole picture: off at start, when the pane draws as it
 // always does. On ("Search the whole picture" in the pane's and the list's
@@ -68,6 +69,9 @@ public:
     // The table of the best offsets in the search's window.
     [[nodiscard]] QTableWidget& bestOffsetsTable() const;
 
+    // The tolerance chart, opened from the search's window.
+    [[nodiscard]] ToleranceWindow& toleranceWindow() const { return *m_tolerance; }
+
     // The legend of the tint, shown while an outcome is.
     [[nodiscard]] const QWidget& legend() const;
 
@@ -90,6 +94,7 @@ private:
     SearchMapLayer* m_layer;
     ScoreMapLegend* m_legend;
     SearchPanel* m_panel;
+    ToleranceWindow* m_tolerance;
     std::unique_ptr<SearchToolTip> m_toolTip;
     std::unique_ptr<SearchRunner> m_runner;
     // What the last search asked for was made with: the settings, and the
