@@ -14,7 +14,7 @@ namespace niteiru {
 // sentences with commas and full stops, numbers written with the rows'
 // decimal separator, a minus said as a word.
 class ToleranceTexts {
-    Q_DECLARE_TR_FUNCTIONS(ToleranceTexts)
+    Q_DECLARE_TR_FUNCTIONS(niteiru::ToleranceTexts)
 
 public:
     // The disturbance's name, as the chart's picker and its axis have it.
