@@ -82,7 +82,7 @@ QSize ToleranceChart::sizeHint() const {
     const int legendRows = 3;
     return {PlotWidth + metrics.horizontalAdvance(QStringLiteral("-0.75")) + 3 * metrics.height() +
                 4 * Gap,
-            PlotHeight + 3 * metrics.height() + 4 * Gap + legendRows * (metrics.height() + Gap)};
+            PlotHeight + 4 * metrics.height() + 5 * Gap + legendRows * (metrics.height() + Gap)};
 }
 
 void ToleranceChart::setCurves(std::optional<ToleranceCurves> curves) {
@@ -139,6 +139,8 @@ ToleranceChart::Layout ToleranceChart::layout() const {
                                   text});
     }
 
+    // Below the lowest score's label, which stands half a line under the plot.
+    const int labelTop = layout.plot.bottom() + metrics.height() / 2 + Gap;
     // Every other tick left out until no two labels meet.
     const std::vector<double> every = xTicksOf(disturbance);
     for (std::size_t stride = 1; stride <= every.size(); stride *= 2) {
@@ -150,8 +152,7 @@ ToleranceChart::Layout ToleranceChart::layout() const {
             const int width = metrics.horizontalAdvance(text);
             layout.xTicks.push_back(x);
             layout.xLabels.push_back(
-                {QRect(xAt(x) - width / 2, layout.plot.bottom() + Gap, width, metrics.height()),
-                 text});
+                {QRect(xAt(x) - width / 2, labelTop, width, metrics.height()), text});
         }
         if (!anyMeet(layout.xLabels)) {
             break;
@@ -161,8 +162,7 @@ ToleranceChart::Layout ToleranceChart::layout() const {
     const QString xTitle = ToleranceTexts::axisTitle(disturbance);
     const int xTitleWidth = metrics.horizontalAdvance(xTitle);
     layout.xTitle = {QRect(layout.plot.center().x() - xTitleWidth / 2,
-                           layout.plot.bottom() + 2 * Gap + metrics.height(), xTitleWidth,
-                           metrics.height()),
+                           labelTop + metrics.height() + Gap, xTitleWidth, metrics.height()),
                      xTitle};
     const QString yTitle = tr("Score");
     const int yTitleWidth = metrics.horizontalAdvance(yTitle);
