@@ -391,9 +391,16 @@ private slots:
         }
     }
 
+    void theWordsSayWhereEachMeasureKeepsThePlace_data() {
+        QTest::addColumn<int>("turn");
+        // Every measure keeps the place untouched, none 18 degrees off.
+        QTest::newRow("untouched") << 0;
+        QTest::newRow("turned") << 18;
+    }
     void theWordsSayWhereEachMeasureKeepsThePlace() {
+        QFETCH(int, turn);
         QVERIFY(searchShown());
-        box("templateTurn")->setValue(18);
+        box("templateTurn")->setValue(turn);
         QCOMPARE(drive::waitForTheSearchesToEnd(), QString());
         QCOMPARE(openChart(Disturbance::rotation), QString());
 
@@ -402,11 +409,11 @@ private slots:
         sweep.from = -180;
         sweep.to = 180;
         sweep.steps = 41;
-        sweep.settings = formSettings(1.0, 18.0, 1.0);
+        sweep.settings = formSettings(1.0, turn, 1.0);
         const niteiru::ToleranceSweepResult core =
             niteiru::sweepTolerance(ex::sourcePicture(), sweep);
-        // 18 degrees lies on step 22, 9 degrees a step.
-        const int now = 22;
+        // 9 degrees a step.
+        const int now = (turn + 180) / 9;
         const QStringList names{QStringLiteral("The sum of absolute differences"),
                                 QStringLiteral("The sum of squared differences"),
                                 QStringLiteral("The correlation")};
@@ -418,9 +425,8 @@ private slots:
             };
             const auto at = [](int step) { return degrees(-180 + 9 * step); };
             if (!kept(now)) {
-                sentences << QStringLiteral("%1 does not keep the place at the setting now, "
-                                            "18 degrees.")
-                                 .arg(name);
+                sentences << QStringLiteral("%1 does not keep the place at the setting now, %2.")
+                                 .arg(name, degrees(turn));
                 continue;
             }
             int low = now;
@@ -450,8 +456,11 @@ private slots:
         const QString description = window->chart().accessibleDescription();
         QCOMPARE(description,
                  QStringLiteral("Template rotation swept from minus 180 degrees to 180 degrees, "
-                                "the setting now at 18 degrees. ") +
+                                "the setting now at %1. ")
+                         .arg(degrees(turn)) +
                      wanted);
+        QVERIFY(wanted.contains(turn == 0 ? QStringLiteral(" keeps the place from ")
+                                          : QStringLiteral(" does not keep the place ")));
         // Said in words: no symbol a voice would read out.
         for (const QChar symbol : QStringLiteral(":;-+<>=%#/")) {
             QVERIFY2(!description.contains(symbol), qPrintable(description));
