@@ -942,12 +942,20 @@
         <translation>%1は、%2から%3まで、掃引の全域で本来の位置を保ちます。</translation>
     </message>
     <message>
-        <source>%1 keeps the place from %2 to %3, and loses it at %4 and at %5.</source>
-        <translation>%1は、%2から%3まで本来の位置を保ち、%4と%5で失います。</translation>
+        <source>only at %1</source>
+        <translation>%1のときだけ</translation>
     </message>
     <message>
-        <source>%1 keeps the place from %2 to %3, and loses it at %4.</source>
-        <translation>%1は、%2から%3まで本来の位置を保ち、%4で失います。</translation>
+        <source>from %1 to %2</source>
+        <translation>%1から%2まで</translation>
+    </message>
+    <message>
+        <source>%1 keeps the place %2, and loses it at %3 and at %4.</source>
+        <translation>%1は、%2本来の位置を保ち、%3と%4で失います。</translation>
+    </message>
+    <message>
+        <source>%1 keeps the place %2, and loses it at %3.</source>
+        <translation>%1は、%2本来の位置を保ち、%3で失います。</translation>
     </message>
 </context>
 <context>

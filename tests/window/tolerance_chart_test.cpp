@@ -437,17 +437,19 @@ private slots:
             while (high < 40 && kept(high + 1)) {
                 ++high;
             }
+            const QString range = low == high
+                                      ? QStringLiteral("only at %1").arg(at(low))
+                                      : QStringLiteral("from %1 to %2").arg(at(low), at(high));
             if (low == 0 && high == 40) {
                 sentences << QStringLiteral("%1 keeps the place over the whole sweep, from %2 to "
                                             "%3.")
                                  .arg(name, at(low), at(high));
             } else if (low > 0 && high < 40) {
-                sentences << QStringLiteral("%1 keeps the place from %2 to %3, and loses it at %4 "
-                                            "and at %5.")
-                                 .arg(name, at(low), at(high), at(low - 1), at(high + 1));
+                sentences << QStringLiteral("%1 keeps the place %2, and loses it at %3 and at %4.")
+                                 .arg(name, range, at(low - 1), at(high + 1));
             } else {
-                sentences << QStringLiteral("%1 keeps the place from %2 to %3, and loses it at %4.")
-                                 .arg(name, at(low), at(high), at(low > 0 ? low - 1 : high + 1));
+                sentences << QStringLiteral("%1 keeps the place %2, and loses it at %3.")
+                                 .arg(name, range, at(low > 0 ? low - 1 : high + 1));
             }
         }
         const QString wanted = sentences.join(QLatin1Char(' '));
@@ -459,7 +461,7 @@ private slots:
                                 "the setting now at %1. ")
                          .arg(degrees(turn)) +
                      wanted);
-        QVERIFY(wanted.contains(turn == 0 ? QStringLiteral(" keeps the place from ")
+        QVERIFY(wanted.contains(turn == 0 ? QStringLiteral(" keeps the place ")
                                           : QStringLiteral(" does not keep the place ")));
         // Said in words: no symbol a voice would read out.
         for (const QChar symbol : QStringLiteral(":;-+<>=%#/")) {

@@ -130,13 +130,16 @@ QString ToleranceTexts::margins(const ToleranceSweep& sweep, const ToleranceSwee
         if (!lostBelow && !lostAbove) {
             sentences << tr("%1 keeps the place over the whole sweep, from %2 to %3.")
                              .arg(name, words(low), words(high));
-        } else if (lostBelow && lostAbove) {
-            sentences << tr("%1 keeps the place from %2 to %3, and loses it at %4 and at %5.")
-                             .arg(name, words(low), words(high), words(low - 1), words(high + 1));
+            continue;
+        }
+        const QString kept = low == high ? tr("only at %1").arg(words(low))
+                                         : tr("from %1 to %2").arg(words(low), words(high));
+        if (lostBelow && lostAbove) {
+            sentences << tr("%1 keeps the place %2, and loses it at %3 and at %4.")
+                             .arg(name, kept, words(low - 1), words(high + 1));
         } else {
-            sentences << tr("%1 keeps the place from %2 to %3, and loses it at %4.")
-                             .arg(name, words(low), words(high),
-                                  words(lostBelow ? low - 1 : high + 1));
+            sentences << tr("%1 keeps the place %2, and loses it at %3.")
+                             .arg(name, kept, words(lostBelow ? low - 1 : high + 1));
         }
     }
     return sentences.join(QLatin1Char(' '));
