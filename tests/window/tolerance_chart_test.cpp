@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -370,8 +371,10 @@ private slots:
                                 : QStringLiteral("no chart of brightness 30 shown");
                  }),
                  QString());
-        // Nothing older came after the newest.
-        QCOMPARE(shown.back(), formSettings(1.0, 0.0, 1.0, 30));
+        // The sweeps asked for before the last were stopped unseen.
+        for (const niteiru::SearchSettings& settings : shown) {
+            QCOMPARE(settings, formSettings(1.0, 0.0, 1.0, 30));
+        }
         QCOMPARE(drive::waitForTheSearchesToEnd(), QString());
         QCOMPARE(shown.back().brightness, 30);
 
@@ -502,6 +505,23 @@ private slots:
             const QSize frame = chartWindow()->frameGeometry().size();
             QVERIFY2(frame.width() <= 1024 && frame.height() <= 768,
                      qPrintable(QStringLiteral("%1 x %2").arg(frame.width()).arg(frame.height())));
+        }
+    }
+
+    void itStandsClearOfTheSettingsOnASmallScreen() {
+        QVERIFY(searchShown());
+        QCOMPARE(openChart(Disturbance::contrast), QString());
+        const QRect screen = form().screen()->availableGeometry();
+        const QRect frame = chartWindow()->frameGeometry();
+        QVERIFY2(screen.contains(frame), qPrintable(QStringLiteral("%1, %2, %3 x %4")
+                                                        .arg(frame.x())
+                                                        .arg(frame.y())
+                                                        .arg(frame.width())
+                                                        .arg(frame.height())));
+        for (const QWidget* setting : std::initializer_list<const QWidget*>{
+                 form().Edit1, form().UpDown1, form().CheckBox1, form().CheckBox2}) {
+            const QRect where(setting->mapToGlobal(QPoint(0, 0)), setting->size());
+            QVERIFY2(!frame.intersects(where), qPrintable(setting->objectName()));
         }
     }
 };
