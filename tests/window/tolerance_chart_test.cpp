@@ -458,8 +458,8 @@ private slots:
         const QString wanted = sentences.join(QLatin1Char(' '));
         ToleranceWindow* window = chartWindow();
         QCOMPARE(window->findChild<QLabel*>(QStringLiteral("toleranceMargins"))->text(), wanted);
-        const QString description = window->chart().accessibleDescription();
-        QCOMPARE(description,
+        const QString said = window->chart().accessibleDescription();
+        QCOMPARE(said,
                  QStringLiteral("Template rotation swept from minus 180 degrees to 180 degrees, "
                                 "the setting now at %1. ")
                          .arg(degrees(turn)) +
@@ -468,7 +468,7 @@ private slots:
                                           : QStringLiteral(" does not keep the place ")));
         // Said in words: no symbol a voice would read out.
         for (const QChar symbol : QStringLiteral(":;-+<>=%#/")) {
-            QVERIFY2(!description.contains(symbol), qPrintable(description));
+            QVERIFY2(!said.contains(symbol), qPrintable(said));
         }
     }
 
