@@ -786,6 +786,10 @@
         <source>The picture is smoothed as one, so the pixels by the edge of the place take in the picture around it, while the ring of the template is kept.</source>
         <translation>画像は 1 枚として平滑化されるので、その位置の縁の画素は周りの画像と混ざりますが、テンプレートの外周は元のままです。</translation>
     </message>
+    <message>
+        <source>Tolerance chart…</source>
+        <translation>耐性のグラフ…</translation>
+    </message>
 </context>
 <context>
     <name>niteiru::SearchProfileChart</name>
@@ -1016,6 +1020,21 @@
     </message>
 </context>
 <context>
+    <name>niteiru::TemplateDisturbanceBoxes</name>
+    <message>
+        <source>Template contrast, gain</source>
+        <translation>テンプレートのコントラスト、倍率</translation>
+    </message>
+    <message>
+        <source>Template rotation, degrees counterclockwise</source>
+        <translation>テンプレートの回転、反時計回りの度</translation>
+    </message>
+    <message>
+        <source>Template scale, times its size</source>
+        <translation>テンプレートの拡大率、倍</translation>
+    </message>
+</context>
+<context>
     <name>niteiru::TemplateToolTip</name>
     <message>
         <source>Press P to pin this view, or A to see every tile across the passes.</source>
@@ -1049,6 +1068,182 @@
     <message>
         <source>the outlined ring of one pixel is never smoothed</source>
         <translation>枠で囲んだ外周 1 画素は平滑化されない</translation>
+    </message>
+</context>
+<context>
+    <name>niteiru::ToleranceChart</name>
+    <message>
+        <source>Score</source>
+        <translation>スコア</translation>
+    </message>
+    <message>
+        <source>%1, own place</source>
+        <translation>%1、本来の位置</translation>
+    </message>
+    <message>
+        <source>%1, best elsewhere</source>
+        <translation>%1、ほかの最良</translation>
+    </message>
+    <message>
+        <source>Absolute</source>
+        <translation>絶対値</translation>
+    </message>
+    <message>
+        <source>Squared</source>
+        <translation>二乗</translation>
+    </message>
+    <message>
+        <source>Correlation</source>
+        <translation>相関</translation>
+    </message>
+</context>
+<context>
+    <name>niteiru::ToleranceExport</name>
+    <message>
+        <source>There is no tolerance chart yet.</source>
+        <translation>耐性のグラフはまだありません。</translation>
+    </message>
+    <message>
+        <source>Save the chart</source>
+        <translation>グラフを保存</translation>
+    </message>
+    <message>
+        <source>Save the curves</source>
+        <translation>曲線を保存</translation>
+    </message>
+</context>
+<context>
+    <name>niteiru::ToleranceTexts</name>
+    <message>
+        <source>Template contrast</source>
+        <translation>テンプレートのコントラスト</translation>
+    </message>
+    <message>
+        <source>Template rotation</source>
+        <translation>テンプレートの回転</translation>
+    </message>
+    <message>
+        <source>Template scale</source>
+        <translation>テンプレートの拡大率</translation>
+    </message>
+    <message>
+        <source>Template brightness</source>
+        <translation>テンプレートの明るさ</translation>
+    </message>
+    <message>
+        <source>Picture noise</source>
+        <translation>画像のノイズ</translation>
+    </message>
+    <message>
+        <source>Template contrast, gain</source>
+        <translation>テンプレートのコントラスト、倍率</translation>
+    </message>
+    <message>
+        <source>Template rotation, degrees</source>
+        <translation>テンプレートの回転、度</translation>
+    </message>
+    <message>
+        <source>Template scale, times</source>
+        <translation>テンプレートの拡大率、倍</translation>
+    </message>
+    <message>
+        <source>Template brightness, gray levels</source>
+        <translation>テンプレートの明るさ、階調</translation>
+    </message>
+    <message>
+        <source>Picture noise, gray levels</source>
+        <translation>画像のノイズ、階調</translation>
+    </message>
+    <message>
+        <source>minus %1</source>
+        <translation>マイナス%1</translation>
+    </message>
+    <message>
+        <source>a gain of %1</source>
+        <translation>倍率%1</translation>
+    </message>
+    <message>
+        <source>%1 degrees</source>
+        <translation>%1度</translation>
+    </message>
+    <message>
+        <source>%1 times the size</source>
+        <translation>%1倍の大きさ</translation>
+    </message>
+    <message>
+        <source>%1 gray levels</source>
+        <translation>%1階調</translation>
+    </message>
+    <message>
+        <source>The sum of absolute differences</source>
+        <translation>差の絶対値の和</translation>
+    </message>
+    <message>
+        <source>The sum of squared differences</source>
+        <translation>差の二乗の和</translation>
+    </message>
+    <message>
+        <source>The correlation</source>
+        <translation>相関</translation>
+    </message>
+    <message>
+        <source>%1 does not keep the place at the setting now, %2.</source>
+        <translation>%1は、いまの設定%2で本来の位置を保てません。</translation>
+    </message>
+    <message>
+        <source>%1 keeps the place over the whole sweep, from %2 to %3.</source>
+        <translation>%1は、%2から%3まで、掃引の全域で本来の位置を保ちます。</translation>
+    </message>
+    <message>
+        <source>only at %1</source>
+        <translation>%1のときだけ</translation>
+    </message>
+    <message>
+        <source>from %1 to %2</source>
+        <translation>%1から%2まで</translation>
+    </message>
+    <message>
+        <source>%1 keeps the place %2, and loses it at %3 and at %4.</source>
+        <translation>%1は、%2本来の位置を保ち、%3と%4で失います。</translation>
+    </message>
+    <message>
+        <source>%1 keeps the place %2, and loses it at %3.</source>
+        <translation>%1は、%2本来の位置を保ち、%3で失います。</translation>
+    </message>
+</context>
+<context>
+    <name>niteiru::ToleranceWindow</name>
+    <message>
+        <source>Copy the chart</source>
+        <translation>グラフをコピー</translation>
+    </message>
+    <message>
+        <source>Save the chart…</source>
+        <translation>グラフを保存…</translation>
+    </message>
+    <message>
+        <source>Save the curves…</source>
+        <translation>曲線を保存…</translation>
+    </message>
+    <message>
+        <source>Tolerance of the measures</source>
+        <translation>尺度の耐性</translation>
+    </message>
+    <message>
+        <source>Disturbance swept</source>
+        <translation>掃引する乱れ</translation>
+    </message>
+    <message>
+        <source>Progress of the sweep</source>
+        <translation>掃引の進み具合</translation>
+    </message>
+    <message>
+        <source>Tolerance chart</source>
+        <translation>耐性のグラフ</translation>
+    </message>
+    <message>
+        <source>%1 swept from %2 to %3, the setting now at %4.</source>
+        <translation>%1を%2から%3まで掃引、いまの設定は%4。</translation>
     </message>
 </context>
 <context>

@@ -16,6 +16,7 @@
 #include "search/search_view.h"
 #include "texts/pane_description.h"
 #include "texts/row_texts.h"
+#include "tolerance_export.h"
 #include "tool_tips/difference_tool_tip.h"
 #include "tool_tips/template_tool_tip.h"
 #include "unit1.h"
@@ -151,6 +152,8 @@ void ProgramViews::createViews() {
     m_searchView->keepToolTipClearOf(settingsAndTemplate);
     m_templateToolTip->keepClearOf([placer] { return placer->settingsOnScreen(); });
     showToolTipsWhileTheProgramIsActive(m_form);
+    // Owned by the tolerance window.
+    new ToleranceExport(m_searchView->toleranceWindow());
 }
 
 void ProgramViews::createActions() {

@@ -319,6 +319,14 @@ private slots:
         QCOMPARE(poll([&] { return checkPane(settings, /*mapShown=*/false); }), QString());
         QCOMPARE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+f")}), QString());
         QCOMPARE(poll([this] { return searchWindowShows(); }), QString());
+        // On a small screen the search's window has no room but over the
+        // picture; moved off it, as a user would, it leaves the tint in view.
+        for (const x11::WindowId window : searchWindows()) {
+            const QPoint besidePane = m_origin + PaneTopLeft + QPoint(PictureWidth + 12, 0);
+            QCOMPARE(xdotool({QStringLiteral("windowmove"), QString::number(window),
+                              QString::number(besidePane.x()), QStringLiteral("0")}),
+                     QString());
+        }
         // Every tile's middle, where an offset's score lies, tinted.
         QCOMPARE(poll([&] { return checkPaneTinted(settings); }), QString());
         QCOMPARE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+f")}), QString());
@@ -332,6 +340,17 @@ private:
                    : QStringLiteral("no menu of the program shows");
     }
 
+    std::vector<x11::WindowId> searchWindows() {
+        std::vector<x11::WindowId> found;
+        for (const x11::WindowId window :
+             m_session.screen().managedWindowsOf(m_session.program().processId())) {
+            if (m_session.screen().title(window) == QLatin1String("Search the whole picture")) {
+                found.push_back(window);
+            }
+        }
+        return found;
+    }
+
     QString searchWindowShows() {
         return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                         QStringLiteral("--name"), QStringLiteral("^Search the whole picture$")})
@@ -341,18 +360,28 @@ private:
     }
 
     // The pane as the screen shows it while the search is on: the picture
-    // under a tint at each tile's middle, away from the template's frame.
+    // under a tint at each tile's middle, away from the template's frame,
+    // where the search's own window leaves it in view.
     QString checkPaneTinted(const Settings& settings) {
         const QImage screen = m_session.screen().grab(ScreenArea);
         if (screen.isNull()) {
             return QStringLiteral("the screen cannot be read");
         }
         const QPoint pane = m_origin + PaneTopLeft;
+        std::vector<QRect> others;
+        for (const x11::WindowId window : searchWindows()) {
+            others.push_back(m_session.screen().frameGeometry(window));
+        }
+        const auto covered = [&](QPoint point) {
+            return std::any_of(others.begin(), others.end(),
+                               [&](const QRect& frame) { return frame.contains(point); });
+        };
+        int seen = 0;
         for (int tile = 0; tile < TileCount; ++tile) {
             const QPoint inside(TileSize * (tile % TileColumns) + 6,
                                 TileSize * (tile / TileColumns) + 30);
             if (tile == settings.selectedRow || inside.x() < 20 || inside.y() < 20 ||
-                inside.x() >= 340 || inside.y() >= 460) {
+                inside.x() >= 340 || inside.y() >= 460 || covered(pane + inside)) {
                 continue;
             }
             const TRgb gray = test::colorAt(sourcePicture(), inside.x(), inside.y());
@@ -361,8 +390,14 @@ private:
             if (shown == plain) {
                 return QStringLiteral("tile %1 shows no tint").arg(tile);
             }
+            ++seen;
         }
-        return {};
+        // Enough of the picture in view to tell a tint from none.
+        constexpr int LeastTilesSeen = 12;
+        return seen >= LeastTilesSeen
+                   ? QString()
+                   : QStringLiteral("only %1 tiles are in view beside the search's window")
+                         .arg(seen);
     }
 
     // The pane as the screen shows it: in each tile, a point away from its

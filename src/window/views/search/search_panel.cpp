@@ -4,6 +4,7 @@
 #include "search/hidden_sums.h"
 #include "search/picture_disturbance.h"
 #include "search/search_profile_chart.h"
+#include "search/template_disturbance_boxes.h"
 #include "search/template_sampling.h"
 #include "texts/core_text.h"
 #include "texts/spoken_text.h"
@@ -13,6 +14,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -120,7 +122,8 @@ int ownPlaceHeight(const QFontMetrics& metrics, int width) {
 SearchPanel::SearchPanel(QWidget& owner, std::shared_ptr<const WindowPlacer> placer,
                          std::function<void()> changed)
     : QWidget(&owner, Qt::Tool), m_placer(std::move(placer)), m_brightness(new QSpinBox(this)),
-      m_noise(new QSpinBox(this)),
+      m_noise(new QSpinBox(this)), m_disturbance(new TemplateDisturbanceBoxes(*this, changed)),
+      m_toleranceButton(new QPushButton(tr("Tolerance chart…"), this)),
       m_best(new QTableWidget(ListedOffsets, static_cast<int>(EveryMeasure.size()), this)),
       m_ties(new QLabel(this)), m_ownPlace(new QLabel(this)),
       m_profile(new SearchProfileChart(this)) {
@@ -138,6 +141,9 @@ SearchPanel::SearchPanel(QWidget& owner, std::shared_ptr<const WindowPlacer> pla
     const QString noiseLabel = tr("Picture noise, standard deviation in gray levels");
     settings->addRow(noiseLabel, m_noise);
     m_noise->setAccessibleName(noiseLabel);
+    m_disturbance->addRowsTo(*settings);
+    m_toleranceButton->setObjectName(QStringLiteral("openToleranceChart"));
+    settings->addRow(m_toleranceButton);
     for (QSpinBox* box : {m_brightness, m_noise}) {
         connect(box, &QSpinBox::valueChanged, this, [changed] { changed(); });
     }

@@ -9,12 +9,14 @@
 #include <string>
 
 class QLabel;
+class QPushButton;
 class QSpinBox;
 class QTableWidget;
 
 namespace niteiru {
 
 class SearchProfileChart;
+class TemplateDisturbanceBoxes;
 class WindowPlacer;
 
 // The search's own window beside the main window: what throws the measure
@@ -33,6 +35,12 @@ public:
 
     [[nodiscard]] int brightness() const;
     [[nodiscard]] int noise() const;
+    // The template's contrast, turn and scale.
+    [[nodiscard]] const TemplateDisturbanceBoxes& templateDisturbance() const {
+        return *m_disturbance;
+    }
+    // The button that opens the tolerance chart.
+    [[nodiscard]] QPushButton& toleranceButton() const { return *m_toleranceButton; }
 
     // The table of the best offsets of each measure.
     [[nodiscard]] QTableWidget& bestOffsets() const { return *m_best; }
@@ -61,6 +69,8 @@ private:
     std::shared_ptr<const WindowPlacer> m_placer;
     QSpinBox* m_brightness;
     QSpinBox* m_noise;
+    TemplateDisturbanceBoxes* m_disturbance;
+    QPushButton* m_toleranceButton;
     QTableWidget* m_best;
     QLabel* m_ties;
     QLabel* m_ownPlace;

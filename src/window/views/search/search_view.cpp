@@ -12,7 +12,9 @@
 #include "search/search_runner.h"
 #include "search/search_tool_tip.h"
 #include "search/template_choice.h"
+#include "search/template_disturbance_boxes.h"
 #include "search/template_rectangle_editor.h"
+#include "search/tolerance_window.h"
 #include "texts/core_text.h"
 #include "texts/pane_description.h"
 #include "texts/spoken_text.h"
@@ -35,6 +37,7 @@ SearchView::SearchView(QWidget& pane, ViewFeed& feed, QWidget& owner, const QRec
       m_matches(new MatchesPanel(owner, std::move(placer))), // owned by `owner`
       m_matchesLayer(new MatchesLayer(owner, pane)),         // owned by `owner`
       m_rectangle(new TemplateRectangleEditor(owner, pane, m_matches->templateChoice())),
+      m_tolerance(new ToleranceWindow(owner, *m_panel)), // owned by `owner`
       m_toolTip(std::make_unique<SearchToolTip>(
           pane, feed, owner, [this] { return m_outcome; }, [this] { return m_failed; },
           [this] { return m_separator; })),
@@ -84,6 +87,8 @@ SearchView::SearchView(QWidget& pane, ViewFeed& feed, QWidget& owner, const QRec
             [this] { TApplication::invokeHandler([this] { showMatches(); }); });
     connect(m_matchesLayer, &MatchesLayer::pointedAt, m_matches,
             [this](Offset offset) { m_matches->explain(offset); });
+    connect(&m_panel->toleranceButton(), &QPushButton::clicked, this,
+            [this] { TApplication::invokeHandler([this] { m_tolerance->open(); }); });
     connect(m_toggle, &QAction::toggled, this,
             [this](bool shown) { TApplication::invokeHandler([&] { show(shown); }); });
     feed.followInputs(*this, [this] { follow(); });
@@ -155,6 +160,7 @@ void SearchView::show(bool shown) {
     m_matchRunner->cancel();
     m_matches->setFound(nullptr, m_separator);
     m_matchesLayer->setMatches(nullptr, 0.0);
+    m_tolerance->close();
     m_asked.reset();
     m_askedPicture = TBitmap();
     m_askedTemplate = TBitmap();
@@ -181,7 +187,9 @@ void SearchView::follow() {
     choice.setPicture(QSize(inputs->picture.Width(), inputs->picture.Height()),
                       templateRegionOf(settings), inputs->settings.templateRow);
     settings.region = choice.ownRegion();
+    m_panel->templateDisturbance().applyTo(settings);
     m_separator = inputs->decimalSeparator;
+    m_tolerance->follow(inputs->picture, settings, m_separator);
     const bool asked =
         m_asked && inputs->picture.sharesContentWith(m_askedPicture) && *m_asked == settings;
     if (asked && !m_failed) {

@@ -32,6 +32,7 @@ class SearchRunner;
 class SearchToolTip;
 class TemplateRectangleEditor;
 class WindowPlacer;
+class ToleranceWindow;
 
 // The search of the whole picture: off at start, when the pane draws as it
 // always does. On ("Search the whole picture" in the pane's and the list's
@@ -80,6 +81,9 @@ public:
     // The matches' column of the search's window.
     [[nodiscard]] MatchesPanel& matchesPanel() const { return *m_matches; }
 
+    // The tolerance chart, opened from the search's window.
+    [[nodiscard]] ToleranceWindow& toleranceWindow() const { return *m_tolerance; }
+
     // The legend of the tint, shown while an outcome is.
     [[nodiscard]] const QWidget& legend() const;
 
@@ -110,6 +114,7 @@ private:
     MatchesPanel* m_matches;
     MatchesLayer* m_matchesLayer;
     TemplateRectangleEditor* m_rectangle;
+    ToleranceWindow* m_tolerance;
     std::unique_ptr<SearchToolTip> m_toolTip;
     std::unique_ptr<SearchRunner> m_runner;
     std::unique_ptr<MatchRunner> m_matchRunner;

@@ -1,0 +1,74 @@
+#include "tolerance_sheet.h"
+
+#include "csv_text.h"
+#include "search/every_measure.h"
+
+#include <QStringList>
+
+namespace niteiru {
+
+namespace {
+
+QString disturbanceKey(Disturbance disturbance) {
+    switch (disturbance) {
+    case Disturbance::contrast:
+        return QStringLiteral("contrast");
+    case Disturbance::rotation:
+        return QStringLiteral("rotation");
+    case Disturbance::scale:
+        return QStringLiteral("scale");
+    case Disturbance::brightness:
+        return QStringLiteral("brightness");
+    case Disturbance::noise:
+        break;
+    }
+    return QStringLiteral("noise");
+}
+
+QString measureKey(SearchMeasure measure) {
+    switch (measure) {
+    case SearchMeasure::sad:
+        return QStringLiteral("SAD");
+    case SearchMeasure::ssd:
+        return QStringLiteral("SSD");
+    case SearchMeasure::zncc:
+        break;
+    }
+    return QStringLiteral("correlation");
+}
+
+QString exact(double value) {
+    return QString::number(value, 'g', 17);
+}
+
+} // namespace
+
+QByteArray toleranceCurvesAsCsv(const ToleranceCurves& curves) {
+    QStringList header{QStringLiteral("disturbance"), QStringLiteral("value")};
+    for (const SearchMeasure measure : EveryMeasure) {
+        const QString key = measureKey(measure);
+        header << key + QStringLiteral(" own place") << key + QStringLiteral(" best elsewhere")
+               << key + QStringLiteral(" elsewhere x") << key + QStringLiteral(" elsewhere y");
+    }
+    header << QStringLiteral("setting now");
+    QList<QStringList> lines{header};
+    for (const ToleranceStep& step : curves.result.steps) {
+        QStringList fields{disturbanceKey(curves.sweep.disturbance), exact(step.value)};
+        for (const SearchMeasure measure : EveryMeasure) {
+            const MeasureTolerance& tolerance = step.of(measure);
+            fields << exact(tolerance.ownScore);
+            if (tolerance.bestElsewhere && tolerance.bestElsewhereAt) {
+                fields << exact(*tolerance.bestElsewhere)
+                       << QString::number(tolerance.bestElsewhereAt->x)
+                       << QString::number(tolerance.bestElsewhereAt->y);
+            } else {
+                fields << QString() << QString() << QString();
+            }
+        }
+        fields << exact(curves.current);
+        lines << fields;
+    }
+    return csvText(lines);
+}
+
+} // namespace niteiru

@@ -1,0 +1,238 @@
+#include "search/tolerance_window.h"
+
+#include "application.h"
+#include "drawing/free_place.h"
+#include "search/tolerance_runner.h"
+#include "search/tolerance_texts.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace niteiru {
+
+namespace {
+
+constexpr std::array EveryDisturbance{Disturbance::contrast, Disturbance::rotation,
+                                      Disturbance::scale, Disturbance::brightness,
+                                      Disturbance::noise};
+
+QRect globalRect(const QWidget& widget) {
+    return {widget.mapToGlobal(QPoint(0, 0)), widget.size()};
+}
+
+QPushButton* buttonFor(QAction& action, QWidget& parent) {
+    auto* button = new QPushButton(action.text(), &parent); // owned by `parent`
+    button->setObjectName(action.objectName() + QStringLiteral("Button"));
+    QObject::connect(button, &QPushButton::clicked, &action, &QAction::trigger);
+    return button;
+}
+
+} // namespace
+
+double settingOf(const SearchSettings& settings, Disturbance disturbance) {
+    switch (disturbance) {
+    case Disturbance::contrast:
+        return settings.contrastGain;
+    case Disturbance::rotation:
+        return settings.turnDegrees;
+    case Disturbance::scale:
+        return settings.scale;
+    case Disturbance::brightness:
+        return settings.brightness;
+    case Disturbance::noise:
+        break;
+    }
+    return settings.noise;
+}
+
+ToleranceWindow::ToleranceWindow(QWidget& owner, const QWidget& searchWindow)
+    : QWidget(&owner, Qt::Tool), m_owner(owner), m_searchWindow(searchWindow),
+      m_disturbance(new QComboBox(this)), m_progress(new QProgressBar(this)),
+      m_chart(new ToleranceChart(this)), m_margins(new QLabel(this)),
+      m_copyChart(new QAction(tr("Copy the chart"), this)),
+      m_saveChart(new QAction(tr("Save the chart…"), this)),
+      m_saveCurves(new QAction(tr("Save the curves…"), this)),
+      m_runner(std::make_unique<ToleranceRunner>(
+          [this](const ToleranceSweep& sweep, const ToleranceSweepResult& result) {
+              showCurves(sweep, result);
+          },
+          [this] { m_progress->reset(); },
+          [this](int done, int steps) {
+              m_progress->setRange(0, steps);
+              m_progress->setValue(done);
+          })) {
+    setObjectName(QStringLiteral("toleranceWindow"));
+    setWindowTitle(tr("Tolerance of the measures"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+
+    m_disturbance->setObjectName(QStringLiteral("toleranceDisturbance"));
+    for (const Disturbance disturbance : EveryDisturbance) {
+        m_disturbance->addItem(ToleranceTexts::disturbanceName(disturbance),
+                               static_cast<int>(disturbance));
+    }
+    const QString pickerLabel = tr("Disturbance swept");
+    m_disturbance->setAccessibleName(pickerLabel);
+    connect(m_disturbance, &QComboBox::currentIndexChanged, this,
+            [this] { TApplication::invokeHandler([this] { sweep(); }); });
+    m_progress->setObjectName(QStringLiteral("toleranceProgress"));
+    m_progress->setAccessibleName(tr("Progress of the sweep"));
+    m_progress->setTextVisible(false);
+    m_chart->setAccessibleName(tr("Tolerance chart"));
+    m_margins->setObjectName(QStringLiteral("toleranceMargins"));
+    m_margins->setWordWrap(true);
+    m_margins->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_margins->setFixedWidth(m_chart->width());
+    m_margins->setMinimumHeight(5 * m_margins->fontMetrics().lineSpacing());
+
+    m_copyChart->setObjectName(QStringLiteral("copyToleranceChart"));
+    m_saveChart->setObjectName(QStringLiteral("saveToleranceChart"));
+    m_saveCurves->setObjectName(QStringLiteral("saveToleranceCurves"));
+    m_copyChart->setShortcut(QKeySequence::Copy);
+    m_copyChart->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    auto* buttons = new QHBoxLayout; // owned by the layout below
+    for (QAction* action : {m_copyChart, m_saveChart, m_saveCurves}) {
+        addAction(action);
+        buttons->addWidget(buttonFor(*action, *this));
+    }
+    buttons->addStretch();
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    auto* picker = new QFormLayout; // owned by the layout below
+    picker->addRow(pickerLabel, m_disturbance);
+    auto* column = new QVBoxLayout(this); // owned by this
+    column->addLayout(picker);
+    column->addWidget(m_progress);
+    column->addWidget(m_chart);
+    column->addWidget(m_margins);
+    column->addLayout(buttons);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+    hide();
+}
+
+ToleranceWindow::~ToleranceWindow() = default;
+
+Disturbance ToleranceWindow::picked() const {
+    return static_cast<Disturbance>(m_disturbance->currentData().toInt());
+}
+
+QString ToleranceWindow::margins() const {
+    return m_margins->text();
+}
+
+QImage ToleranceWindow::chartPicture() const {
+    QImage image = m_chart->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // A PNG states no device pixel ratio; the picture is as large as it is.
+    image.setDevicePixelRatio(1);
+    return image;
+}
+
+bool ToleranceWindow::sweeping() const {
+    return m_runner->busy();
+}
+
+void ToleranceWindow::follow(const TBitmap& picture, const SearchSettings& settings,
+                             const std::string& decimalSeparator) {
+    m_picture = picture;
+    m_settings = settings;
+    m_separator = decimalSeparator;
+    if (isVisible()) {
+        sweep();
+    }
+}
+
+void ToleranceWindow::open() {
+    const bool wasVisible = isVisible();
+    QWidget::show();
+    if (!wasVisible) {
+        place();
+    }
+    raise();
+    sweep();
+}
+
+void ToleranceWindow::close() {
+    hide();
+    m_runner->cancel();
+    m_asked.reset();
+    m_askedPicture = TBitmap();
+}
+
+void ToleranceWindow::sweep() {
+    if (!m_settings || !isVisible()) {
+        return;
+    }
+    ToleranceSweep sweep;
+    sweep.disturbance = picked();
+    const DisturbanceRange range = rangeOf(sweep.disturbance);
+    sweep.from = range.least;
+    sweep.to = range.most;
+    sweep.steps = Steps;
+    sweep.settings = *m_settings;
+    if (m_asked && m_askedPicture.sharesContentWith(m_picture) &&
+        m_asked->disturbance == sweep.disturbance && m_asked->settings == sweep.settings) {
+        // The same sweep; the words may be written in another separator.
+        if (m_chart->curves() && m_chart->curves()->decimalSeparator != m_separator) {
+            ToleranceCurves curves = *m_chart->curves();
+            showCurves(curves.sweep, curves.result);
+        }
+        return;
+    }
+    m_asked = sweep;
+    m_askedPicture = m_picture;
+    m_runner->request(m_picture, sweep);
+}
+
+void ToleranceWindow::showCurves(const ToleranceSweep& sweep, const ToleranceSweepResult& result) {
+    const double current = settingOf(sweep.settings, sweep.disturbance);
+    m_chart->setCurves(ToleranceCurves{sweep, result, current, m_separator});
+    const QString words = ToleranceTexts::margins(sweep, result, current, m_separator);
+    m_margins->setText(words);
+    m_chart->setAccessibleDescription(
+        tr("%1 swept from %2 to %3, the setting now at %4.")
+            .arg(ToleranceTexts::disturbanceName(sweep.disturbance),
+                 ToleranceTexts::valueInWords(sweep.disturbance, sweep.from, m_separator),
+                 ToleranceTexts::valueInWords(sweep.disturbance, sweep.to, m_separator),
+                 ToleranceTexts::valueInWords(sweep.disturbance, current, m_separator)) +
+        QLatin1Char(' ') + words);
+    m_progress->setValue(m_progress->maximum());
+    emit chartShown();
+}
+
+void ToleranceWindow::place() {
+    PlacementRoom room;
+    const QScreen* screen = m_owner.screen();
+    room.screen = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    room.owner = m_owner.frameGeometry();
+    // What the main window's views follow: its boxes and its list.
+    for (const QWidget* control : m_owner.findChildren<QWidget*>()) {
+        if (control->isVisible() && control->window() == &m_owner &&
+            (qobject_cast<const QAbstractSpinBox*>(control) ||
+             qobject_cast<const QAbstractButton*>(control) ||
+             qobject_cast<const QLineEdit*>(control))) {
+            room.settings.push_back(globalRect(*control));
+        }
+    }
+    if (m_searchWindow.isVisible()) {
+        room.windows.push_back(m_searchWindow.frameGeometry());
+    }
+    adjustSize();
+    const QSize frame = frameGeometry().size().expandedTo(sizeHint());
+    const QPoint wish = m_searchWindow.isVisible() ? m_searchWindow.frameGeometry().bottomLeft()
+                                                   : room.owner.topRight();
+    move(freePlace(frame, room, wish));
+}
+
+} // namespace niteiru

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "bitmap.h"
+#include "search/offset_search.h"
+#include "search/tolerance_chart.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class QAction;
+class QImage;
+class QComboBox;
+class QLabel;
+class QProgressBar;
+
+namespace niteiru {
+
+class ToleranceRunner;
+
+// The tolerance chart's own window, opened from the search's window: the
+// disturbance the user picks swept across its whole range with the search's
+// other settings, each measure's own place and best elsewhere drawn, and in
+// words how far each keeps the place. The sweep runs off the interface
+// thread; a change stops it and sweeps afresh, the last chart staying until
+// the new one is ready.
+class ToleranceWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    // How many values each sweep takes, both ends included.
+    static constexpr int Steps = 41;
+
+    // Belongs to `owner`, the main window; `searchWindow` is where it is
+    // opened from, which it stands clear of where it can.
+    ToleranceWindow(QWidget& owner, const QWidget& searchWindow);
+    ~ToleranceWindow() override;
+
+    // What the search is made with now: swept again while the window shows.
+    void follow(const TBitmap& picture, const SearchSettings& settings,
+                const std::string& decimalSeparator);
+    // Shows the window clear of the main window's settings and sweeps.
+    void open();
+    // Hides it and stops a sweep.
+    void close();
+
+    // The chart and the words shown now.
+    [[nodiscard]] const ToleranceChart& chart() const { return *m_chart; }
+    [[nodiscard]] QString margins() const;
+    // The chart drawn afresh, as large as it shows.
+    [[nodiscard]] QImage chartPicture() const;
+    // Whether a sweep runs or waits.
+    [[nodiscard]] bool sweeping() const;
+
+    // "Copy the chart", "Save the chart…" and "Save the curves…", which the
+    // window's buttons and its context menu trigger.
+    [[nodiscard]] QAction& copyChart() const { return *m_copyChart; }
+    [[nodiscard]] QAction& saveChart() const { return *m_saveChart; }
+    [[nodiscard]] QAction& saveCurves() const { return *m_saveCurves; }
+
+signals:
+    // A new chart is shown.
+    void chartShown();
+
+private:
+    void sweep();
+    void showCurves(const ToleranceSweep& sweep, const ToleranceSweepResult& result);
+    void place();
+    [[nodiscard]] Disturbance picked() const;
+
+    QWidget& m_owner;
+    const QWidget& m_searchWindow;
+    QComboBox* m_disturbance;
+    QProgressBar* m_progress;
+    ToleranceChart* m_chart;
+    QLabel* m_margins;
+    QAction* m_copyChart;
+    QAction* m_saveChart;
+    QAction* m_saveCurves;
+    std::unique_ptr<ToleranceRunner> m_runner;
+    TBitmap m_picture;
+    std::optional<SearchSettings> m_settings;
+    std::string m_separator = ".";
+    // What the last sweep asked for was made with.
+    std::optional<ToleranceSweep> m_asked;
+    TBitmap m_askedPicture;
+};
+
+// The swept disturbance's value in `settings`.
+[[nodiscard]] double settingOf(const SearchSettings& settings, Disturbance disturbance);
+
+} // namespace niteiru
