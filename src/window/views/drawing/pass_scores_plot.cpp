@@ -1,5 +1,6 @@
 #include "drawing/pass_scores_plot.h"
 
+#include "drawing/chart_measures.h"
 #include "drawing/score_axis.h"
 #include "drawing/score_scale.h"
 #include "score.h"
@@ -40,25 +41,7 @@ constexpr double LineWidthInLines = 0.1;
 constexpr double MinRingRadius = 4.0;
 constexpr double RingRadiusInLines = 0.25;
 
-// What the layout needs to know of the font, in whole pixels, so that the
-// plot's edges fall on pixels and its lines stay crisp.
-struct Measures {
-    explicit Measures(const QFont& font)
-        : metrics(font), line(std::ceil(metrics.height())), space(std::ceil(line / 4)) {}
-
-    [[nodiscard]] double width(const QString& text) const {
-        return std::ceil(metrics.horizontalAdvance(text));
-    }
-
-    [[nodiscard]] ChartLabel centredOn(const QString& text, QPointF centre) const {
-        const double textWidth = width(text);
-        return {text, QRectF(centre.x() - textWidth / 2, centre.y() - line / 2, textWidth, line)};
-    }
-
-    QFontMetricsF metrics;
-    double line;
-    double space;
-};
+using Measures = ChartMeasures;
 
 // Above the plot: a space that sets the score axis's title apart from
 // whatever heads the chart, the title, a space, and half of the top tick's

@@ -1,5 +1,6 @@
 #include "drawing/score_histogram_chart.h"
 
+#include "drawing/chart_measures.h"
 #include "texts/core_text.h"
 
 #include <QFontMetrics>

@@ -1,5 +1,6 @@
 #include "search/search_profile_chart.h"
 
+#include "drawing/chart_measures.h"
 #include "drawing/score_axis.h"
 #include "score.h"
 #include "texts/core_text.h"
@@ -35,25 +36,7 @@ constexpr int OffsetTickSteps[] = {10, 20, 40};
 // as wide as a naught in the fonts the chart is drawn in.
 constexpr double WidestScore = 1.0;
 
-// What the layout needs to know of the font, in whole pixels, so that the
-// plots' edges fall on pixels and their lines stay crisp.
-struct Measures {
-    explicit Measures(const QFont& font)
-        : metrics(font), line(std::ceil(metrics.height())), space(std::ceil(line / 4)) {}
-
-    [[nodiscard]] double width(const QString& text) const {
-        return std::ceil(metrics.horizontalAdvance(text));
-    }
-
-    [[nodiscard]] ChartLabel centredOn(const QString& text, QPointF centre) const {
-        const double textWidth = width(text);
-        return {text, QRectF(centre.x() - textWidth / 2, centre.y() - line / 2, textWidth, line)};
-    }
-
-    QFontMetricsF metrics;
-    double line;
-    double space;
-};
+using Measures = ChartMeasures;
 
 QString headingOf(bool alongRow) {
     return alongRow ? SearchProfileChart::tr("Along the row")
