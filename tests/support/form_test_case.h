@@ -4,6 +4,7 @@
 
 #include "unit1.h"
 
+#include <QAction>
 #include <QObject>
 #include <QTest>
 
@@ -31,6 +32,17 @@ protected:
     void closeForm() { m_form.reset(); }
 
     void clickRow(int index) { drive::clickRow(form(), index); }
+
+    // The form's action of `objectName`, as its menus and keys offer it;
+    // null when it has none.
+    [[nodiscard]] QAction* formAction(QLatin1String objectName) {
+        for (QAction* action : form().actions()) {
+            if (action->objectName() == objectName) {
+                return action;
+            }
+        }
+        return nullptr;
+    }
 
     // ErrorBoxCloser::checkOneBox, then the form has the focus back, so that
     // the list shows its rows in an active window's colours.

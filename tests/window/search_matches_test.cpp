@@ -120,14 +120,7 @@ class SearchMatchesTest : public drive::FormTestCase {
     Q_OBJECT
 
 private:
-    QAction* toggle() {
-        for (QAction* action : form().actions()) {
-            if (action->objectName() == QLatin1String("searchTheWholePicture")) {
-                return action;
-            }
-        }
-        return nullptr;
-    }
+    QAction* toggle() { return formAction(QLatin1String("searchTheWholePicture")); }
     template <typename Widget> Widget* find(const char* name) {
         return form().findChild<Widget*>(QString::fromLatin1(name));
     }

@@ -51,14 +51,7 @@ class SearchOutcomeTest : public drive::FormTestCase {
     Q_OBJECT
 
 private:
-    QAction* toggle() {
-        for (QAction* action : form().actions()) {
-            if (action->objectName() == QLatin1String("searchTheWholePicture")) {
-                return action;
-            }
-        }
-        return nullptr;
-    }
+    QAction* toggle() { return formAction(QLatin1String("searchTheWholePicture")); }
     QSpinBox* brightness() {
         return form().findChild<QSpinBox*>(QStringLiteral("templateBrightness"));
     }

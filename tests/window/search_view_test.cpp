@@ -113,14 +113,7 @@ class SearchViewTest : public drive::FormTestCase {
     Q_OBJECT
 
 private:
-    QAction* toggle() {
-        for (QAction* action : form().actions()) {
-            if (action->objectName() == QLatin1String("searchTheWholePicture")) {
-                return action;
-            }
-        }
-        return nullptr;
-    }
+    QAction* toggle() { return formAction(QLatin1String("searchTheWholePicture")); }
     QWidget* panel() { return form().findChild<QWidget*>(QStringLiteral("searchPanel")); }
     QTableWidget* bestTable() {
         return form().findChild<QTableWidget*>(QStringLiteral("bestOffsets"));

@@ -114,14 +114,7 @@ class ToleranceChartTest : public drive::FormTestCase {
     Q_OBJECT
 
 private:
-    QAction* toggle() {
-        for (QAction* action : form().actions()) {
-            if (action->objectName() == QLatin1String("searchTheWholePicture")) {
-                return action;
-            }
-        }
-        return nullptr;
-    }
+    QAction* toggle() { return formAction(QLatin1String("searchTheWholePicture")); }
     QDoubleSpinBox* box(const char* name) {
         return form().findChild<QDoubleSpinBox*>(QString::fromLatin1(name));
     }
