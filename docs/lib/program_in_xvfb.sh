@@ -29,6 +29,7 @@ start_program() {
 
     # env runs the program in its own process, so $! is the program.
     DISPLAY="$display" DBUS_SESSION_BUS_ADDRESS=disabled: QT_QPA_PLATFORM=xcb \
+        # shellcheck disable=SC2154 # set, where at all, by the calling script
         env "$@" "$program" ${program_arguments[@]+"${program_arguments[@]}"} &
     app=$!
     window="$(DISPLAY="$display" xdotool search --sync --pid "$app" | head -n 1)"
