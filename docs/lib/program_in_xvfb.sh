@@ -13,7 +13,8 @@ list_x() { echo $((x + NITEIRU_LIST_VIEW_LEFT + $1)); }
 
 # start_program PROGRAM [NAME=value ...]: starts a virtual X server and the
 # program in it, with the given entries added to its environment, and waits
-# for its window. Sets display, window, x and y (the window's place), width
+# for its window; the entries of the array program_arguments, if set, follow
+# the program on its command line. Sets display, window, x and y (the window's place), width
 # and height; both end when the calling script does.
 start_program() {
     local program="$1"
@@ -28,7 +29,8 @@ start_program() {
 
     # env runs the program in its own process, so $! is the program.
     DISPLAY="$display" DBUS_SESSION_BUS_ADDRESS=disabled: QT_QPA_PLATFORM=xcb \
-        env "$@" "$program" &
+        # shellcheck disable=SC2154 # set, where at all, by the calling script
+        env "$@" "$program" ${program_arguments[@]+"${program_arguments[@]}"} &
     app=$!
     window="$(DISPLAY="$display" xdotool search --sync --pid "$app" | head -n 1)"
     sleep 1
