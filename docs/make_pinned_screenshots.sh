@@ -40,13 +40,24 @@ probe() {
     DISPLAY="$display" xdotool key --delay 30 --repeat 20 Down
 }
 
+# pass_arrow up|down: a click on the pass count's arrow, which steps it by one.
+pass_arrow() {
+    local half=$((NITEIRU_UP_DOWN_HEIGHT / 4))
+    local arrow_y=$((y + NITEIRU_UP_DOWN_TOP + half))
+    [ "$1" = down ] && arrow_y=$((y + NITEIRU_UP_DOWN_TOP + NITEIRU_UP_DOWN_HEIGHT - half))
+    DISPLAY="$display" xdotool mousemove --sync \
+        $((x + NITEIRU_UP_DOWN_LEFT + NITEIRU_UP_DOWN_WIDTH / 2)) "$arrow_y" click 1
+    sleep 1
+}
+
 # The main window out of the way, in the bottom right corner, where a click
-# on row 0, the template already, gives the list the focus; Tab reaches the
-# pass count, whose Down key lowers it to one pass.
+# on row 0, the template already, gives the list the focus; the pass count's
+# down arrow lowers it to one pass.
 x=900 y=480
 DISPLAY="$display" xdotool windowmove --sync "$main" "$x" "$y"
 DISPLAY="$display" xdotool mousemove --sync "$(list_x 20)" "$(row_y 0)" click 1
-keys Tab Down
+pass_arrow down
+DISPLAY="$display" xdotool mousemove --sync "$(list_x 20)" "$(row_y 0)" click 1
 sleep 1
 templ="$(pin ctrl+shift+F1 '^Template, tile 0$')"
 DISPLAY="$display" xdotool windowmove --sync "$templ" 0 0
@@ -58,7 +69,7 @@ DISPLAY="$display" xdotool windowunmap "$templ"
 
 # Two passes again, and row 12 the template.
 focus "$main"
-keys Up
+pass_arrow up
 select_row_12
 first="$(pin ctrl+F1 Up Up Up '^Tile 9, ')"
 DISPLAY="$display" xdotool windowmove --sync "$first" 0 0

@@ -25,11 +25,19 @@ start_program() {
     Xvfb "$display" -screen 0 "${SCREEN:-1024x768}x24" -nolisten tcp &
     xvfb=$!
     trap 'kill "${app:-}" "$xvfb" 2>/dev/null || true' EXIT
-    sleep 1
+    # The server takes connections once its socket is there; on a busy
+    # machine that may take a while.
+    local waited=0
+    until [ -S "/tmp/.X11-unix/X${display#:}" ] || [ "$waited" -ge 100 ]; do
+        sleep 0.1
+        waited=$((waited + 1))
+    done
+    sleep 0.5
 
-    # env runs the program in its own process, so $! is the program.
+    # env runs the program in its own process, so $! is the program;
+    # program_arguments is set, where at all, by the calling script.
+    # shellcheck disable=SC2154
     DISPLAY="$display" DBUS_SESSION_BUS_ADDRESS=disabled: QT_QPA_PLATFORM=xcb \
-        # shellcheck disable=SC2154 # set, where at all, by the calling script
         env "$@" "$program" ${program_arguments[@]+"${program_arguments[@]}"} &
     app=$!
     window="$(DISPLAY="$display" xdotool search --sync --pid "$app" | head -n 1)"
