@@ -227,12 +227,13 @@ TEST(SearchChoiceTest, EveryPartOfEachPhaseIsDoneOnceBeforeTheNextPhase) {
     }
 }
 
-TEST(SearchChoiceTest, APartsExceptionReachesTheCaller) {
+TEST(SearchChoiceTest, AShareOfTheRowsThrowingReachesTheCaller) {
     for (const int threads : {1, 3}) {
         EXPECT_THROW(runPhases(threads, {{12,
                                           [](int part) {
                                               if (part == 5) {
-                                                  throw std::range_error("part 5");
+                                                  throw std::range_error(
+                                                      "the sixth share of the rows");
                                               }
                                           }},
                                          {3, [](int) {}}}),
