@@ -1077,24 +1077,24 @@
         <translation>スコア</translation>
     </message>
     <message>
-        <source>%1, own place</source>
-        <translation>%1、本来の位置</translation>
-    </message>
-    <message>
-        <source>%1, best elsewhere</source>
-        <translation>%1、ほかの最良</translation>
-    </message>
-    <message>
-        <source>Absolute</source>
-        <translation>絶対値</translation>
-    </message>
-    <message>
-        <source>Squared</source>
-        <translation>二乗</translation>
-    </message>
-    <message>
         <source>Correlation</source>
         <translation>相関</translation>
+    </message>
+    <message>
+        <source>Sum of absolute differences</source>
+        <translation>差の絶対値の総和</translation>
+    </message>
+    <message>
+        <source>Sum of squared differences</source>
+        <translation>差の二乗の総和</translation>
+    </message>
+    <message>
+        <source>Own place</source>
+        <translation>本来の位置</translation>
+    </message>
+    <message>
+        <source>Best elsewhere</source>
+        <translation>ほかの最良</translation>
     </message>
 </context>
 <context>

@@ -465,20 +465,51 @@ private slots:
         }
     }
 
-    void theChartFitsASmallScreenAndItsLabelsNeverMeet() {
+    // Each measure has a panel on the scale its scores need, so that lines
+    // close to 1 are read apart as well as the correlation's.
+    void theChartFitsASmallScreenItsPanelsFitTheirScoresAndItsLabelsNeverMeet() {
         QVERIFY(searchShown());
         for (const Disturbance disturbance :
              {Disturbance::contrast, Disturbance::rotation, Disturbance::scale,
               Disturbance::brightness, Disturbance::noise}) {
             QCOMPARE(openChart(disturbance), QString());
-            const niteiru::ToleranceChart::Layout layout = chartWindow()->chart().layout();
+            const niteiru::ToleranceChart& chart = chartWindow()->chart();
+            const niteiru::ToleranceChart::Layout layout = chart.layout();
+            QCOMPARE(layout.panels.size(), niteiru::EveryMeasure.size());
             std::vector<niteiru::ToleranceChart::Label> labels = layout.xLabels;
-            labels.insert(labels.end(), layout.yLabels.begin(), layout.yLabels.end());
+            // Tick labels stand beside or under the panels, never in one.
+            std::vector<niteiru::ToleranceChart::Label> tickLabels = layout.xLabels;
+            for (const niteiru::ToleranceChart::Panel& panel : layout.panels) {
+                labels.insert(labels.end(), panel.yLabels.begin(), panel.yLabels.end());
+                tickLabels.insert(tickLabels.end(), panel.yLabels.begin(), panel.yLabels.end());
+                labels.push_back(panel.title);
+
+                double lowest = 1.0;
+                double highest = -1.0;
+                for (const niteiru::ToleranceStep& step : chart.curves()->result.steps) {
+                    const niteiru::MeasureTolerance& tolerance = step.of(panel.measure);
+                    lowest = std::min({lowest, tolerance.ownScore,
+                                       tolerance.bestElsewhere.value_or(tolerance.ownScore)});
+                    highest = std::max({highest, tolerance.ownScore,
+                                        tolerance.bestElsewhere.value_or(tolerance.ownScore)});
+                }
+                const QString scale = QStringLiteral("%1 from %2 to %3, its scores %4 to %5")
+                                          .arg(panel.title.text)
+                                          .arg(panel.yLow)
+                                          .arg(panel.yHigh)
+                                          .arg(lowest)
+                                          .arg(highest);
+                QVERIFY2(panel.yLow <= lowest && highest <= panel.yHigh && panel.yHigh <= 1.0,
+                         qPrintable(scale));
+                QVERIFY2(panel.yHigh - panel.yLow <= std::max(0.02, 5 * (highest - lowest)),
+                         qPrintable(scale));
+                QVERIFY(panel.yTicks.size() >= 2);
+            }
             labels.insert(labels.end(), layout.legend.begin(), layout.legend.end());
             labels.push_back(layout.xTitle);
             labels.push_back(layout.yTitle);
-            const QRect inside = chartWindow()->chart().rect();
-            const QFontMetrics metrics(chartWindow()->chart().font());
+            const QRect inside = chart.rect();
+            const QFontMetrics metrics(chart.font());
             for (std::size_t a = 0; a < labels.size(); ++a) {
                 const QString& text = labels[a].text;
                 QVERIFY2(inside.contains(labels[a].rect), qPrintable(text));
@@ -490,9 +521,11 @@ private slots:
                     QVERIFY2(!labels[a].rect.intersects(labels[b].rect),
                              qPrintable(text + QStringLiteral(" meets ") + labels[b].text));
                 }
-                QVERIFY2(!labels[a].rect.intersects(layout.plot) ||
-                             a >= layout.xLabels.size() + layout.yLabels.size(),
-                         qPrintable(text));
+            }
+            for (const niteiru::ToleranceChart::Label& label : tickLabels) {
+                for (const niteiru::ToleranceChart::Panel& panel : layout.panels) {
+                    QVERIFY2(!label.rect.intersects(panel.plot), qPrintable(label.text));
+                }
             }
             QVERIFY(layout.xTicks.size() >= 3);
             const QSize frame = chartWindow()->frameGeometry().size();

@@ -15,9 +15,11 @@ namespace niteiru {
 namespace {
 
 constexpr int PlotWidth = 460;
-constexpr int PlotHeight = 220;
+constexpr int PanelHeight = 96;
 constexpr int Gap = 6;
 constexpr int SampleWidth = 28;
+// A panel's scale has at most this many steps between its ticks.
+constexpr int MostScaleSteps = 4;
 
 // The measures' colours, told apart in gray too by their lightness.
 QColor colourOf(SearchMeasure measure) {
@@ -32,11 +34,44 @@ QColor colourOf(SearchMeasure measure) {
     return {0x1b, 0x9e, 0x77};
 }
 
-QPen penOf(SearchMeasure measure, bool own) {
-    QPen pen(colourOf(measure), 2);
+QPen penOf(const QColor& colour, bool own) {
+    QPen pen(colour, 2);
     pen.setStyle(own ? Qt::SolidLine : Qt::DashLine);
     pen.setCapStyle(Qt::FlatCap);
     return pen;
+}
+
+// A panel's scale: the lowest and highest score in thousandths, and the step
+// between its ticks.
+struct Scale {
+    int low = 0;
+    int high = 1000;
+    int step = 250;
+};
+
+// The finest round scale, in at most MostScaleSteps steps, that holds every
+// score from `lowest` to `highest`; no finer than half a hundredth, so that
+// lines that barely differ are not blown up into a drama.
+Scale scaleOf(double lowest, double highest) {
+    static constexpr int Steps[] = {5, 10, 20, 25, 50, 100, 200, 250, 500};
+    const int low = static_cast<int>(std::floor(lowest * 1000.0 + 1e-6));
+    const int high = static_cast<int>(std::ceil(highest * 1000.0 - 1e-6));
+    for (const int step : Steps) {
+        int from = static_cast<int>(std::floor(static_cast<double>(low) / step)) * step;
+        int to = static_cast<int>(std::ceil(static_cast<double>(high) / step)) * step;
+        if (to == from) {
+            // A flat line: a step over it, or under it where it lies at 1.
+            if (to + step > 1000) {
+                from -= step;
+            } else {
+                to += step;
+            }
+        }
+        if ((to - from) / step <= MostScaleSteps) {
+            return {from, to, step};
+        }
+    }
+    return {-1000, 1000, 500};
 }
 
 // The ticks of the x axis: the ends of the disturbance's range and round
@@ -78,16 +113,28 @@ ToleranceChart::ToleranceChart(QWidget* parent) : QWidget(parent) {
 }
 
 QSize ToleranceChart::sizeHint() const {
+    const Layout shape = layout();
     const QFontMetrics metrics(font());
-    const int legendRows = 3;
-    return {PlotWidth + metrics.horizontalAdvance(QStringLiteral("-0.75")) + 3 * metrics.height() +
-                4 * Gap,
-            PlotHeight + 4 * metrics.height() + 5 * Gap + legendRows * (metrics.height() + Gap)};
+    // On the right, room for half the last tick's label.
+    return {shape.panels.front().plot.right() + 1 + 2 * metrics.height() + Gap,
+            shape.legend.back().rect.bottom() + 1 + Gap};
 }
 
 void ToleranceChart::setCurves(std::optional<ToleranceCurves> curves) {
     m_curves = std::move(curves);
     update();
+}
+
+QString ToleranceChart::measureName(SearchMeasure measure) {
+    switch (measure) {
+    case SearchMeasure::sad:
+        return tr("Sum of absolute differences");
+    case SearchMeasure::ssd:
+        return tr("Sum of squared differences");
+    case SearchMeasure::zncc:
+        break;
+    }
+    return tr("Correlation");
 }
 
 ToleranceChart::Layout ToleranceChart::layout() const {
@@ -98,49 +145,66 @@ ToleranceChart::Layout ToleranceChart::layout() const {
     const DisturbanceRange range = rangeOf(disturbance);
     layout.xLow = range.least;
     layout.xHigh = range.most;
-    double lowest = 0.0;
-    if (m_curves) {
-        for (const ToleranceStep& step : m_curves->result.steps) {
-            for (const SearchMeasure measure : EveryMeasure) {
-                lowest = std::min(lowest, step.of(measure).ownScore);
-                lowest = std::min(lowest, step.of(measure).bestElsewhere.value_or(0.0));
-            }
-        }
-    }
-    // In quarters, at least 0 … 1, and -1 … 1 at most as a correlation goes.
-    layout.yLow = std::max(-1.0, std::floor(lowest * 4.0) / 4.0);
-    layout.yHigh = 1.0;
-    const double yStep = layout.yHigh - layout.yLow > 1.0 ? 0.5 : 0.25;
-    for (double y = layout.yHigh; y >= layout.yLow - 1e-9; y -= yStep) {
-        layout.yTicks.push_back(y);
-    }
 
-    const int tickLabelWidth = metrics.horizontalAdvance(QStringLiteral("-0.75"));
+    // Room for the widest label any scale writes.
+    const int tickLabelWidth = std::max(metrics.horizontalAdvance(QStringLiteral("-0.75")),
+                                        metrics.horizontalAdvance(QStringLiteral("0.995")));
     const int left = Gap + metrics.height() + Gap + tickLabelWidth + Gap;
-    const int top = Gap + metrics.height() / 2;
-    layout.plot = QRect(left, top, PlotWidth, PlotHeight);
+    int top = Gap;
+    for (const SearchMeasure measure : EveryMeasure) {
+        Panel panel;
+        panel.measure = measure;
+        const QString title = measureName(measure);
+        panel.title = {QRect(left, top, metrics.horizontalAdvance(title), metrics.height()), title};
+        panel.plot = QRect(left, top + metrics.height() + Gap / 2, PlotWidth, PanelHeight);
+        // Under its lowest tick's label, which stands half a line below it.
+        top = panel.plot.bottom() + 1 + metrics.height() / 2 + Gap;
 
-    const auto xAt = [&](double x) {
-        return layout.plot.left() +
-               static_cast<int>(std::lround((x - layout.xLow) / (layout.xHigh - layout.xLow) *
-                                            layout.plot.width()));
-    };
-    const auto yAt = [&](double y) {
-        return layout.plot.bottom() -
-               static_cast<int>(std::lround((y - layout.yLow) / (layout.yHigh - layout.yLow) *
-                                            layout.plot.height()));
-    };
-    for (const double y : layout.yTicks) {
-        const QString text =
-            QString::number(y, 'f', 2).replace(QLatin1Char('.'), QString::fromStdString(separator));
-        const int width = metrics.horizontalAdvance(text);
-        layout.yLabels.push_back({QRect(layout.plot.left() - Gap - width,
-                                        yAt(y) - metrics.height() / 2, width, metrics.height()),
-                                  text});
+        Scale scale;
+        if (m_curves && !m_curves->result.steps.empty()) {
+            double lowest = 1.0;
+            double highest = -1.0;
+            for (const ToleranceStep& step : m_curves->result.steps) {
+                const MeasureTolerance& tolerance = step.of(measure);
+                for (const std::optional<double> score :
+                     {std::optional<double>(tolerance.ownScore), tolerance.bestElsewhere}) {
+                    if (score) {
+                        lowest = std::min(lowest, *score);
+                        highest = std::max(highest, *score);
+                    }
+                }
+            }
+            scale = scaleOf(lowest, highest);
+        }
+        panel.yLow = scale.low / 1000.0;
+        panel.yHigh = scale.high / 1000.0;
+        // Finer than a hundredth, the labels need a third decimal.
+        const int decimals = scale.step % 10 == 0 ? 2 : 3;
+        for (int tick = scale.high; tick >= scale.low; tick -= scale.step) {
+            const double y = tick / 1000.0;
+            panel.yTicks.push_back(y);
+            const QString text = QString::number(y, 'f', decimals)
+                                     .replace(QLatin1Char('.'), QString::fromStdString(separator));
+            const int width = metrics.horizontalAdvance(text);
+            const int at = panel.plot.bottom() -
+                           static_cast<int>(std::lround(
+                               (tick - scale.low) / static_cast<double>(scale.high - scale.low) *
+                               panel.plot.height()));
+            panel.yLabels.push_back(
+                {QRect(left - Gap - width, at - metrics.height() / 2, width, metrics.height()),
+                 text});
+        }
+        layout.panels.push_back(std::move(panel));
     }
 
+    const QRect& lowest = layout.panels.back().plot;
+    const auto xAt = [&](double x) {
+        return lowest.left() +
+               static_cast<int>(
+                   std::lround((x - layout.xLow) / (layout.xHigh - layout.xLow) * lowest.width()));
+    };
     // Below the lowest score's label, which stands half a line under the plot.
-    const int labelTop = layout.plot.bottom() + metrics.height() / 2 + Gap;
+    const int labelTop = lowest.bottom() + metrics.height() / 2 + Gap;
     // Every other tick left out until no two labels meet.
     const std::vector<double> every = xTicksOf(disturbance);
     for (std::size_t stride = 1; stride <= every.size(); stride *= 2) {
@@ -161,43 +225,28 @@ ToleranceChart::Layout ToleranceChart::layout() const {
 
     const QString xTitle = ToleranceTexts::axisTitle(disturbance);
     const int xTitleWidth = metrics.horizontalAdvance(xTitle);
-    layout.xTitle = {QRect(layout.plot.center().x() - xTitleWidth / 2,
-                           labelTop + metrics.height() + Gap, xTitleWidth, metrics.height()),
+    layout.xTitle = {QRect(lowest.center().x() - xTitleWidth / 2, labelTop + metrics.height() + Gap,
+                           xTitleWidth, metrics.height()),
                      xTitle};
+    // One title upright beside the panels, at the middle one.
     const QString yTitle = tr("Score");
     const int yTitleWidth = metrics.horizontalAdvance(yTitle);
+    const QRect& middle = layout.panels[layout.panels.size() / 2].plot;
     layout.yTitle = {
-        QRect(Gap, layout.plot.center().y() - yTitleWidth / 2, metrics.height(), yTitleWidth),
-        yTitle};
+        QRect(Gap, middle.center().y() - yTitleWidth / 2, metrics.height(), yTitleWidth), yTitle};
 
-    // The legend: a row for each measure, its own place and the best elsewhere.
-    int y = layout.xTitle.rect.bottom() + 2 * Gap;
-    const int columnWidth = layout.plot.width() / 2;
-    for (const SearchMeasure measure : EveryMeasure) {
-        for (const bool own : {true, false}) {
-            const int x = layout.plot.left() + (own ? 0 : columnWidth);
-            const QString text = own ? tr("%1, own place").arg(shortName(measure))
-                                     : tr("%1, best elsewhere").arg(shortName(measure));
-            layout.legendSamples.push_back(QRect(x, y + metrics.height() / 2 - 1, SampleWidth, 2));
-            layout.legend.push_back(
-                {QRect(x + SampleWidth + Gap, y, metrics.horizontalAdvance(text), metrics.height()),
-                 text});
-        }
-        y += metrics.height() + Gap;
+    // The legend: the own place's line and the best elsewhere's, side by side.
+    const int y = layout.xTitle.rect.bottom() + 2 * Gap;
+    const int columnWidth = lowest.width() / 2;
+    for (const bool own : {true, false}) {
+        const int x = lowest.left() + (own ? 0 : columnWidth);
+        const QString text = own ? tr("Own place") : tr("Best elsewhere");
+        layout.legendSamples.push_back(QRect(x, y + metrics.height() / 2 - 1, SampleWidth, 2));
+        layout.legend.push_back(
+            {QRect(x + SampleWidth + Gap, y, metrics.horizontalAdvance(text), metrics.height()),
+             text});
     }
     return layout;
-}
-
-QString ToleranceChart::shortName(SearchMeasure measure) {
-    switch (measure) {
-    case SearchMeasure::sad:
-        return tr("Absolute");
-    case SearchMeasure::ssd:
-        return tr("Squared");
-    case SearchMeasure::zncc:
-        break;
-    }
-    return tr("Correlation");
 }
 
 void ToleranceChart::paintEvent(QPaintEvent* /*event*/) {
@@ -205,29 +254,35 @@ void ToleranceChart::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     const QColor ink = palette().color(QPalette::Text);
     const QColor faint = palette().color(QPalette::Mid);
-    const auto xAt = [&](double x) {
-        return shape.plot.left() +
-               (x - shape.xLow) / (shape.xHigh - shape.xLow) * shape.plot.width();
+    const auto xAt = [&](const QRect& plot, double x) {
+        return plot.left() + (x - shape.xLow) / (shape.xHigh - shape.xLow) * plot.width();
     };
-    const auto yAt = [&](double y) {
-        return shape.plot.bottom() + 1 -
-               (y - shape.yLow) / (shape.yHigh - shape.yLow) * shape.plot.height();
+    const auto yAt = [](const Panel& panel, double y) {
+        return panel.plot.bottom() + 1 -
+               (y - panel.yLow) / (panel.yHigh - panel.yLow) * panel.plot.height();
     };
 
-    painter.setPen(faint);
-    for (const double y : shape.yTicks) {
-        painter.drawLine(QPointF(shape.plot.left(), yAt(y)), QPointF(shape.plot.right(), yAt(y)));
-    }
-    painter.setPen(ink);
-    painter.drawRect(shape.plot);
-    for (const double x : shape.xTicks) {
-        painter.drawLine(QPointF(xAt(x), shape.plot.bottom()),
-                         QPointF(xAt(x), shape.plot.bottom() + Gap / 2.0));
-    }
-    for (const std::vector<Label>* labels : {&shape.xLabels, &shape.yLabels}) {
-        for (const Label& label : *labels) {
+    for (const Panel& panel : shape.panels) {
+        painter.setPen(faint);
+        for (const double y : panel.yTicks) {
+            painter.drawLine(QPointF(panel.plot.left(), yAt(panel, y)),
+                             QPointF(panel.plot.right(), yAt(panel, y)));
+        }
+        painter.setPen(ink);
+        painter.drawRect(panel.plot);
+        for (const double x : shape.xTicks) {
+            painter.drawLine(QPointF(xAt(panel.plot, x), panel.plot.bottom()),
+                             QPointF(xAt(panel.plot, x), panel.plot.bottom() + Gap / 2.0));
+        }
+        for (const Label& label : panel.yLabels) {
             painter.drawText(label.rect, Qt::AlignCenter, label.text);
         }
+        painter.setPen(colourOf(panel.measure));
+        painter.drawText(panel.title.rect, Qt::AlignLeft | Qt::AlignVCenter, panel.title.text);
+        painter.setPen(ink);
+    }
+    for (const Label& label : shape.xLabels) {
+        painter.drawText(label.rect, Qt::AlignCenter, label.text);
     }
     painter.drawText(shape.xTitle.rect, Qt::AlignCenter, shape.xTitle.text);
     painter.save();
@@ -238,9 +293,7 @@ void ToleranceChart::paintEvent(QPaintEvent* /*event*/) {
     painter.restore();
 
     for (std::size_t entry = 0; entry < shape.legend.size(); ++entry) {
-        const SearchMeasure measure = EveryMeasure.at(entry / 2);
-        const bool own = entry % 2 == 0;
-        painter.setPen(penOf(measure, own));
+        painter.setPen(penOf(ink, entry == 0));
         const QRect sample = shape.legendSamples[entry];
         painter.drawLine(QPointF(sample.left(), sample.center().y() + 0.5),
                          QPointF(sample.right() + 1, sample.center().y() + 0.5));
@@ -252,28 +305,28 @@ void ToleranceChart::paintEvent(QPaintEvent* /*event*/) {
     if (!m_curves) {
         return;
     }
-    painter.setClipRect(shape.plot.adjusted(1, 1, 0, 0));
-    // The setting now.
-    QPen mark(ink, 1, Qt::DotLine);
-    painter.setPen(mark);
-    painter.drawLine(QPointF(xAt(m_curves->current), shape.plot.top()),
-                     QPointF(xAt(m_curves->current), shape.plot.bottom()));
-
-    painter.setRenderHint(QPainter::Antialiasing);
     const std::vector<ToleranceStep>& steps = m_curves->result.steps;
-    for (const SearchMeasure measure : EveryMeasure) {
+    for (const Panel& panel : shape.panels) {
+        painter.save();
+        painter.setClipRect(panel.plot.adjusted(1, 1, 0, 0));
+        // The setting now.
+        painter.setPen(QPen(ink, 1, Qt::DotLine));
+        const double now = xAt(panel.plot, m_curves->current);
+        painter.drawLine(QPointF(now, panel.plot.top()), QPointF(now, panel.plot.bottom()));
+
+        painter.setRenderHint(QPainter::Antialiasing);
         for (const bool own : {true, false}) {
             QPainterPath path;
             bool drawing = false;
             for (const ToleranceStep& step : steps) {
-                const MeasureTolerance& tolerance = step.of(measure);
+                const MeasureTolerance& tolerance = step.of(panel.measure);
                 const std::optional<double> score =
                     own ? std::optional<double>(tolerance.ownScore) : tolerance.bestElsewhere;
                 if (!score) {
                     drawing = false;
                     continue;
                 }
-                const QPointF point(xAt(step.value), yAt(*score));
+                const QPointF point(xAt(panel.plot, step.value), yAt(panel, *score));
                 if (drawing) {
                     path.lineTo(point);
                 } else {
@@ -281,9 +334,10 @@ void ToleranceChart::paintEvent(QPaintEvent* /*event*/) {
                     drawing = true;
                 }
             }
-            painter.setPen(penOf(measure, own));
+            painter.setPen(penOf(colourOf(panel.measure), own));
             painter.drawPath(path);
         }
+        painter.restore();
     }
 }
 

@@ -21,11 +21,12 @@ struct ToleranceCurves {
     std::string decimalSeparator = ".";
 };
 
-// The scores of each measure across a sweep of one disturbance: for each,
+// The scores of each measure across a sweep of one disturbance, a panel a
+// measure on the scale its scores need, one under the other on one x axis:
 // the own place's score (solid) and the best elsewhere (dashed) in the
 // measure's colour, so that where a measure loses the place its two lines
-// cross; the setting now marked by an upright line, both axes titled, and a
-// legend under the plot.
+// cross, however close to 1 they lie; the setting now marked by an upright
+// line, the axes titled, and a legend under the panels.
 class ToleranceChart : public QWidget {
     Q_OBJECT
 
@@ -41,19 +42,25 @@ public:
         QRect rect;
         QString text;
     };
-    struct Layout {
+    // A measure's panel: its scores from yLow at the bottom to yHigh.
+    struct Panel {
+        SearchMeasure measure = SearchMeasure::sad;
         QRect plot;
-        double xLow = 0.0;
-        double xHigh = 1.0;
         double yLow = 0.0;
         double yHigh = 1.0;
-        std::vector<double> xTicks;
         std::vector<double> yTicks;
-        std::vector<Label> xLabels;
         std::vector<Label> yLabels;
+        Label title; // the measure's name, over its panel
+    };
+    struct Layout {
+        std::vector<Panel> panels; // one a measure, top to bottom
+        double xLow = 0.0;
+        double xHigh = 1.0;
+        std::vector<double> xTicks;
+        std::vector<Label> xLabels; // under the lowest panel
         Label xTitle;
-        Label yTitle; // its rect before it is turned upright
-        std::vector<Label> legend;
+        Label yTitle;              // its rect before it is turned upright
+        std::vector<Label> legend; // the own place, the best elsewhere
         std::vector<QRect> legendSamples;
     };
     [[nodiscard]] Layout layout() const;
@@ -64,8 +71,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // The measure's name in the legend, short.
-    [[nodiscard]] static QString shortName(SearchMeasure measure);
+    // The measure's name over its panel.
+    [[nodiscard]] static QString measureName(SearchMeasure measure);
 
     std::optional<ToleranceCurves> m_curves;
 };
