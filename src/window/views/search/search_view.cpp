@@ -42,10 +42,11 @@ SearchView::SearchView(QWidget& pane, ViewFeed& feed, QWidget& owner, const QRec
           pane, feed, owner, [this] { return m_outcome; }, [this] { return m_failed; },
           [this] { return m_separator; })),
       m_runner(std::make_unique<SearchRunner>(
+          &searchFor,
           [this](std::shared_ptr<const SearchOutcome> outcome) { showOutcome(std::move(outcome)); },
           [this] { showFailure(); })),
-      m_matchRunner(
-          std::make_unique<MatchRunner>([this](std::shared_ptr<const FoundMatches> found) {
+      m_matchRunner(std::make_unique<MatchRunner>(
+          &matchesFor, [this](std::shared_ptr<const FoundMatches> found) {
               if (m_toggle->isChecked() && m_outcome && found->outcome == m_outcome) {
                   m_matches->setFound(std::move(found), m_separator);
                   showMatches();
@@ -208,7 +209,7 @@ void SearchView::follow() {
     m_asked = settings;
     m_askedPicture = inputs->picture;
     m_askedTemplate = inputs->templ;
-    m_runner->request(inputs->picture, settings);
+    m_runner->request({inputs->picture, settings});
 }
 
 void SearchView::showOutcome(std::shared_ptr<const SearchOutcome> outcome) {
@@ -237,7 +238,7 @@ void SearchView::findMatches() {
     if (!m_outcome || !m_matches->isVisible()) {
         return;
     }
-    m_matchRunner->request(m_outcome, m_outcome->settings.measure, m_matches->overlapLimit());
+    m_matchRunner->request({m_outcome, m_outcome->settings.measure, m_matches->overlapLimit()});
 }
 
 void SearchView::showMatches() {

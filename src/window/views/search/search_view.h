@@ -1,7 +1,9 @@
 #pragma once
 
 #include "feed/view_feed.h"
+#include "search/match_runner.h"
 #include "search/search_outcome.h"
+#include "search/search_runner.h"
 
 #include <QObject>
 #include <QRect>
@@ -23,12 +25,10 @@ class ViewInputs;
 class ContextMenu;
 class PaneDescription;
 class ScoreMapLegend;
-class MatchRunner;
 class MatchesLayer;
 class MatchesPanel;
 class SearchMapLayer;
 class SearchPanel;
-class SearchRunner;
 class SearchToolTip;
 class TemplateRectangleEditor;
 class WindowPlacer;
