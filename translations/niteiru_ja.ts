@@ -290,18 +290,6 @@
         <translation>外した候補</translation>
     </message>
     <message>
-        <source>Sum of absolute differences</source>
-        <translation>差の絶対値の総和</translation>
-    </message>
-    <message>
-        <source>Sum of squared differences</source>
-        <translation>差の二乗の総和</translation>
-    </message>
-    <message>
-        <source>Correlation</source>
-        <translation>相関</translation>
-    </message>
-    <message>
         <source>No match at %1 or more.</source>
         <translation>%1 以上の一致はありません。</translation>
     </message>
@@ -348,6 +336,29 @@
     <message>
         <source>The template and its matches</source>
         <translation>テンプレートとその一致</translation>
+    </message>
+</context>
+<context>
+    <name>niteiru::MeasureNames</name>
+    <message>
+        <source>Sum of absolute differences</source>
+        <translation>差の絶対値の総和</translation>
+    </message>
+    <message>
+        <source>Sum of squared differences</source>
+        <translation>差の二乗の総和</translation>
+    </message>
+    <message>
+        <source>Correlation</source>
+        <translation>相関</translation>
+    </message>
+    <message>
+        <source>Absolute</source>
+        <translation>絶対値</translation>
+    </message>
+    <message>
+        <source>Squared</source>
+        <translation>二乗</translation>
     </message>
 </context>
 <context>
@@ -723,26 +734,6 @@
 <context>
     <name>niteiru::SearchPanel</name>
     <message>
-        <source>Sum of absolute differences</source>
-        <translation>差の絶対値の総和</translation>
-    </message>
-    <message>
-        <source>Sum of squared differences</source>
-        <translation>差の二乗の総和</translation>
-    </message>
-    <message>
-        <source>Correlation</source>
-        <translation>相関</translation>
-    </message>
-    <message>
-        <source>Absolute</source>
-        <translation>絶対値</translation>
-    </message>
-    <message>
-        <source>Squared</source>
-        <translation>二乗</translation>
-    </message>
-    <message>
         <source>%1, %2 offsets share the best.</source>
         <translation>%1 では %2 か所が最良で並んでいます。</translation>
     </message>
@@ -1075,18 +1066,6 @@
     <message>
         <source>Score</source>
         <translation>スコア</translation>
-    </message>
-    <message>
-        <source>Correlation</source>
-        <translation>相関</translation>
-    </message>
-    <message>
-        <source>Sum of absolute differences</source>
-        <translation>差の絶対値の総和</translation>
-    </message>
-    <message>
-        <source>Sum of squared differences</source>
-        <translation>差の二乗の総和</translation>
     </message>
     <message>
         <source>Own place</source>

@@ -4,18 +4,15 @@
 
 #include <memory>
 
-class QAction;
-class QTableWidget;
-
 namespace niteiru {
 
-class ContextMenu;
 class SearchView;
+class TableExport;
 
 // The search window's table of best offsets out of the window, whole:
 // "Copy the best offsets" (Ctrl+C in the table) puts it on the clipboard as
 // tab-separated text, "Save the best offsets…" writes it as CSV; both in the
-// table's own context menu (the right button, the Menu key or Shift+F10).
+// table's own context menu.
 class BestOffsetsExport : public QObject {
     Q_OBJECT
 
@@ -25,13 +22,7 @@ public:
     ~BestOffsetsExport() override;
 
 private:
-    void copyBestOffsets();
-    void saveBestOffsets();
-
-    SearchView& m_search;
-    QAction* m_copy;
-    QAction* m_save;
-    std::unique_ptr<ContextMenu> m_menu;
+    std::unique_ptr<TableExport> m_export;
 };
 
 } // namespace niteiru

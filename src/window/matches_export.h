@@ -4,18 +4,15 @@
 
 #include <memory>
 
-class QAction;
-
 namespace niteiru {
 
-class ContextMenu;
 class SearchView;
+class TableExport;
 
 // The search window's matches out of the window, every one that reaches the
 // threshold: "Copy the matches" (Ctrl+C in their list) puts them on the
 // clipboard as tab-separated text, "Save the matches…" writes them as CSV;
-// both in the list's own context menu (the right button, the Menu key or
-// Shift+F10).
+// both in the list's own context menu.
 class MatchesExport : public QObject {
     Q_OBJECT
 
@@ -25,13 +22,7 @@ public:
     ~MatchesExport() override;
 
 private:
-    void copyMatches();
-    void saveMatches();
-
-    SearchView& m_search;
-    QAction* m_copy;
-    QAction* m_save;
-    std::unique_ptr<ContextMenu> m_menu;
+    std::unique_ptr<TableExport> m_export;
 };
 
 } // namespace niteiru

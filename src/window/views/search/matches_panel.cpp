@@ -2,6 +2,7 @@
 
 #include "drawing/window_placement.h"
 #include "search/match_count_chart.h"
+#include "search/measure_names.h"
 #include "search/template_choice.h"
 #include "texts/core_text.h"
 #include "texts/spoken_text.h"
@@ -71,7 +72,7 @@ MatchesPanel::MatchesPanel(QWidget& owner, std::shared_ptr<const WindowPlacer> p
     m_measure->setObjectName(QStringLiteral("searchMeasure"));
     for (const SearchMeasure measure :
          {SearchMeasure::sad, SearchMeasure::ssd, SearchMeasure::zncc}) {
-        m_measure->addItem(measureName(measure), static_cast<int>(measure));
+        m_measure->addItem(MeasureNames::whole(measure), static_cast<int>(measure));
     }
     const QString measureLabel = tr("Measure in use");
     m_measure->setAccessibleName(measureLabel);
@@ -205,18 +206,6 @@ double MatchesPanel::threshold() const {
 
 double MatchesPanel::overlapLimit() const {
     return static_cast<double>(std::lround(m_overlap->value() * 100.0)) / 100.0;
-}
-
-QString MatchesPanel::measureName(SearchMeasure measure) {
-    switch (measure) {
-    case SearchMeasure::sad:
-        return tr("Sum of absolute differences");
-    case SearchMeasure::ssd:
-        return tr("Sum of squared differences");
-    case SearchMeasure::zncc:
-        break;
-    }
-    return tr("Correlation");
 }
 
 QString MatchesPanel::number(double value, int decimals) const {

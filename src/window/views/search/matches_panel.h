@@ -66,9 +66,6 @@ public:
     // Why the candidate at `offset` is or is not a match, in a sentence.
     [[nodiscard]] QString reasonAt(Offset offset) const;
 
-    // The measure's name, as the window writes it.
-    [[nodiscard]] static QString measureName(SearchMeasure measure);
-
 signals:
     // The template or the measure has changed.
     void searchChanged();

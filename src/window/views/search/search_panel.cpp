@@ -2,6 +2,7 @@
 
 #include "drawing/window_placement.h"
 #include "search/hidden_sums.h"
+#include "search/measure_names.h"
 #include "search/picture_disturbance.h"
 #include "search/search_profile_chart.h"
 #include "search/template_disturbance_boxes.h"
@@ -28,40 +29,15 @@ namespace {
 
 constexpr int NarrowMargin = 6;
 
-QString measureName(SearchMeasure measure) {
-    switch (measure) {
-    case SearchMeasure::sad:
-        return SearchPanel::tr("Sum of absolute differences");
-    case SearchMeasure::ssd:
-        return SearchPanel::tr("Sum of squared differences");
-    case SearchMeasure::zncc:
-        break;
-    }
-    return SearchPanel::tr("Correlation");
-}
-
-// A measure's column head: short, the whole name for assistive technology.
-QString shortMeasureName(SearchMeasure measure) {
-    switch (measure) {
-    case SearchMeasure::sad:
-        return SearchPanel::tr("Absolute");
-    case SearchMeasure::ssd:
-        return SearchPanel::tr("Squared");
-    case SearchMeasure::zncc:
-        break;
-    }
-    return SearchPanel::tr("Correlation");
-}
-
 // The table's column of a measure: the measures in the order they are listed.
 int columnOf(SearchMeasure measure) {
     return static_cast<int>(measureIndex(measure));
 }
 
 QTableWidgetItem* columnHead(SearchMeasure measure) {
-    auto* head = new QTableWidgetItem(shortMeasureName(measure));
-    head->setToolTip(measureName(measure));
-    head->setData(Qt::AccessibleTextRole, measureName(measure));
+    auto* head = new QTableWidgetItem(MeasureNames::brief(measure));
+    head->setToolTip(MeasureNames::whole(measure));
+    head->setData(Qt::AccessibleTextRole, MeasureNames::whole(measure));
     return head;
 }
 
@@ -71,7 +47,7 @@ QString tiesOf(SearchMeasure measure, const std::vector<RankedOffset>& best) {
         return {};
     }
     return SearchPanel::tr("%1, %2 offsets share the best.")
-        .arg(measureName(measure))
+        .arg(MeasureNames::whole(measure))
         .arg(best.front().sharedBy);
 }
 

@@ -1,6 +1,7 @@
 #include "search/tolerance_chart.h"
 
 #include "search/every_measure.h"
+#include "search/measure_names.h"
 #include "search/tolerance_texts.h"
 
 #include <QFontMetrics>
@@ -125,18 +126,6 @@ void ToleranceChart::setCurves(std::optional<ToleranceCurves> curves) {
     update();
 }
 
-QString ToleranceChart::measureName(SearchMeasure measure) {
-    switch (measure) {
-    case SearchMeasure::sad:
-        return tr("Sum of absolute differences");
-    case SearchMeasure::ssd:
-        return tr("Sum of squared differences");
-    case SearchMeasure::zncc:
-        break;
-    }
-    return tr("Correlation");
-}
-
 ToleranceChart::Layout ToleranceChart::layout() const {
     const QFontMetrics metrics(font());
     const std::string separator = m_curves ? m_curves->decimalSeparator : ".";
@@ -154,7 +143,7 @@ ToleranceChart::Layout ToleranceChart::layout() const {
     for (const SearchMeasure measure : EveryMeasure) {
         Panel panel;
         panel.measure = measure;
-        const QString title = measureName(measure);
+        const QString title = MeasureNames::whole(measure);
         panel.title = {QRect(left, top, metrics.horizontalAdvance(title), metrics.height()), title};
         panel.plot = QRect(left, top + metrics.height() + Gap / 2, PlotWidth, PanelHeight);
         // Under its lowest tick's label, which stands half a line below it.

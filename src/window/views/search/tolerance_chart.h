@@ -71,9 +71,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // The measure's name over its panel.
-    [[nodiscard]] static QString measureName(SearchMeasure measure);
-
     std::optional<ToleranceCurves> m_curves;
 };
 
