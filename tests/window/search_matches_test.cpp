@@ -388,6 +388,11 @@ private slots:
         const auto* label = find<QLabel>("matchCount");
         QCOMPARE(label->text(), count);
         QCOMPARE(label->accessibleName(), count);
+        // The label takes no focus: what does, and decides the count, says it.
+        for (const char* control : {"searchMeasure", "matchThresholdSlider", "matchThreshold",
+                                    "matchOverlapLimit", "matchesTable"}) {
+            QCOMPARE(find<QWidget>(control)->accessibleDescription(), count);
+        }
         const QString said =
             QAccessible::queryAccessibleInterface(form().PaintBox1)->text(QAccessible::Description);
         QVERIFY2(said.endsWith(QLatin1Char(' ') + count), qPrintable(said));

@@ -452,6 +452,10 @@ private slots:
         ToleranceWindow* window = chartWindow();
         QCOMPARE(window->findChild<QLabel*>(QStringLiteral("toleranceMargins"))->text(), wanted);
         const QString said = window->chart().accessibleDescription();
+        // The chart takes no focus: the picker of what is swept says the same.
+        QCOMPARE(window->findChild<QWidget*>(QStringLiteral("toleranceDisturbance"))
+                     ->accessibleDescription(),
+                 said);
         QCOMPARE(said,
                  QStringLiteral("Template rotation swept from minus 180 degrees to 180 degrees, "
                                 "the setting now at %1. ")

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace niteiru {
 
@@ -274,6 +275,23 @@ void MatchesPanel::explain(std::optional<Offset> offset) {
     m_reason->setAccessibleName(reason);
 }
 
+void MatchesPanel::tellCount(const QString& count) {
+    if (m_count->accessibleName() == count) {
+        return;
+    }
+    m_count->setText(count);
+    m_count->setAccessibleName(count);
+    QAccessibleEvent changed(m_count, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
+    // The label takes no focus. The controls that decide the count, and the
+    // list it counts, tell it too (each change of a description is announced),
+    // so that a screen reader reads it with the control that changed it.
+    for (QWidget* control : std::initializer_list<QWidget*>{m_measure, m_thresholdSlider,
+                                                            m_threshold, m_overlap, m_matches}) {
+        control->setAccessibleDescription(count);
+    }
+}
+
 QString MatchesPanel::ruleText() const {
     return tr("A match scores at least the threshold, at first %1, and overlaps no better match "
               "by more than the most overlap, at first %2.")
@@ -286,7 +304,7 @@ void MatchesPanel::showMatches() {
     m_matches->setRowCount(0);
     m_dropped->setRowCount(0);
     if (!m_found) {
-        m_count->clear();
+        tellCount({});
         m_reason->clear();
         m_gap->clear();
         m_chart->setCounts({}, threshold(), m_separator);
@@ -327,13 +345,7 @@ void MatchesPanel::showMatches() {
         ++dropped;
     }
 
-    const QString count = countSentence();
-    if (m_count->text() != count) {
-        m_count->setText(count);
-        m_count->setAccessibleName(count);
-        QAccessibleEvent changed(m_count, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&changed);
-    }
+    tellCount(countSentence());
     m_chart->setCounts(m_found->counts, at, m_separator);
     const std::optional<CountGap> gap = clearGap(m_found->counts);
     const QString gapText =

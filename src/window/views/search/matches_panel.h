@@ -85,6 +85,8 @@ private:
     void showMatches();
     [[nodiscard]] QString number(double value, int decimals) const;
     [[nodiscard]] QString ruleText() const;
+    // Writes the count sentence and tells it to assistive technology.
+    void tellCount(const QString& count);
 
     TemplateChoice* m_template;
     QComboBox* m_measure;

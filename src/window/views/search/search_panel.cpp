@@ -119,6 +119,7 @@ SearchPanel::SearchPanel(QWidget& owner, std::shared_ptr<const WindowPlacer> pla
     m_noise->setAccessibleName(noiseLabel);
     m_disturbance->addRowsTo(*settings);
     m_toleranceButton->setObjectName(QStringLiteral("openToleranceChart"));
+    m_toleranceButton->setAccessibleName(SpokenText::command(m_toleranceButton->text()));
     settings->addRow(m_toleranceButton);
     for (QSpinBox* box : {m_brightness, m_noise}) {
         connect(box, &QSpinBox::valueChanged, this, [changed] { changed(); });

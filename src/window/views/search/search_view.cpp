@@ -62,6 +62,7 @@ SearchView::SearchView(QWidget& pane, ViewFeed& feed, QWidget& owner, const QRec
     m_matches->hide();
     auto* openMatches = new QPushButton(tr("The template and its matches…"), m_panel);
     openMatches->setObjectName(QStringLiteral("openMatches"));
+    openMatches->setAccessibleName(SpokenText::command(openMatches->text()));
     m_panel->addBelow(*openMatches);
     m_panel->hide();
     connect(openMatches, &QPushButton::clicked, this, [this] {

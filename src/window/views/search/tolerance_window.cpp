@@ -4,6 +4,7 @@
 #include "drawing/free_place.h"
 #include "search/tolerance_runner.h"
 #include "search/tolerance_texts.h"
+#include "texts/spoken_text.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -36,6 +37,7 @@ QRect globalRect(const QWidget& widget) {
 QPushButton* buttonFor(QAction& action, QWidget& parent) {
     auto* button = new QPushButton(action.text(), &parent); // owned by `parent`
     button->setObjectName(action.objectName() + QStringLiteral("Button"));
+    button->setAccessibleName(SpokenText::command(action.text()));
     QObject::connect(button, &QPushButton::clicked, &action, &QAction::trigger);
     return button;
 }
@@ -200,13 +202,18 @@ void ToleranceWindow::showCurves(const ToleranceSweep& sweep, const ToleranceSwe
     m_chart->setCurves(ToleranceCurves{sweep, result, current, m_separator});
     const QString words = ToleranceTexts::margins(sweep, result, current, m_separator);
     m_margins->setText(words);
-    m_chart->setAccessibleDescription(
+    const QString described =
         tr("%1 swept from %2 to %3, the setting now at %4.")
             .arg(ToleranceTexts::disturbanceName(sweep.disturbance),
                  ToleranceTexts::valueInWords(sweep.disturbance, sweep.from, m_separator),
                  ToleranceTexts::valueInWords(sweep.disturbance, sweep.to, m_separator),
                  ToleranceTexts::valueInWords(sweep.disturbance, current, m_separator)) +
-        QLatin1Char(' ') + words);
+        QLatin1Char(' ') + words;
+    m_chart->setAccessibleDescription(described);
+    // The chart takes no focus. The picker of what is swept, which does, tells
+    // the same (each change of a description is announced), so that a screen
+    // reader reads it with the picker.
+    m_disturbance->setAccessibleDescription(described);
     m_progress->setValue(m_progress->maximum());
     emit chartShown();
 }

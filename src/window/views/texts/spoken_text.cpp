@@ -29,4 +29,12 @@ QString SpokenText::list(const QStringList& items) {
     return tr("%1 and %2").arg(text, items.back());
 }
 
+QString SpokenText::command(const QString& shown) {
+    QString name = shown;
+    while (name.endsWith(QChar(0x2026)) || name.endsWith(QLatin1Char('.'))) {
+        name.chop(1);
+    }
+    return name.trimmed();
+}
+
 } // namespace niteiru

@@ -19,6 +19,10 @@ public:
     [[nodiscard]] static QString sentences(const QStringList& clauses);
     // "25, 34 and 43".
     [[nodiscard]] static QString list(const QStringList& items);
+    // A command's name as a voice says it: "Tolerance chart…" becomes
+    // "Tolerance chart". The ellipsis that tells the eye that a window or a
+    // dialog follows is read out as "dot dot dot".
+    [[nodiscard]] static QString command(const QString& shown);
 };
 
 } // namespace niteiru
