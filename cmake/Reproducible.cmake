@@ -12,6 +12,23 @@ if(NOT NITEIRU_SOURCE_DATE_EPOCH AND EXISTS ${PROJECT_SOURCE_DIR}/.git)
             OUTPUT_VARIABLE NITEIRU_SOURCE_DATE_EPOCH
             OUTPUT_STRIP_TRAILING_WHITESPACE
             ERROR_QUIET)
+        # A commit, an amend or a checkout changes that time, and is written
+        # in HEAD's log: the next build configures again and takes it, as a
+        # fresh build of the same source would.
+        foreach(name logs/HEAD HEAD)
+            execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --git-path ${name}
+                WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+                OUTPUT_VARIABLE git_file
+                OUTPUT_STRIP_TRAILING_WHITESPACE
+                ERROR_QUIET)
+            if(git_file)
+                get_filename_component(git_file "${git_file}" ABSOLUTE
+                    BASE_DIR ${PROJECT_SOURCE_DIR})
+            endif()
+            if(git_file AND EXISTS "${git_file}")
+                set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${git_file}")
+            endif()
+        endforeach()
     endif()
 endif()
 if(NOT NITEIRU_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")

@@ -130,4 +130,26 @@ QString X11Session::click(QPoint target) {
     return xdotool(arguments);
 }
 
+QString X11Session::drag(QPoint from, QPoint to, int steps) {
+    QStringList arguments;
+    if (m_screen->pointer() != from) {
+        arguments << QStringLiteral("mousemove") << QStringLiteral("--sync")
+                  << QString::number(from.x()) << QString::number(from.y());
+    }
+    arguments << QStringLiteral("mousedown") << QStringLiteral("1");
+    // Each step as soon as the pointer has made the one before; a step that
+    // would not move it is left out, since --sync would wait for it forever.
+    QPoint at = from;
+    for (int step = 1; step <= steps; ++step) {
+        const QPoint next = from + (to - from) * step / steps;
+        if (next != at) {
+            arguments << QStringLiteral("mousemove") << QStringLiteral("--sync")
+                      << QString::number(next.x()) << QString::number(next.y());
+            at = next;
+        }
+    }
+    arguments << QStringLiteral("mouseup") << QStringLiteral("1");
+    return xdotool(arguments);
+}
+
 } // namespace niteiru::e2e

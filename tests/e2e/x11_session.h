@@ -52,6 +52,9 @@ public:
     [[nodiscard]] QString xdotool(const QStringList& arguments);
     // A click of the left button at `target` on the screen.
     [[nodiscard]] QString click(QPoint target);
+    // The left button pressed at `from`, the pointer carried to `to` in
+    // `steps` even steps, as a hand moves it, and the button released there.
+    [[nodiscard]] QString drag(QPoint from, QPoint to, int steps = 8);
     // Waits until the window manager has made the program's window the
     // active one, which takes the keys; returns what is active otherwise.
     [[nodiscard]] QString awaitProgramActive();
