@@ -34,10 +34,10 @@ SearchView::SearchView(QWidget& pane, ViewFeed& feed, QWidget& owner, const QRec
       m_legend(new ScoreMapLegend(owner, legendArea)),             // owned by `owner`
       m_panel(new SearchPanel(owner, placer,                       // owned by `owner`
                               [this] { TApplication::invokeHandler([this] { follow(); }); })),
-      m_matches(new MatchesPanel(owner, std::move(placer))), // owned by `owner`
-      m_matchesLayer(new MatchesLayer(owner, pane)),         // owned by `owner`
+      m_matches(new MatchesPanel(owner, placer)),    // owned by `owner`
+      m_matchesLayer(new MatchesLayer(owner, pane)), // owned by `owner`
       m_rectangle(new TemplateRectangleEditor(owner, pane, m_matches->templateChoice())),
-      m_tolerance(new ToleranceWindow(owner, *m_panel)), // owned by `owner`
+      m_tolerance(new ToleranceWindow(owner, *m_panel, std::move(placer))), // owned by `owner`
       m_toolTip(std::make_unique<SearchToolTip>(
           pane, feed, owner, [this] { return m_outcome; }, [this] { return m_failed; },
           [this] { return m_separator; })),

@@ -1,25 +1,21 @@
 #include "search/tolerance_window.h"
 
 #include "application.h"
-#include "drawing/free_place.h"
+#include "drawing/window_placement.h"
 #include "search/tolerance_runner.h"
 #include "search/tolerance_texts.h"
 #include "texts/spoken_text.h"
 
-#include <QAbstractButton>
-#include <QAbstractSpinBox>
 #include <QAction>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListView>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace niteiru {
@@ -29,10 +25,6 @@ namespace {
 constexpr std::array EveryDisturbance{Disturbance::contrast, Disturbance::rotation,
                                       Disturbance::scale, Disturbance::brightness,
                                       Disturbance::noise};
-
-QRect globalRect(const QWidget& widget) {
-    return {widget.mapToGlobal(QPoint(0, 0)), widget.size()};
-}
 
 QPushButton* buttonFor(QAction& action, QWidget& parent) {
     auto* button = new QPushButton(action.text(), &parent); // owned by `parent`
@@ -60,8 +52,9 @@ double settingOf(const SearchSettings& settings, Disturbance disturbance) {
     return settings.noise;
 }
 
-ToleranceWindow::ToleranceWindow(QWidget& owner, const QWidget& searchWindow)
-    : QWidget(&owner, Qt::Tool), m_owner(owner), m_searchWindow(searchWindow),
+ToleranceWindow::ToleranceWindow(QWidget& owner, const QWidget& searchWindow,
+                                 std::shared_ptr<const WindowPlacer> placer)
+    : QWidget(&owner, Qt::Tool), m_searchWindow(searchWindow), m_placer(std::move(placer)),
       m_disturbance(new QComboBox(this)), m_progress(new QProgressBar(this)),
       m_chart(new ToleranceChart(this)), m_margins(new QLabel(this)),
       m_copyChart(new QAction(tr("Copy the chart"), this)),
@@ -219,27 +212,13 @@ void ToleranceWindow::showCurves(const ToleranceSweep& sweep, const ToleranceSwe
 }
 
 void ToleranceWindow::place() {
-    PlacementRoom room;
-    const QScreen* screen = m_owner.screen();
-    room.screen = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    room.owner = m_owner.frameGeometry();
-    // What the main window's views follow: its boxes and its list.
-    for (const QWidget* control : m_owner.findChildren<QWidget*>()) {
-        if (control->isVisible() && control->window() == &m_owner &&
-            (qobject_cast<const QAbstractSpinBox*>(control) ||
-             qobject_cast<const QAbstractButton*>(control) ||
-             qobject_cast<const QLineEdit*>(control))) {
-            room.settings.push_back(globalRect(*control));
-        }
-    }
-    if (m_searchWindow.isVisible()) {
-        room.windows.push_back(m_searchWindow.frameGeometry());
-    }
     adjustSize();
-    const QSize frame = frameGeometry().size().expandedTo(sizeHint());
+    // Under the search's window, else beside the main window; the placer
+    // keeps it clear of the settings and of the program's other windows, and
+    // knows its frame before the window manager has framed it.
     const QPoint wish = m_searchWindow.isVisible() ? m_searchWindow.frameGeometry().bottomLeft()
-                                                   : room.owner.topRight();
-    move(freePlace(frame, room, wish));
+                                                   : m_placer->besideOwner();
+    m_placer->place(*this, wish);
 }
 
 } // namespace niteiru

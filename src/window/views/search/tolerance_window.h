@@ -19,6 +19,7 @@ class QProgressBar;
 namespace niteiru {
 
 class ToleranceRunner;
+class WindowPlacer;
 
 // The tolerance chart's own window, opened from the search's window: the
 // disturbance the user picks swept across its whole range with the search's
@@ -34,8 +35,10 @@ public:
     static constexpr int Steps = 41;
 
     // Belongs to `owner`, the main window; `searchWindow` is where it is
-    // opened from, which it stands clear of where it can.
-    ToleranceWindow(QWidget& owner, const QWidget& searchWindow);
+    // opened from, which it stands clear of where it can; `placer` says
+    // where it opens.
+    ToleranceWindow(QWidget& owner, const QWidget& searchWindow,
+                    std::shared_ptr<const WindowPlacer> placer);
     ~ToleranceWindow() override;
 
     // What the search is made with now: swept again while the window shows.
@@ -70,8 +73,8 @@ private:
     void place();
     [[nodiscard]] Disturbance picked() const;
 
-    QWidget& m_owner;
     const QWidget& m_searchWindow;
+    std::shared_ptr<const WindowPlacer> m_placer;
     QComboBox* m_disturbance;
     QProgressBar* m_progress;
     ToleranceChart* m_chart;
