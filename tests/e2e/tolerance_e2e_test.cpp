@@ -1,8 +1,8 @@
 // The tolerance chart under a window manager (openbox), in the run's
 // language: opened from the search's window by the keyboard, it stands wholly
 // on the screen and over none of the main window's settings, and once its
-// sweep is done its plot shows the three measures' curves in their colours
-// and the setting now where the axis puts it. The curves it saves, by the
+// sweep is done it shows a panel a measure, each with its curves in their
+// colour and the setting now where the axis puts it. The curves it saves, by the
 // keyboard, are the command line's sweep. Another disturbance chosen in it by
 // the keyboard, and a click on the main window's pass count, each draw
 // another chart in its place, where the window stays. All of it read from the
@@ -26,7 +26,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <optional>
 #include <vector>
 
 using namespace niteiru;
@@ -73,10 +72,10 @@ QRgb opaque(const QImage& image, int x, int y) {
     return image.pixel(x, y) | 0xff000000u;
 }
 
-// The plot's frame in `image`: the first box of at least 200 by 100 pixels
-// whose four sides are drawn in one dark colour, each a single line; the
-// ticks below it may carry its sides further down.
-std::optional<QRect> plotFrame(const QImage& image) {
+// The panels' frames in `image`, top to bottom: every box of at least 200
+// by 60 pixels whose four sides are drawn in one dark colour, each a single
+// line; the ticks below a panel may carry its sides further down.
+std::vector<QRect> plotFrames(const QImage& image) {
     const auto dark = [](QRgb colour) { return qGray(colour) < 96; };
     const auto lineAcross = [&](int left, int right, int y, QRgb ink) {
         for (int x = left; x <= right; ++x) {
@@ -86,6 +85,7 @@ std::optional<QRect> plotFrame(const QImage& image) {
         }
         return true;
     };
+    std::vector<QRect> frames;
     for (int y = 0; y < image.height(); ++y) {
         int x = 0;
         while (x < image.width()) {
@@ -95,20 +95,24 @@ std::optional<QRect> plotFrame(const QImage& image) {
                 ++end;
             }
             const int right = end - 1;
-            if (dark(ink) && end - x >= 200) {
+            const bool inside = std::any_of(frames.begin(), frames.end(), [&](const QRect& frame) {
+                return frame.contains(x, y);
+            });
+            if (dark(ink) && end - x >= 200 && !inside) {
                 for (int bottom = y + 1;
                      bottom < image.height() && opaque(image, x, bottom) == ink &&
                      opaque(image, right, bottom) == ink;
                      ++bottom) {
-                    if (bottom - y + 1 >= 100 && lineAcross(x, right, bottom, ink)) {
-                        return QRect(QPoint(x, y), QPoint(right, bottom));
+                    if (bottom - y + 1 >= 60 && lineAcross(x, right, bottom, ink)) {
+                        frames.emplace_back(QPoint(x, y), QPoint(right, bottom));
+                        break;
                     }
                 }
             }
             x = end;
         }
     }
-    return std::nullopt;
+    return frames;
 }
 
 // How a value of the command line is written: to ten significant digits,
@@ -273,12 +277,14 @@ private:
         return screen().grab(screen().geometry(m_chart)).convertToFormat(QImage::Format_RGB32);
     }
 
-    // The inside of the plot as the screen shows it, or a null image while
-    // no plot is found.
+    // The panels as the screen shows them, from the top of the first to the
+    // foot of the last, or a null image while they are not all found.
     QImage plotPicture() {
         const QImage window = grabChartWindow();
-        const std::optional<QRect> frame = plotFrame(window);
-        return frame ? window.copy(frame->adjusted(1, 1, -1, -1)) : QImage();
+        const std::vector<QRect> frames = plotFrames(window);
+        return frames.size() == std::size(Curves)
+                   ? window.copy(frames.front().united(frames.back()).adjusted(1, 1, -1, -1))
+                   : QImage();
     }
 
     QString activate(x11::WindowId window) {
@@ -360,40 +366,49 @@ private:
     // measure's curve in it, and checks that the upright mark of the setting
     // now stands where the axis of `swept` puts its neutral value.
     QString awaitChart(const QImage& before, const Swept& swept, const QString& what) {
-        return awaiting(what,
-                        poll(
-                            [&]() -> QString {
-                                const QImage window = grabChartWindow();
-                                const std::optional<QRect> frame = plotFrame(window);
-                                if (!frame) {
-                                    return QStringLiteral("no plot shows");
-                                }
-                                const QImage plot = window.copy(frame->adjusted(1, 1, -1, -1));
-                                if (plot == before) {
-                                    return QStringLiteral("the plot is as it was");
-                                }
-                                if (QString missing = missingCurve(plot); !missing.isEmpty()) {
-                                    return missing;
-                                }
-                                return checkMark(window, *frame, swept);
-                            },
-                            SweepTimeoutMs));
+        return awaiting(
+            what, poll(
+                      [&]() -> QString {
+                          const QImage window = grabChartWindow();
+                          const std::vector<QRect> frames = plotFrames(window);
+                          if (frames.size() != std::size(Curves)) {
+                              return QStringLiteral("%1 panels show, not one a measure")
+                                  .arg(frames.size());
+                          }
+                          const QImage plots = window.copy(
+                              frames.front().united(frames.back()).adjusted(1, 1, -1, -1));
+                          if (plots == before) {
+                              return QStringLiteral("the plot is as it was");
+                          }
+                          for (std::size_t panel = 0; panel < frames.size(); ++panel) {
+                              const QImage plot = window.copy(frames[panel].adjusted(1, 1, -1, -1));
+                              if (QString missing = missingCurve(plot, Curves[panel]);
+                                  !missing.isEmpty()) {
+                                  return missing;
+                              }
+                              if (QString mark = checkMark(window, frames[panel], swept);
+                                  !mark.isEmpty()) {
+                                  return mark;
+                              }
+                          }
+                          return QString();
+                      },
+                      SweepTimeoutMs));
     }
 
-    // Which measure's curve the plot lacks, or an empty string.
-    static QString missingCurve(const QImage& plot) {
-        for (const Curve& curve : Curves) {
-            int pixels = 0;
-            for (int y = 0; y < plot.height(); ++y) {
-                for (int x = 0; x < plot.width(); ++x) {
-                    pixels += opaque(plot, x, y) == curve.colour ? 1 : 0;
-                }
+    // Whether the panel `plot` lacks the curves of its measure, `curve`: an
+    // empty string when it has them.
+    static QString missingCurve(const QImage& plot, const Curve& curve) {
+        int pixels = 0;
+        for (int y = 0; y < plot.height(); ++y) {
+            for (int x = 0; x < plot.width(); ++x) {
+                pixels += opaque(plot, x, y) == curve.colour ? 1 : 0;
             }
-            if (pixels < FewestCurvePixels) {
-                return QStringLiteral("%1 pixels of the colour of %2 in the plot")
-                    .arg(pixels)
-                    .arg(QString::fromLatin1(curve.measure));
-            }
+        }
+        if (pixels < FewestCurvePixels) {
+            return QStringLiteral("%1 pixels of the colour of %2 in its panel")
+                .arg(pixels)
+                .arg(QString::fromLatin1(curve.measure));
         }
         return {};
     }
