@@ -1,6 +1,7 @@
 #include "program_setup.h"
 
 #include "drawing/picture_panel_accessibility.h"
+#include "drawing/spoken_notice.h"
 
 #include <QAccessible>
 #include <QCoreApplication>
@@ -58,6 +59,7 @@ QString programLanguage(const QStringList& uiLanguages) {
 void prepareProgram(QCoreApplication& application) {
     installCatalogues(application);
     QAccessible::installFactory(pictureToolTipAccessibilityFactory);
+    QAccessible::installFactory(spokenNoticeAccessibilityFactory);
 }
 
 } // namespace niteiru

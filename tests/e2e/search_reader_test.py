@@ -100,6 +100,18 @@ class SearchSession(desktop.Session):
     def announced(self, kind, source):
         return any(event == kind and origin == source for event, origin, _, _ in self.events)
 
+    def notified(self, sentence):
+        """Whether a notification saying `sentence` has come to be shown,
+        which a screen reader speaks as it comes."""
+        for kind, source, detail, name in self.events:
+            if kind == "object:state-changed:showing" and detail == 1 and name == sentence:
+                try:
+                    if source.get_role() == Atspi.Role.NOTIFICATION:
+                        return True
+                except desktop.GLib.Error:
+                    continue
+        return False
+
 
 # -- the command line's answers, and the test's own arithmetic ---------------
 
@@ -289,6 +301,9 @@ def test_the_matches_say_their_count(session):
           "the threshold's new description is not announced")
     check(fresh(overlap).get_description() == wanted,
           "the overlap is described as %r, wanted %r" % (overlap.get_description(), wanted))
+    # Spoken as it changes, while the focus stays on the threshold.
+    session.wait_until(lambda: session.notified(wanted),
+                       "a notification saying %r after Down" % wanted)
     session.settings = (lower, settings[1])
 
 
@@ -367,10 +382,10 @@ def test_the_tolerance_chart_says_its_margins(session):
     check(fresh(picker).get_description() == described,
           "the picker is described as %r, wanted %r" % (picker.get_description(), described))
 
-    # The picker, reached by Alt+Tab, sweeps the rotation after Down.
-    session.key("alt+Tab")
+    # The window opened by the button has the keys, on the picker, which
+    # sweeps the rotation after Down.
     session.wait_until(lambda: session.focused == picker,
-                       "Alt+Tab takes the focus to the picker of what is swept")
+                       "the focus on the picker of what is swept once the chart opens")
     session.settle()
     session.events.clear()
     session.key("Down")
@@ -385,6 +400,8 @@ def test_the_tolerance_chart_says_its_margins(session):
     session.settle()
     check(session.announced("object:property-change:accessible-description", picker),
           "the picker's new description is not announced")
+    session.wait_until(lambda: session.notified(rotation),
+                       "a notification saying the new margins after Down")
 
 
 def test_every_text_is_spoken_in_words(session):

@@ -1,5 +1,6 @@
 #include "search/matches_panel.h"
 
+#include "drawing/spoken_notice.h"
 #include "drawing/window_placement.h"
 #include "search/match_count_chart.h"
 #include "search/measure_names.h"
@@ -67,7 +68,7 @@ MatchesPanel::MatchesPanel(QWidget& owner, std::shared_ptr<const WindowPlacer> p
                        tr("Candidates dropped as near duplicates"),
                        {tr("x"), tr("y"), tr("Score"), tr("Dropped for"), tr("Overlap")})),
       m_rule(new QLabel(this)), m_reason(new QLabel(this)), m_chart(new MatchCountChart(this)),
-      m_gap(new QLabel(this)) {
+      m_gap(new QLabel(this)), m_notice(new SpokenNotice(*this)) {
     setObjectName(QStringLiteral("matchesPanel"));
     setWindowTitle(tr("The template and its matches"));
     m_measure->setObjectName(QStringLiteral("searchMeasure"));
@@ -290,6 +291,8 @@ void MatchesPanel::tellCount(const QString& count) {
                                                             m_threshold, m_overlap, m_matches}) {
         control->setAccessibleDescription(count);
     }
+    // And as it changes, while the user changes what decides it.
+    m_notice->tell(count);
 }
 
 QString MatchesPanel::ruleText() const {

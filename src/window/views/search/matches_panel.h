@@ -19,6 +19,7 @@ class QTableWidget;
 namespace niteiru {
 
 class MatchCountChart;
+class SpokenNotice;
 class TemplateChoice;
 class WindowPlacer;
 
@@ -101,6 +102,7 @@ private:
     QLabel* m_reason;
     MatchCountChart* m_chart;
     QLabel* m_gap;
+    SpokenNotice* m_notice;
     std::shared_ptr<const FoundMatches> m_found;
     std::string m_separator = ".";
 };

@@ -1,6 +1,7 @@
 #include "search/tolerance_window.h"
 
 #include "application.h"
+#include "drawing/spoken_notice.h"
 #include "drawing/window_placement.h"
 #include "search/tolerance_runner.h"
 #include "search/tolerance_texts.h"
@@ -17,6 +18,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace niteiru {
 
@@ -57,7 +60,7 @@ ToleranceWindow::ToleranceWindow(QWidget& owner, const QWidget& searchWindow,
     : QWidget(&owner, Qt::Tool), m_searchWindow(searchWindow), m_placer(std::move(placer)),
       m_disturbance(new QComboBox(this)), m_progress(new QProgressBar(this)),
       m_chart(new ToleranceChart(this)), m_margins(new QLabel(this)),
-      m_copyChart(new QAction(tr("Copy the chart"), this)),
+      m_notice(new SpokenNotice(*this)), m_copyChart(new QAction(tr("Copy the chart"), this)),
       m_saveChart(new QAction(tr("Save the chart…"), this)),
       m_saveCurves(new QAction(tr("Save the curves…"), this)),
       m_runner(std::make_unique<ToleranceRunner>(
@@ -152,9 +155,12 @@ void ToleranceWindow::open() {
     const bool wasVisible = isVisible();
     QWidget::show();
     if (!wasVisible) {
+        m_chartShown = false;
         place();
     }
+    // Opened by a button, it takes the keys, as the matches' window does.
     raise();
+    activateWindow();
     sweep();
 }
 
@@ -207,6 +213,10 @@ void ToleranceWindow::showCurves(const ToleranceSweep& sweep, const ToleranceSwe
     // the same (each change of a description is announced), so that a screen
     // reader reads it with the picker.
     m_disturbance->setAccessibleDescription(described);
+    // And as it comes, when the chart changes under the user's hands.
+    if (std::exchange(m_chartShown, true)) {
+        m_notice->tell(words);
+    }
     m_progress->setValue(m_progress->maximum());
     emit chartShown();
 }

@@ -18,6 +18,7 @@ class QProgressBar;
 
 namespace niteiru {
 
+class SpokenNotice;
 class ToleranceRunner;
 class WindowPlacer;
 
@@ -79,6 +80,7 @@ private:
     QProgressBar* m_progress;
     ToleranceChart* m_chart;
     QLabel* m_margins;
+    SpokenNotice* m_notice;
     QAction* m_copyChart;
     QAction* m_saveChart;
     QAction* m_saveCurves;
@@ -86,6 +88,9 @@ private:
     TBitmap m_picture;
     std::optional<SearchSettings> m_settings;
     std::string m_separator = ".";
+    // Whether a chart has been shown since the window opened: the first is
+    // read with the picker, which has the focus then.
+    bool m_chartShown = false;
     // What the last sweep asked for was made with.
     std::optional<ToleranceSweep> m_asked;
     TBitmap m_askedPicture;
