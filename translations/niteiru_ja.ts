@@ -1224,6 +1224,22 @@
         <source>%1 swept from %2 to %3, the setting now at %4.</source>
         <translation>%1を%2から%3まで掃引、いまの設定は%4。</translation>
     </message>
+    <message>
+        <source>Sweep from</source>
+        <translation>掃引の始まり</translation>
+    </message>
+    <message>
+        <source>Sweep to</source>
+        <translation>掃引の終わり</translation>
+    </message>
+    <message>
+        <source>to</source>
+        <translation>から</translation>
+    </message>
+    <message>
+        <source>Swept from</source>
+        <translation>掃引する範囲</translation>
+    </message>
 </context>
 <context>
     <name>niteiru::ViewPictures</name>

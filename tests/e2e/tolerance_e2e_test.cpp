@@ -440,10 +440,10 @@ private:
         return {};
     }
 
-    // The curves saved by "Save the curves…", three keys on from the
+    // The curves saved by "Save the curves…", five keys on from the
     // disturbance's box, which has the focus in the chart's window when it
-    // first becomes active and after each save, past "Copy the chart" and
-    // "Save the chart…", and the save dialog's Return: the command line's
+    // first becomes active and after each save, past the sweep's ends, "Copy
+    // the chart" and "Save the chart…", and the save dialog's Return: the command line's
     // lines of the sweep of `swept` at `passes`, read as it prints them.
     QString checkSavedCurves(const Swept& swept, int passes) {
         const QString path = QDir(m_folder.path()).filePath(QStringLiteral("tolerance.csv"));
@@ -451,8 +451,9 @@ private:
         if (QString failed = activate(m_chart); !failed.isEmpty()) {
             return failed;
         }
-        const x11::WindowId dialog = openWindow({QStringLiteral("Tab"), QStringLiteral("Tab"),
-                                                 QStringLiteral("Tab"), QStringLiteral("space")});
+        const x11::WindowId dialog =
+            openWindow({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"),
+                        QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("space")});
         if (dialog == 0) {
             return QStringLiteral("no save dialog opens from \"Save the curves…\"");
         }

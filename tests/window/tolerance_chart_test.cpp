@@ -38,6 +38,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace ex = niteiru::expected;
@@ -108,7 +109,11 @@ QString degrees(double value) {
 
 } // namespace
 
+// The ends a sweep is narrowed to; none for its whole range.
+using SweptEnds = std::optional<std::pair<double, double>>;
+
 Q_DECLARE_METATYPE(Disturbance)
+Q_DECLARE_METATYPE(SweptEnds)
 
 class ToleranceChartTest : public drive::FormTestCase {
     Q_OBJECT
@@ -148,20 +153,37 @@ private:
         return waitForChart(disturbance);
     }
 
-    // Waits until the chart shows a sweep of `disturbance` and no sweep runs.
-    QString waitForChart(Disturbance disturbance) {
+    // Waits until the chart shows a sweep of `disturbance` (from `from` to
+    // `to` where given) and no sweep runs.
+    QString waitForChart(Disturbance disturbance, std::optional<double> from = std::nullopt,
+                         std::optional<double> to = std::nullopt) {
         return drive::waitUntilRight([&]() -> QString {
             const ToleranceWindow* window = chartWindow();
             if (window->sweeping()) {
                 return QStringLiteral("a sweep still runs");
             }
-            if (!window->chart().curves() ||
-                window->chart().curves()->sweep.disturbance != disturbance) {
-                return QStringLiteral("the chart shows no sweep of disturbance %1")
-                    .arg(static_cast<int>(disturbance));
+            const std::optional<niteiru::ToleranceCurves>& curves = window->chart().curves();
+            if (!curves || curves->sweep.disturbance != disturbance ||
+                (from && curves->sweep.from != *from) || (to && curves->sweep.to != *to)) {
+                return QStringLiteral("the chart shows no sweep of disturbance %1 from %2 to %3")
+                    .arg(static_cast<int>(disturbance))
+                    .arg(from.value_or(niteiru::rangeOf(disturbance).least))
+                    .arg(to.value_or(niteiru::rangeOf(disturbance).most));
             }
             return {};
         });
+    }
+
+    // The sweep narrowed to `from` … `to` by the window's boxes, as typed.
+    QString narrow(Disturbance disturbance, double from, double to) {
+        auto* fromBox = chartWindow()->findChild<QDoubleSpinBox*>(QStringLiteral("toleranceFrom"));
+        auto* toBox = chartWindow()->findChild<QDoubleSpinBox*>(QStringLiteral("toleranceTo"));
+        if (fromBox == nullptr || toBox == nullptr) {
+            return QStringLiteral("no boxes for the sweep's ends");
+        }
+        toBox->setValue(to);
+        fromBox->setValue(from);
+        return waitForChart(disturbance, from, to);
     }
 
     // The curves saved through the window's "Save the curves…".
@@ -269,17 +291,38 @@ private slots:
         QTest::addColumn<Disturbance>("disturbance");
         // The step where the disturbance leaves the template as it is, or -1.
         QTest::addColumn<int>("neutralStep");
-        QTest::newRow("contrast") << Disturbance::contrast << 8;
-        QTest::newRow("rotation") << Disturbance::rotation << 20;
-        QTest::newRow("scale") << Disturbance::scale << -1;
-        QTest::newRow("brightness") << Disturbance::brightness << 20;
-        QTest::newRow("noise") << Disturbance::noise << 0;
+        QTest::addColumn<SweptEnds>("narrowed");
+        const SweptEnds whole;
+        QTest::newRow("contrast") << Disturbance::contrast << 8 << whole;
+        QTest::newRow("rotation") << Disturbance::rotation << 20 << whole;
+        QTest::newRow("scale") << Disturbance::scale << -1 << whole;
+        QTest::newRow("brightness") << Disturbance::brightness << 20 << whole;
+        QTest::newRow("noise") << Disturbance::noise << 0 << whole;
+        QTest::newRow("rotation from -45 to 45")
+            << Disturbance::rotation << 20 << SweptEnds({-45.0, 45.0});
+        QTest::newRow("contrast from 0.5 to 2.5")
+            << Disturbance::contrast << 10 << SweptEnds({0.5, 2.5});
+        QTest::newRow("brightness from -7 to 9")
+            << Disturbance::brightness << -1 << SweptEnds({-7, 9});
     }
     void theCurvesAreTheCoresSweep() {
         QFETCH(Disturbance, disturbance);
         QFETCH(int, neutralStep);
+        QFETCH(SweptEnds, narrowed);
         QVERIFY(searchShown());
         QCOMPARE(openChart(disturbance), QString());
+        if (narrowed) {
+            QCOMPARE(narrow(disturbance, narrowed->first, narrowed->second), QString());
+            // Its axis runs between the ends, its ticks round values there.
+            const niteiru::ToleranceChart::Layout layout = chartWindow()->chart().layout();
+            QCOMPARE(layout.xLow, narrowed->first);
+            QCOMPARE(layout.xHigh, narrowed->second);
+            QVERIFY(layout.xTicks.size() >= 3);
+            for (const double tick : layout.xTicks) {
+                QVERIFY2(narrowed->first <= tick && tick <= narrowed->second,
+                         qPrintable(QString::number(tick)));
+            }
+        }
 
         QString fault;
         const QList<QStringList> records = csvRecords(savedCurves(), &fault);
@@ -295,8 +338,8 @@ private slots:
 
         niteiru::ToleranceSweep sweep;
         sweep.disturbance = disturbance;
-        sweep.from = niteiru::rangeOf(disturbance).least;
-        sweep.to = niteiru::rangeOf(disturbance).most;
+        sweep.from = narrowed ? narrowed->first : niteiru::rangeOf(disturbance).least;
+        sweep.to = narrowed ? narrowed->second : niteiru::rangeOf(disturbance).most;
         sweep.steps = 41;
         sweep.settings = formSettings();
         const niteiru::ToleranceSweepResult core =

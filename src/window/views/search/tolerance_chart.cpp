@@ -75,9 +75,9 @@ Scale scaleOf(double lowest, double highest) {
     return {-1000, 1000, 500};
 }
 
-// The ticks of the x axis: the ends of the disturbance's range and round
-// values between them.
-std::vector<double> xTicksOf(Disturbance disturbance) {
+// The ticks of the x axis over the disturbance's whole range: its ends and
+// round values between them.
+std::vector<double> wholeRangeTicksOf(Disturbance disturbance) {
     switch (disturbance) {
     case Disturbance::contrast:
         return {0.25, 1, 2, 3, 4};
@@ -91,6 +91,32 @@ std::vector<double> xTicksOf(Disturbance disturbance) {
         break;
     }
     return {0, 5, 10, 15, 20, 25, 30, 35, 40};
+}
+
+// The ticks of the x axis from `low` to `high`: the whole range's that fall
+// there, or, for a narrower sweep, round values at the finest of 1, 2 and 5
+// times a power of ten that leaves at most ten steps between them.
+std::vector<double> xTicksOf(Disturbance disturbance, double low, double high) {
+    const std::vector<double> whole = wholeRangeTicksOf(disturbance);
+    const DisturbanceRange range = rangeOf(disturbance);
+    if (low <= range.least && high >= range.most) {
+        return whole;
+    }
+    const double span = high - low;
+    double step = std::pow(10.0, std::floor(std::log10(span)) - 1.0);
+    for (const double factor : {2.0, 2.5, 2.0, 2.0, 2.5, 2.0}) {
+        if (span / step <= 10.0) {
+            break;
+        }
+        step *= factor;
+    }
+    std::vector<double> ticks;
+    for (double tick = std::ceil(low / step - 1e-9) * step; tick <= high + step * 1e-9;
+         tick += step) {
+        // Written as the round value it stands for.
+        ticks.push_back(std::round(tick / step) * step);
+    }
+    return ticks;
 }
 
 bool anyMeet(const std::vector<ToleranceChart::Label>& labels) {
@@ -132,8 +158,8 @@ ToleranceChart::Layout ToleranceChart::layout() const {
     Layout layout;
     const Disturbance disturbance = m_curves ? m_curves->sweep.disturbance : Disturbance::contrast;
     const DisturbanceRange range = rangeOf(disturbance);
-    layout.xLow = range.least;
-    layout.xHigh = range.most;
+    layout.xLow = m_curves ? m_curves->sweep.from : range.least;
+    layout.xHigh = m_curves ? m_curves->sweep.to : range.most;
 
     // Room for the widest label any scale writes.
     const int tickLabelWidth = std::max(metrics.horizontalAdvance(QStringLiteral("-0.75")),
@@ -195,7 +221,7 @@ ToleranceChart::Layout ToleranceChart::layout() const {
     // Below the lowest score's label, which stands half a line under the plot.
     const int labelTop = lowest.bottom() + metrics.height() / 2 + Gap;
     // Every other tick left out until no two labels meet.
-    const std::vector<double> every = xTicksOf(disturbance);
+    const std::vector<double> every = xTicksOf(disturbance, layout.xLow, layout.xHigh);
     for (std::size_t stride = 1; stride <= every.size(); stride *= 2) {
         layout.xTicks.clear();
         layout.xLabels.clear();

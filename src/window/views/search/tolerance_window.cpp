@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QImage>
@@ -17,8 +18,10 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace niteiru {
@@ -58,7 +61,8 @@ double settingOf(const SearchSettings& settings, Disturbance disturbance) {
 ToleranceWindow::ToleranceWindow(QWidget& owner, const QWidget& searchWindow,
                                  std::shared_ptr<const WindowPlacer> placer)
     : QWidget(&owner, Qt::Tool), m_searchWindow(searchWindow), m_placer(std::move(placer)),
-      m_disturbance(new QComboBox(this)), m_progress(new QProgressBar(this)),
+      m_disturbance(new QComboBox(this)), m_from(new QDoubleSpinBox(this)),
+      m_to(new QDoubleSpinBox(this)), m_progress(new QProgressBar(this)),
       m_chart(new ToleranceChart(this)), m_margins(new QLabel(this)),
       m_notice(new SpokenNotice(*this)), m_copyChart(new QAction(tr("Copy the chart"), this)),
       m_saveChart(new QAction(tr("Save the chart…"), this)),
@@ -83,8 +87,27 @@ ToleranceWindow::ToleranceWindow(QWidget& owner, const QWidget& searchWindow,
     }
     const QString pickerLabel = tr("Disturbance swept");
     m_disturbance->setAccessibleName(pickerLabel);
-    connect(m_disturbance, &QComboBox::currentIndexChanged, this,
-            [this] { TApplication::invokeHandler([this] { sweep(); }); });
+    connect(m_disturbance, &QComboBox::currentIndexChanged, this, [this] {
+        TApplication::invokeHandler([this] {
+            takeWholeRange();
+            sweep();
+        });
+    });
+    m_from->setObjectName(QStringLiteral("toleranceFrom"));
+    m_to->setObjectName(QStringLiteral("toleranceTo"));
+    m_from->setAccessibleName(tr("Sweep from"));
+    m_to->setAccessibleName(tr("Sweep to"));
+    for (QDoubleSpinBox* end : {m_from, m_to}) {
+        // A sweep when a value is entered, not at each digit typed.
+        end->setKeyboardTracking(false);
+        connect(end, &QDoubleSpinBox::valueChanged, this, [this] {
+            TApplication::invokeHandler([this] {
+                keepEndsApart();
+                sweep();
+            });
+        });
+    }
+    takeWholeRange();
     m_progress->setObjectName(QStringLiteral("toleranceProgress"));
     m_progress->setAccessibleName(tr("Progress of the sweep"));
     m_progress->setTextVisible(false);
@@ -108,8 +131,14 @@ ToleranceWindow::ToleranceWindow(QWidget& owner, const QWidget& searchWindow,
     buttons->addStretch();
     setContextMenuPolicy(Qt::ActionsContextMenu);
 
+    auto* ends = new QHBoxLayout; // owned by the form below
+    ends->addWidget(m_from);
+    ends->addWidget(new QLabel(tr("to"), this)); // owned by this
+    ends->addWidget(m_to);
+    ends->addStretch();
     auto* picker = new QFormLayout; // owned by the layout below
     picker->addRow(pickerLabel, m_disturbance);
+    picker->addRow(tr("Swept from"), ends);
     auto* column = new QVBoxLayout(this); // owned by this
     column->addLayout(picker);
     column->addWidget(m_progress);
@@ -124,6 +153,68 @@ ToleranceWindow::~ToleranceWindow() = default;
 
 Disturbance ToleranceWindow::picked() const {
     return static_cast<Disturbance>(m_disturbance->currentData().toInt());
+}
+
+double ToleranceWindow::sweptFrom() const {
+    return m_from->value();
+}
+
+double ToleranceWindow::sweptTo() const {
+    return m_to->value();
+}
+
+void ToleranceWindow::sweepBetween(double from, double to) {
+    const QSignalBlocker quietFrom(m_from);
+    const QSignalBlocker quietTo(m_to);
+    takeWholeRange();
+    m_to->setValue(to);
+    m_from->setValue(from);
+    keepEndsApart();
+    sweep();
+}
+
+void ToleranceWindow::takeWholeRange() {
+    const Disturbance disturbance = picked();
+    const DisturbanceRange range = rangeOf(disturbance);
+    // Steps of a round size for each; brightness in whole gray levels.
+    struct Unit {
+        int decimals;
+        double step;
+    };
+    const Unit unit = [&]() -> Unit {
+        switch (disturbance) {
+        case Disturbance::contrast:
+        case Disturbance::scale:
+            return {2, 0.05};
+        case Disturbance::rotation:
+        case Disturbance::noise:
+            return {1, 1.0};
+        case Disturbance::brightness:
+            break;
+        }
+        return {0, 1.0};
+    }();
+    for (QDoubleSpinBox* end : {m_from, m_to}) {
+        const QSignalBlocker quiet(end);
+        end->setDecimals(unit.decimals);
+        end->setSingleStep(unit.step);
+        end->setRange(range.least, range.most);
+    }
+    const QSignalBlocker quietFrom(m_from);
+    const QSignalBlocker quietTo(m_to);
+    m_from->setValue(range.least);
+    m_to->setValue(range.most);
+    keepEndsApart();
+}
+
+void ToleranceWindow::keepEndsApart() {
+    const DisturbanceRange range = rangeOf(picked());
+    // At least a step apart, so that the sweep has somewhere to go.
+    const double gap = m_from->singleStep();
+    const QSignalBlocker quietFrom(m_from);
+    const QSignalBlocker quietTo(m_to);
+    m_from->setRange(range.least, std::max(range.least, m_to->value() - gap));
+    m_to->setRange(std::min(range.most, m_from->value() + gap), range.most);
 }
 
 QString ToleranceWindow::margins() const {
@@ -177,13 +268,13 @@ void ToleranceWindow::sweep() {
     }
     ToleranceSweep sweep;
     sweep.disturbance = picked();
-    const DisturbanceRange range = rangeOf(sweep.disturbance);
-    sweep.from = range.least;
-    sweep.to = range.most;
+    sweep.from = m_from->value();
+    sweep.to = m_to->value();
     sweep.steps = Steps;
     sweep.settings = *m_settings;
     if (m_asked && m_askedPicture.sharesContentWith(m_picture) &&
-        m_asked->disturbance == sweep.disturbance && m_asked->settings == sweep.settings) {
+        m_asked->disturbance == sweep.disturbance && m_asked->from == sweep.from &&
+        m_asked->to == sweep.to && m_asked->settings == sweep.settings) {
         // The same sweep; the words may be written in another separator.
         if (m_chart->curves() && m_chart->curves()->decimalSeparator != m_separator) {
             ToleranceCurves curves = *m_chart->curves();

@@ -13,6 +13,7 @@
 class QAction;
 class QImage;
 class QComboBox;
+class QDoubleSpinBox;
 class QLabel;
 class QProgressBar;
 
@@ -23,9 +24,9 @@ class ToleranceRunner;
 class WindowPlacer;
 
 // The tolerance chart's own window, opened from the search's window: the
-// disturbance the user picks swept across its whole range with the search's
-// other settings, each measure's own place and best elsewhere drawn, and in
-// words how far each keeps the place. The sweep runs off the interface
+// disturbance the user picks swept across its whole range, or the part of it
+// the user narrows it to, with the search's other settings, each measure's own place and best
+// elsewhere drawn, and in words how far each keeps the place. The sweep runs off the interface
 // thread; a change stops it and sweeps afresh, the last chart staying until
 // the new one is ready.
 class ToleranceWindow : public QWidget {
@@ -45,6 +46,14 @@ public:
     // What the search is made with now: swept again while the window shows.
     void follow(const TBitmap& picture, const SearchSettings& settings,
                 const std::string& decimalSeparator);
+    // Where the sweep runs from and to: the picked disturbance's whole range
+    // until the user narrows it.
+    [[nodiscard]] double sweptFrom() const;
+    [[nodiscard]] double sweptTo() const;
+    // Narrows the sweep to `from` … `to`, within the picked disturbance's
+    // range, `from` below `to`, and sweeps afresh.
+    void sweepBetween(double from, double to);
+
     // Shows the window clear of the main window's settings and sweeps.
     void open();
     // Hides it and stops a sweep.
@@ -70,6 +79,10 @@ signals:
 
 private:
     void sweep();
+    // The ends' boxes set to the picked disturbance's whole range.
+    void takeWholeRange();
+    // Each end's box kept on its side of the other.
+    void keepEndsApart();
     void showCurves(const ToleranceSweep& sweep, const ToleranceSweepResult& result);
     void place();
     [[nodiscard]] Disturbance picked() const;
@@ -77,6 +90,8 @@ private:
     const QWidget& m_searchWindow;
     std::shared_ptr<const WindowPlacer> m_placer;
     QComboBox* m_disturbance;
+    QDoubleSpinBox* m_from;
+    QDoubleSpinBox* m_to;
     QProgressBar* m_progress;
     ToleranceChart* m_chart;
     QLabel* m_margins;
