@@ -124,6 +124,21 @@ struct SadVectors {
         sums.at = _mm512_add_epi16(sums.at, _mm512_dbsad_epu8(templ, line.at, 0xE4));
         sums.next = _mm512_add_epi16(sums.next, _mm512_dbsad_epu8(templ, line.next, 0xE4));
     }
+    // A Line's reads one at a time: a group's second read is the next
+    // group's first. Read once and kept, rather than once for each, it
+    // spares the processor a read across two cache lines, which it takes
+    // at about one a cycle, as slow as two vdbpsadbw.
+    using Read = __m512i;
+    static Read read(const Pixel* at) {
+        Read value = _mm512_loadu_si512(at);
+        // Kept in a register: otherwise the compiler reads it again for
+        // each vdbpsadbw that takes it.
+        asm("" : "+v"(value));
+        return value;
+    }
+    static void add(Sums& sums, const Read& at, const Read& next, const Group& templ) {
+        add(sums, Line{at, next}, templ);
+    }
     static void widen(Wide& wide, Sums& sums) {
         wide.at[0] = _mm512_add_epi32(wide.at[0], widenedHalf(sums.at, 0));
         wide.at[1] = _mm512_add_epi32(wide.at[1], widenedHalf(sums.at, 1));

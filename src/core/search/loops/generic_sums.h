@@ -75,6 +75,40 @@ template <class V, int Rows, int Groups, bool Every>
 
 // Template row `row`'s groups [firstGroup, endGroup) for every offset row of
 // the unit: each group read once for all of them.
+// V may also take a Line as two Reads, the second of which is the first of
+// the next group's Line (read(const Pixel*), add(Sums&, const Read&, const
+// Read&, const Group&)): a template row of a few groups then has its groups
+// held and each offset row's line read once along it.
+template <class V>
+concept ReadsOverlap = requires(const typename V::Pixel* at, typename V::Sums& sums,
+                                const typename V::Read& read, const typename V::Group& group) {
+    V::read(at);
+    V::add(sums, read, read, group);
+};
+
+template <class V, int Rows, int Groups>
+requires(Groups > 0 && ReadsOverlap<V>)
+    [[gnu::always_inline]] inline void addTemplateRow(typename V::Sums (&sums)[Rows],
+                                                      const UnitReads<V, Groups>& reads, int row,
+                                                      int firstGroup, int endGroup) {
+    typename V::Group values[Groups];
+#pragma GCC unroll 4
+    for (int group = firstGroup; group < endGroup; ++group) {
+        values[group] = reads.group(row, group);
+    }
+#pragma GCC unroll 16
+    for (int j = 0; j < Rows; ++j) {
+        const typename V::Pixel* line = reads.line(row + j);
+        typename V::Read at = V::read(line + firstGroup * V::GroupPixels);
+#pragma GCC unroll 4
+        for (int group = firstGroup; group < endGroup; ++group) {
+            const typename V::Read next = V::read(line + (group + 1) * V::GroupPixels);
+            V::add(sums[j], at, next, values[group]);
+            at = next;
+        }
+    }
+}
+
 template <class V, int Rows, int Groups>
 [[gnu::always_inline]] inline void addTemplateRow(typename V::Sums (&sums)[Rows],
                                                   const UnitReads<V, Groups>& reads, int row,
@@ -90,7 +124,9 @@ template <class V, int Rows, int Groups>
 }
 
 template <class V>
-concept WidensSums = requires { typename V::Wide; };
+concept WidensSums = requires {
+    typename V::Wide;
+};
 
 // The template's rows from `row` on, those before `endRow`, all added to the
 // sums: lines shared among the offset rows, or each template group.
