@@ -96,15 +96,51 @@ struct StripSums {
     const std::uint32_t* patchSums;
 };
 
+// The strip's part of each sum, and the bias's where it is the last strip:
+// decided once for the whole strip, so that the loop is a plain one over
+// the sums, which the compiler vectorises (the bias is below 2^8 and a
+// patch's sum below 2^32, and their product is one multiplication of two
+// 32-bit numbers).
+template <bool IsSigned, bool IsFirst, bool IsLast>
+[[gnu::always_inline]] inline void addStripAs(const StripSums& strip, std::size_t count,
+                                              std::uint64_t* products) {
+    const auto bias = static_cast<std::uint32_t>(strip.bias);
+    for (std::size_t at = 0; at < count; ++at) {
+        std::uint64_t sum = IsSigned ? static_cast<std::uint64_t>(static_cast<std::int64_t>(
+                                           static_cast<std::int32_t>(strip.sums[at])))
+                                     : std::uint64_t{strip.sums[at]};
+        if constexpr (!IsFirst) {
+            sum += products[at];
+        }
+        if constexpr (IsLast) {
+            sum += std::uint64_t{bias} * std::uint64_t{strip.patchSums[at]};
+        }
+        products[at] = sum;
+    }
+}
+
 NITEIRU_FOR_EACH_INSTRUCTION_SET
 void addStrip(const StripSums& strip, std::size_t count, std::uint64_t* products) {
-    for (std::size_t at = 0; at < count; ++at) {
-        const std::uint64_t sum =
-            strip.isSigned ? static_cast<std::uint64_t>(static_cast<std::int32_t>(strip.sums[at]))
-                           : std::uint64_t{strip.sums[at]};
-        const std::uint64_t before = strip.isFirst ? 0 : products[at];
-        const std::uint64_t bias = strip.isLast ? strip.bias * strip.patchSums[at] : 0;
-        products[at] = before + sum + bias;
+    if (strip.isSigned) {
+        if (strip.isFirst && strip.isLast) {
+            addStripAs<true, true, true>(strip, count, products);
+        } else if (strip.isFirst) {
+            addStripAs<true, true, false>(strip, count, products);
+        } else if (strip.isLast) {
+            addStripAs<true, false, true>(strip, count, products);
+        } else {
+            addStripAs<true, false, false>(strip, count, products);
+        }
+    } else {
+        if (strip.isFirst && strip.isLast) {
+            addStripAs<false, true, true>(strip, count, products);
+        } else if (strip.isFirst) {
+            addStripAs<false, true, false>(strip, count, products);
+        } else if (strip.isLast) {
+            addStripAs<false, false, true>(strip, count, products);
+        } else {
+            addStripAs<false, false, false>(strip, count, products);
+        }
     }
 }
 

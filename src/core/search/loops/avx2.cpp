@@ -63,7 +63,6 @@ struct SadVectors {
                 _mm256_add_epi64(sums.values[i], _mm256_sad_epu8(line.values[i], templ));
         }
     }
-    static void widen(Sums&) {}
     static void store(const Sums& sums, std::uint32_t* out, int count) {
         // Lane l of sum i is offset i + 8 l: two sums' lanes as 32-bit words
         // (i, 0) (i + 1, 0) (i, 1) (i + 1, 1) | (i, 2) (i + 1, 2) (i, 3) (i + 1, 3) …
@@ -126,7 +125,6 @@ struct ProductVectors {
         sums.even = _mm256_add_epi32(sums.even, _mm256_madd_epi16(line.at, pair));
         sums.odd = _mm256_add_epi32(sums.odd, _mm256_madd_epi16(line.next, pair));
     }
-    static void widen(Sums&) {}
     static void store(const Sums& sums, std::uint32_t* out, int count) {
         // Offsets 0 … 3 | 8 … 11, and 4 … 7 | 12 … 15.
         const __m256i low = _mm256_unpacklo_epi32(sums.even, sums.odd);

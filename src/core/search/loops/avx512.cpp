@@ -96,9 +96,11 @@ struct SadVectors {
     struct Sums {
         __m512i at;
         __m512i next;
-        // Words 0 … 15 of `at` and `next`, and words 16 … 31, widened.
-        __m512i wideAt[2];
-        __m512i wideNext[2];
+    };
+    // Words 0 … 15 of `at` and `next`, and words 16 … 31, widened.
+    struct Wide {
+        __m512i at[2];
+        __m512i next[2];
     };
     struct Line {
         __m512i at;
@@ -106,10 +108,9 @@ struct SadVectors {
     };
     using Group = __m512i;
 
-    static void clear(Sums& sums) {
-        sums.at = sums.next = _mm512_setzero_si512();
-        sums.wideAt[0] = sums.wideAt[1] = sums.wideNext[0] = sums.wideNext[1] =
-            _mm512_setzero_si512();
+    static void clear(Sums& sums) { sums.at = sums.next = _mm512_setzero_si512(); }
+    static void clear(Wide& wide) {
+        wide.at[0] = wide.at[1] = wide.next[0] = wide.next[1] = _mm512_setzero_si512();
     }
     static Line line(const Pixel* at) {
         return {_mm512_loadu_si512(at), _mm512_loadu_si512(at + 4)};
@@ -123,24 +124,44 @@ struct SadVectors {
         sums.at = _mm512_add_epi16(sums.at, _mm512_dbsad_epu8(templ, line.at, 0xE4));
         sums.next = _mm512_add_epi16(sums.next, _mm512_dbsad_epu8(templ, line.next, 0xE4));
     }
-    static void widen(Sums& sums) {
-        sums.wideAt[0] = _mm512_add_epi32(sums.wideAt[0], widenedHalf(sums.at, 0));
-        sums.wideAt[1] = _mm512_add_epi32(sums.wideAt[1], widenedHalf(sums.at, 1));
-        sums.wideNext[0] = _mm512_add_epi32(sums.wideNext[0], widenedHalf(sums.next, 0));
-        sums.wideNext[1] = _mm512_add_epi32(sums.wideNext[1], widenedHalf(sums.next, 1));
-        sums.at = sums.next = _mm512_setzero_si512();
+    // A Line's reads one at a time: a group's second read is the next
+    // group's first. Read once and kept, rather than once for each, it
+    // spares the processor a read across two cache lines, which it takes
+    // at about one a cycle, as slow as two vdbpsadbw.
+    using Read = __m512i;
+    static Read read(const Pixel* at) {
+        Read value = _mm512_loadu_si512(at);
+        // Kept in a register: otherwise the compiler reads it again for
+        // each vdbpsadbw that takes it.
+        asm("" : "+v"(value));
+        return value;
     }
-    static void store(const Sums& sums, std::uint32_t* out, int count) {
+    static void add(Sums& sums, const Read& at, const Read& next, const Group& templ) {
+        add(sums, Line{at, next}, templ);
+    }
+    static void widen(Wide& wide, Sums& sums) {
+        wide.at[0] = _mm512_add_epi32(wide.at[0], widenedHalf(sums.at, 0));
+        wide.at[1] = _mm512_add_epi32(wide.at[1], widenedHalf(sums.at, 1));
+        wide.next[0] = _mm512_add_epi32(wide.next[0], widenedHalf(sums.next, 0));
+        wide.next[1] = _mm512_add_epi32(wide.next[1], widenedHalf(sums.next, 1));
+        clear(sums);
+    }
+    static void store(const Wide& wide, std::uint32_t* out, int count) {
         // Quarters 0 and 1 of the words widened first: offsets 0 … 31.
         for (int half = 0; half < 2; ++half) {
-            const __m512i at = sums.wideAt[half];
-            const __m512i next = sums.wideNext[half];
+            const __m512i at = wide.at[half];
+            const __m512i next = wide.next[half];
             const int first = 32 * half;
             storeSums(out + first, _mm512_permutex2var_epi32(at, everyFirstHalf(), next),
                       count - first);
             storeSums(out + first + 16, _mm512_permutex2var_epi32(at, everySecondHalf(), next),
                       count - first - 16);
         }
+    }
+    static void store(const Sums& sums, std::uint32_t* out, int count) {
+        store(Wide{{widenedHalf(sums.at, 0), widenedHalf(sums.at, 1)},
+                   {widenedHalf(sums.next, 0), widenedHalf(sums.next, 1)}},
+              out, count);
     }
 };
 
@@ -158,8 +179,10 @@ struct SadHalfVectors {
     struct Sums {
         __m256i at;
         __m256i next;
-        __m512i wideAt;
-        __m512i wideNext;
+    };
+    struct Wide {
+        __m512i at;
+        __m512i next;
     };
     struct Line {
         __m256i at;
@@ -167,10 +190,8 @@ struct SadHalfVectors {
     };
     using Group = __m256i;
 
-    static void clear(Sums& sums) {
-        sums.at = sums.next = _mm256_setzero_si256();
-        sums.wideAt = sums.wideNext = _mm512_setzero_si512();
-    }
+    static void clear(Sums& sums) { sums.at = sums.next = _mm256_setzero_si256(); }
+    static void clear(Wide& wide) { wide.at = wide.next = _mm512_setzero_si512(); }
     static Line line(const Pixel* at) {
         return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)),
                 _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 4))};
@@ -184,19 +205,22 @@ struct SadHalfVectors {
         sums.at = _mm256_add_epi16(sums.at, _mm256_dbsad_epu8(templ, line.at, 0xE4));
         sums.next = _mm256_add_epi16(sums.next, _mm256_dbsad_epu8(templ, line.next, 0xE4));
     }
-    static void widen(Sums& sums) {
-        sums.wideAt =
-            _mm512_add_epi32(sums.wideAt, _mm512_maskz_cvtepu16_epi32(EveryLane, sums.at));
-        sums.wideNext =
-            _mm512_add_epi32(sums.wideNext, _mm512_maskz_cvtepu16_epi32(EveryLane, sums.next));
-        sums.at = sums.next = _mm256_setzero_si256();
+    static void widen(Wide& wide, Sums& sums) {
+        wide.at = _mm512_add_epi32(wide.at, _mm512_maskz_cvtepu16_epi32(EveryLane, sums.at));
+        wide.next = _mm512_add_epi32(wide.next, _mm512_maskz_cvtepu16_epi32(EveryLane, sums.next));
+        clear(sums);
+    }
+    static void store(const Wide& wide, std::uint32_t* out, int count) {
+        SadVectors::Wide whole;
+        SadVectors::clear(whole);
+        whole.at[0] = wide.at;
+        whole.next[0] = wide.next;
+        SadVectors::store(whole, out, count);
     }
     static void store(const Sums& sums, std::uint32_t* out, int count) {
-        SadVectors::Sums whole;
-        SadVectors::clear(whole);
-        whole.wideAt[0] = sums.wideAt;
-        whole.wideNext[0] = sums.wideNext;
-        SadVectors::store(whole, out, count);
+        store(Wide{_mm512_maskz_cvtepu16_epi32(EveryLane, sums.at),
+                   _mm512_maskz_cvtepu16_epi32(EveryLane, sums.next)},
+              out, count);
     }
 };
 
@@ -234,7 +258,6 @@ struct ProductVectors {
         sums.even = _mm512_add_epi32(sums.even, _mm512_madd_epi16(line.at, pair));
         sums.odd = _mm512_add_epi32(sums.odd, _mm512_madd_epi16(line.next, pair));
     }
-    static void widen(Sums&) {}
     static void store(const Sums& sums, std::uint32_t* out, int count) {
         // In quarter q: offsets 8q … 8q + 3, and 8q + 4 … 8q + 7.
         const __m512i low = interleavedLow(sums.even, sums.odd);
@@ -313,7 +336,6 @@ struct ProductVectors {
             sums.values[k] = _mm512_dpbusd_epi32(sums.values[k], line.values[k], templ);
         }
     }
-    static void widen(Sums&) {}
 
     // Offsets x0 … x0 + count - 1 of every offset row, count at most
     // ColumnOffsets: each template row against the picture's row beneath it,
@@ -426,7 +448,6 @@ struct ProductHalfVectors {
             sums.values[k] = _mm256_dpbusd_epi32(sums.values[k], line.values[k], templ);
         }
     }
-    static void widen(Sums&) {}
     static void store(const Sums& sums, std::uint32_t* out, int count) {
         ProductVectors::Sums whole;
         for (int k = 0; k < 4; ++k) {

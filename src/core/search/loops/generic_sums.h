@@ -11,13 +11,22 @@
 //   Rows                   offset rows whose sums are worked out together;
 //   SharesLines            whether each picture line read serves all those
 //                          rows (or each template row's group serves them);
-//   GroupsBetweenWidening  how many groups a Sums takes before widen() is due;
+//   GroupsBetweenWidening  how many groups a Sums takes before it must be
+//                          widened (sets whose sums never overflow say
+//                          NoWidening, a number past any template's);
 //   Sums, Line, Group      the sums of Offsets offsets, picture values as
 //                          add() reads them, template values as it takes them;
 //   clear(Sums&), line(const Pixel*), group(const TemplateValue*),
-//   add(Sums&, const Line&, const Group&), widen(Sums&),
+//   add(Sums&, const Line&, const Group&),
 //   store(const Sums&, std::uint32_t* sums, int count)  the first `count`
 //                          sums in the order of the offsets.
+// Sets whose sums must be widened also have
+//   Wide                   the same sums in wider lanes;
+//   clear(Wide&), widen(Wide&, Sums&) (adds the Sums and clears them), and
+//   store(const Wide&, std::uint32_t* sums, int count).
+// The Wide sums are kept only for templates with more groups than
+// GroupsBetweenWidening, so that a small template's unit holds no more than
+// its Sums.
 // A template of at most FixedGroups groups a row has its loops unrolled for
 // its width.
 
@@ -66,6 +75,40 @@ template <class V, int Rows, int Groups, bool Every>
 
 // Template row `row`'s groups [firstGroup, endGroup) for every offset row of
 // the unit: each group read once for all of them.
+// V may also take a Line as two Reads, the second of which is the first of
+// the next group's Line (read(const Pixel*), add(Sums&, const Read&, const
+// Read&, const Group&)): a template row of a few groups then has its groups
+// held and each offset row's line read once along it.
+template <class V>
+concept ReadsOverlap = requires(const typename V::Pixel* at, typename V::Sums& sums,
+                                const typename V::Read& read, const typename V::Group& group) {
+    V::read(at);
+    V::add(sums, read, read, group);
+};
+
+template <class V, int Rows, int Groups>
+requires(Groups > 0 && ReadsOverlap<V>)
+    [[gnu::always_inline]] inline void addTemplateRow(typename V::Sums (&sums)[Rows],
+                                                      const UnitReads<V, Groups>& reads, int row,
+                                                      int firstGroup, int endGroup) {
+    typename V::Group values[Groups];
+#pragma GCC unroll 4
+    for (int group = firstGroup; group < endGroup; ++group) {
+        values[group] = reads.group(row, group);
+    }
+#pragma GCC unroll 16
+    for (int j = 0; j < Rows; ++j) {
+        const typename V::Pixel* line = reads.line(row + j);
+        typename V::Read at = V::read(line + firstGroup * V::GroupPixels);
+#pragma GCC unroll 4
+        for (int group = firstGroup; group < endGroup; ++group) {
+            const typename V::Read next = V::read(line + (group + 1) * V::GroupPixels);
+            V::add(sums[j], at, next, values[group]);
+            at = next;
+        }
+    }
+}
+
 template <class V, int Rows, int Groups>
 [[gnu::always_inline]] inline void addTemplateRow(typename V::Sums (&sums)[Rows],
                                                   const UnitReads<V, Groups>& reads, int row,
@@ -80,16 +123,33 @@ template <class V, int Rows, int Groups>
     }
 }
 
-template <class V, int Rows>
-[[gnu::always_inline]] inline void widenAll(typename V::Sums (&sums)[Rows], int& pending,
-                                            int coming) {
-    if (pending + coming > V::GroupsBetweenWidening) {
-        for (typename V::Sums& rowSums : sums) {
-            V::widen(rowSums);
+template <class V>
+concept WidensSums = requires {
+    typename V::Wide;
+};
+
+// The template's rows from `row` on, those before `endRow`, all added to the
+// sums: lines shared among the offset rows, or each template group.
+template <class V, int Rows, int Groups>
+[[gnu::always_inline]] inline void addRows(typename V::Sums (&sums)[Rows],
+                                           const UnitReads<V, Groups>& reads, int firstGroup,
+                                           int endGroup) {
+    const int rows = reads.templateRows;
+    if constexpr (V::SharesLines) {
+        for (int t = 0; t < Rows - 1 && t < rows + Rows - 1; ++t) {
+            addLine<V, Rows, Groups, false>(sums, reads, t, firstGroup, endGroup);
         }
-        pending = 0;
+        for (int t = Rows - 1; t < rows; ++t) {
+            addLine<V, Rows, Groups, true>(sums, reads, t, firstGroup, endGroup);
+        }
+        for (int t = rows > Rows - 1 ? rows : Rows - 1; t < rows + Rows - 1; ++t) {
+            addLine<V, Rows, Groups, false>(sums, reads, t, firstGroup, endGroup);
+        }
+    } else {
+        for (int row = 0; row < rows; ++row) {
+            addTemplateRow<V, Rows, Groups>(sums, reads, row, firstGroup, endGroup);
+        }
     }
-    pending += coming;
 }
 
 // The sums of offsets x0 … x0 + count - 1 of offset rows y … y + Rows - 1.
@@ -107,39 +167,41 @@ void unitSums(const SumsJob& job, int x0, int y, int count) {
                                      job.templateRows,
                                      job.groups};
     const int groups = reads.groups();
-    const int chunk = groups < V::GroupsBetweenWidening ? groups : V::GroupsBetweenWidening;
-    const int rows = job.templateRows;
-    int pending = 0;
-    if constexpr (V::SharesLines) {
-        for (int t = 0; t < rows + Rows - 1; ++t) {
-            const bool every = t >= Rows - 1 && t < rows;
+    std::uint32_t* out = job.sums + (y - job.firstRow) * job.across + x0;
+    if (job.templateRows * groups <= V::GroupsBetweenWidening) {
+        // The whole template before the sums need widening.
+        addRows<V, Rows, Groups>(sums, reads, 0, groups);
+        for (int j = 0; j < Rows; ++j) {
+            V::store(sums[j], out + j * job.across, count);
+        }
+        return;
+    }
+    if constexpr (WidensSums<V>) {
+        // Template rows a part of the groups at a time, for the sums' lanes,
+        // the parts widened as they come.
+        typename V::Wide wide[Rows];
+        for (typename V::Wide& rowSums : wide) {
+            V::clear(rowSums);
+        }
+        const int chunk = groups < V::GroupsBetweenWidening ? groups : V::GroupsBetweenWidening;
+        const int rowsAtOnce = V::GroupsBetweenWidening / chunk;
+        UnitReads<V, Groups> part = reads;
+        for (int top = 0; top < job.templateRows; top += rowsAtOnce) {
+            const int left = job.templateRows - top;
+            part.templateRows = left < rowsAtOnce ? left : rowsAtOnce;
+            part.picture = reads.picture + top * reads.pictureStride;
+            part.templ = reads.templ + top * reads.templateStride;
             for (int first = 0; first < groups; first += chunk) {
                 const int end = groups - first < chunk ? groups : first + chunk;
-                widenAll<V, Rows>(sums, pending, end - first);
-                if (every) {
-                    addLine<V, Rows, Groups, true>(sums, reads, t, first, end);
-                } else {
-                    addLine<V, Rows, Groups, false>(sums, reads, t, first, end);
+                addRows<V, Rows, Groups>(sums, part, first, end);
+                for (int j = 0; j < Rows; ++j) {
+                    V::widen(wide[j], sums[j]);
                 }
             }
         }
-    } else if (rows * groups <= V::GroupsBetweenWidening) {
-        // The whole template before the sums need widening: nothing to count.
-        for (int row = 0; row < rows; ++row) {
-            addTemplateRow<V, Rows, Groups>(sums, reads, row, 0, groups);
+        for (int j = 0; j < Rows; ++j) {
+            V::store(wide[j], out + j * job.across, count);
         }
-    } else {
-        for (int row = 0; row < rows; ++row) {
-            for (int first = 0; first < groups; first += chunk) {
-                const int end = groups - first < chunk ? groups : first + chunk;
-                widenAll<V, Rows>(sums, pending, end - first);
-                addTemplateRow<V, Rows, Groups>(sums, reads, row, first, end);
-            }
-        }
-    }
-    for (int j = 0; j < Rows; ++j) {
-        V::widen(sums[j]);
-        V::store(sums[j], job.sums + (y + j - job.firstRow) * job.across + x0, count);
     }
 }
 

@@ -40,7 +40,6 @@ struct SadVectors {
             sums.values[i] += static_cast<std::uint32_t>(difference < 0 ? -difference : difference);
         }
     }
-    static void widen(Sums&) {}
     static void store(const Sums& sums, std::uint32_t* out, int count) {
         for (int i = 0; i < count; ++i) {
             out[i] = sums.values[i];
@@ -74,7 +73,6 @@ struct ProductVectors {
             sums.values[i] += line[i] * value;
         }
     }
-    static void widen(Sums&) {}
     static void store(const Sums& sums, std::uint32_t* out, int count) {
         for (int i = 0; i < count; ++i) {
             out[i] = sums.values[i];

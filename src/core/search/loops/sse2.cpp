@@ -62,7 +62,6 @@ struct SadVectors {
             sums.values[i] = _mm_add_epi64(sums.values[i], _mm_sad_epu8(line.values[i], templ));
         }
     }
-    static void widen(Sums&) {}
     static void store(const Sums& sums, std::uint32_t* out, int count) {
         // Offsets i and i + 8 from each: the low 32 bits of each half.
         alignas(16) std::uint32_t offsets[16];
@@ -118,7 +117,6 @@ struct ProductVectors {
         sums.even = _mm_add_epi32(sums.even, _mm_madd_epi16(line.at, pair));
         sums.odd = _mm_add_epi32(sums.odd, _mm_madd_epi16(line.next, pair));
     }
-    static void widen(Sums&) {}
     static void store(const Sums& sums, std::uint32_t* out, int count) {
         alignas(16) std::uint32_t offsets[8];
         _mm_store_si128(reinterpret_cast<__m128i*>(offsets),
