@@ -57,7 +57,9 @@ Run run(const QStringList& arguments, const QString& output = {}) {
     }
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(NITEIRU_PROGRAM), arguments);
-    if (!process.waitForFinished(30000)) {
+    // Generous: a search of every offset takes long with sanitizers on a
+    // busy machine.
+    if (!process.waitForFinished(180000)) {
         process.kill();
         process.waitForFinished();
         return {};

@@ -116,8 +116,9 @@ class SearchSession(desktop.Session):
 # -- the command line's answers, and the test's own arithmetic ---------------
 
 def run_program(program, *arguments):
+    # A sweep is 41 searches of the whole picture: long with sanitizers.
     done = subprocess.run([program, *arguments], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                          timeout=desktop.WAIT_TIMEOUT, check=False,
+                          timeout=SWEEP_TIMEOUT, check=False,
                           env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
     if done.returncode != 0:
         raise desktop.Failure("%s %s ended with %d: %s" % (

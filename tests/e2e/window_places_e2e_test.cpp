@@ -237,8 +237,12 @@ private:
     // program, managed and at rest; 0 when none comes.
     x11::WindowId openWindow(const QStringList& keys) {
         const std::vector<x11::WindowId> before = screen().managedWindowsOf(pid());
-        if (!activateMain().isEmpty() ||
-            !xdotool(QStringList{QStringLiteral("key")} << keys).isEmpty()) {
+        QString failed = activateMain();
+        if (failed.isEmpty()) {
+            failed = xdotool(QStringList{QStringLiteral("key")} << keys);
+        }
+        if (!failed.isEmpty()) {
+            qWarning("before %s: %s", qPrintable(keys.join(QLatin1Char(' '))), qPrintable(failed));
             return 0;
         }
         x11::WindowId opened = 0;
