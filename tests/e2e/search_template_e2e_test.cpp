@@ -335,20 +335,7 @@ private:
         return screen().grab(area).convertToFormat(QImage::Format_RGB32);
     }
 
-    QString activate(x11::WindowId window) {
-        if (QString failed = xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"),
-                                      QString::number(window)});
-            !failed.isEmpty()) {
-            return failed;
-        }
-        return awaiting(QStringLiteral("\"%1\" to be active").arg(screen().title(window)),
-                        poll([&] {
-                            return screen().activeWindow() == window
-                                       ? QString()
-                                       : QStringLiteral("\"%1\" is")
-                                             .arg(screen().title(screen().activeWindow()));
-                        }));
-    }
+    QString activate(x11::WindowId window) { return m_session.activate(window); }
 
     QString awaitWindowNamed(const QString& title, x11::WindowId& found) {
         return awaiting(QStringLiteral("a window named \"%1\"").arg(title), poll([&] {

@@ -287,20 +287,7 @@ private:
                    : QImage();
     }
 
-    QString activate(x11::WindowId window) {
-        if (QString failed = xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"),
-                                      QString::number(window)});
-            !failed.isEmpty()) {
-            return failed;
-        }
-        return awaiting(QStringLiteral("window \"%1\" active").arg(screen().title(window)),
-                        poll([&] {
-                            return screen().activeWindow() == window
-                                       ? QString()
-                                       : QStringLiteral("\"%1\" is")
-                                             .arg(screen().title(screen().activeWindow()));
-                        }));
-    }
+    QString activate(x11::WindowId window) { return m_session.activate(window); }
 
     // Sends `keys` to the active window and waits for a new window of the
     // program, managed and at rest; 0 when none comes.
@@ -311,26 +298,10 @@ private:
             qWarning("%s", qPrintable(failed));
             return 0;
         }
-        x11::WindowId opened = 0;
-        QRect last;
-        const QString problem = poll([&]() -> QString {
-            for (const x11::WindowId window : screen().managedWindowsOf(pid())) {
-                if (std::find(before.begin(), before.end(), window) == before.end()) {
-                    opened = window;
-                }
-            }
-            if (opened == 0) {
-                return QStringLiteral("no new window");
-            }
-            // At rest once framed and where it stood when last looked at.
-            const QRect frame = screen().frameGeometry(opened);
-            const bool resting = frame == last && frame != screen().geometry(opened);
-            last = frame;
-            return resting ? QString() : QStringLiteral("the new window still moves");
-        });
-        if (!problem.isEmpty()) {
+        QString problem;
+        const x11::WindowId opened = m_session.awaitNewWindow(before, problem);
+        if (opened == 0) {
             qWarning("after %s: %s", qPrintable(keys.join(QLatin1Char(' '))), qPrintable(problem));
-            return 0;
         }
         return opened;
     }

@@ -4,6 +4,8 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
+
 namespace niteiru::e2e {
 
 X11Session::~X11Session() {
@@ -117,6 +119,47 @@ QString X11Session::awaitProgramActive() {
                                              .arg(m_screen->title(active));
                         },
                         PollTimeoutMs, &m_program));
+}
+
+QString X11Session::activate(x11::WindowId window) {
+    if (QString failed = xdotool(
+            {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window)});
+        !failed.isEmpty()) {
+        return failed;
+    }
+    return awaiting(QStringLiteral("\"%1\" to be active").arg(m_screen->title(window)),
+                    poll(
+                        [&] {
+                            const x11::WindowId active = m_screen->activeWindow();
+                            return active == window
+                                       ? QString()
+                                       : QStringLiteral("\"%1\" is").arg(m_screen->title(active));
+                        },
+                        PollTimeoutMs, &m_program));
+}
+
+x11::WindowId X11Session::awaitNewWindow(const std::vector<x11::WindowId>& before,
+                                         QString& problem) {
+    x11::WindowId opened = 0;
+    QRect last;
+    problem = poll(
+        [&]() -> QString {
+            for (const x11::WindowId window : m_screen->managedWindowsOf(m_program.processId())) {
+                if (std::find(before.begin(), before.end(), window) == before.end()) {
+                    opened = window;
+                }
+            }
+            if (opened == 0) {
+                return QStringLiteral("no new window");
+            }
+            // At rest once framed and where it stood when last looked at.
+            const QRect frame = m_screen->frameGeometry(opened);
+            const bool resting = frame == last && frame != m_screen->geometry(opened);
+            last = frame;
+            return resting ? QString() : QStringLiteral("the new window still moves");
+        },
+        PollTimeoutMs, &m_program);
+    return problem.isEmpty() ? opened : 0;
 }
 
 QString X11Session::click(QPoint target) {

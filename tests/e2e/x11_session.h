@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace niteiru::e2e {
 
@@ -58,6 +59,13 @@ public:
     // Waits until the window manager has made the program's window the
     // active one, which takes the keys; returns what is active otherwise.
     [[nodiscard]] QString awaitProgramActive();
+    // Makes `window` the active one through the window manager and waits
+    // until it is; returns what is active otherwise.
+    [[nodiscard]] QString activate(x11::WindowId window);
+    // Waits for a managed window of the program that is not among `before`,
+    // framed and at rest; 0, and why in `problem`, when none comes.
+    [[nodiscard]] x11::WindowId awaitNewWindow(const std::vector<x11::WindowId>& before,
+                                               QString& problem);
 
 private:
     [[nodiscard]] QString startServer();
