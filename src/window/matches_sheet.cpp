@@ -2,6 +2,7 @@
 
 #include "csv_text.h"
 #include "score_sheet.h"
+#include "sheet_names.h"
 #include "texts/core_text.h"
 
 #include <QStringList>
@@ -14,18 +15,6 @@ QStringList columnNames() {
     return {QStringLiteral("rank"),       QStringLiteral("x"),   QStringLiteral("y"),
             QStringLiteral("score"),      QStringLiteral("sum"), QStringLiteral("sub-pixel x"),
             QStringLiteral("sub-pixel y")};
-}
-
-QString measureKey(SearchMeasure measure) {
-    switch (measure) {
-    case SearchMeasure::sad:
-        return QStringLiteral("SAD");
-    case SearchMeasure::ssd:
-        return QStringLiteral("SSD");
-    case SearchMeasure::zncc:
-        break;
-    }
-    return QStringLiteral("correlation");
 }
 
 QString tenths(double value, const std::string& decimalSeparator) {
@@ -70,7 +59,7 @@ QByteArray matchesAsCsv(const FoundMatches& found, double threshold) {
     const SearchSettings& settings = found.outcome->settings;
     const TemplateRegion region = templateRegionOf(settings);
     const QStringList foundWith{
-        measureKey(found.measure),          scoreText(threshold, "."),
+        sheetNameOf(found.measure),         scoreText(threshold, "."),
         scoreText(found.overlapLimit, "."), QString::number(region.x),
         QString::number(region.y),          QString::number(region.width),
         QString::number(region.height),     QString::number(settings.passes),

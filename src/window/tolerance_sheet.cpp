@@ -2,6 +2,7 @@
 
 #include "csv_text.h"
 #include "search/every_measure.h"
+#include "sheet_names.h"
 
 #include <QStringList>
 
@@ -25,18 +26,6 @@ QString disturbanceKey(Disturbance disturbance) {
     return QStringLiteral("noise");
 }
 
-QString measureKey(SearchMeasure measure) {
-    switch (measure) {
-    case SearchMeasure::sad:
-        return QStringLiteral("SAD");
-    case SearchMeasure::ssd:
-        return QStringLiteral("SSD");
-    case SearchMeasure::zncc:
-        break;
-    }
-    return QStringLiteral("correlation");
-}
-
 QString exact(double value) {
     return QString::number(value, 'g', 17);
 }
@@ -46,7 +35,7 @@ QString exact(double value) {
 QByteArray toleranceCurvesAsCsv(const ToleranceCurves& curves) {
     QStringList header{QStringLiteral("disturbance"), QStringLiteral("value")};
     for (const SearchMeasure measure : EveryMeasure) {
-        const QString key = measureKey(measure);
+        const QString key = sheetNameOf(measure);
         header << key + QStringLiteral(" own place") << key + QStringLiteral(" best elsewhere")
                << key + QStringLiteral(" elsewhere x") << key + QStringLiteral(" elsewhere y");
     }

@@ -476,15 +476,18 @@ TESTS = (
 )
 
 
-def main():
+def run(session_kind, tests):
+    """Runs `tests` in order on one desktop and program of a session of
+    `session_kind`, the program named on the command line; the process's
+    exit status."""
     if len(sys.argv) != 2:
-        print(__doc__, file=sys.stderr)
+        print(sys.modules["__main__"].__doc__, file=sys.stderr)
         return 2
-    session = Session(sys.argv[1])
+    session = session_kind(sys.argv[1])
     try:
         session.start_desktop()
         session.start_program()
-        for test in TESTS:
+        for test in tests:
             started = time.monotonic()
             test(session)
             print("PASS %s (%.1f s)" % (test.__name__, time.monotonic() - started), flush=True)
@@ -492,7 +495,7 @@ def main():
         print("FAIL %s" % failure, file=sys.stderr)
         print("events seen last:", file=sys.stderr)
         for kind, source, detail, name in session.events[-20:]:
-            print("  %s %d %s %r" % (kind, detail, source.get_role_name(), name), file=sys.stderr)
+            print("  %s %d %s %r" % (kind, detail, describe(source), name), file=sys.stderr)
         return 1
     finally:
         session.stop()
@@ -500,4 +503,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run(Session, TESTS))

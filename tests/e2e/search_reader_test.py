@@ -19,7 +19,6 @@ import os
 import signal
 import subprocess
 import sys
-import time
 from decimal import ROUND_HALF_UP, Decimal
 from fractions import Fraction
 
@@ -433,29 +432,5 @@ TESTS = (
 )
 
 
-def main():
-    if len(sys.argv) != 2:
-        print(__doc__, file=sys.stderr)
-        return 2
-    session = SearchSession(sys.argv[1])
-    try:
-        session.start_desktop()
-        session.start_program()
-        for test in TESTS:
-            started = time.monotonic()
-            test(session)
-            print("PASS %s (%.1f s)" % (test.__name__, time.monotonic() - started), flush=True)
-    except desktop.Failure as failure:
-        print("FAIL %s" % failure, file=sys.stderr)
-        print("events seen last:", file=sys.stderr)
-        for kind, source, detail, name in session.events[-20:]:
-            print("  %s %d %s %r" % (kind, detail, desktop.describe(source), name),
-                  file=sys.stderr)
-        return 1
-    finally:
-        session.stop()
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(desktop.run(SearchSession, TESTS))
